@@ -10,13 +10,12 @@ import os
 import shutil
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from levelpics import choices, differences, numbers, words  # noqa: E402
 from levelpics.kit import EMOJI_LICENCE, FONT_BOLD  # noqa: E402
-from PIL import ImageFont  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "Levels")

@@ -14,7 +14,7 @@ AW = AH = 200
 SHADOW = (58, 54, 84)
 
 
-def _answer_card(n):
+def _answer_card():
     c = Canvas(AW, AH)
     card(c, radius=24)
     return c
@@ -67,7 +67,7 @@ def next_in_row():
     ]
     cards = []
     for kind, colour in options:
-        a = _answer_card(0)
+        a = _answer_card()
         _shape(a, kind, 104, 110, 58, colour)
         cards.append(a)
     return q.final(), _finish_answers(cards)
@@ -140,7 +140,7 @@ def shadow_match():
     _robot(q, 320, 210, 1.0)
     cards = []
     for opt in ROBOT_OPTIONS:
-        a = _answer_card(0)
+        a = _answer_card()
         a.ellipse((48, 166, 168, 184), fill=(236, 224, 200))
         _robot(a, 108, 104, 0.62, shadow=True, **opt)
         cards.append(a)
@@ -152,7 +152,7 @@ def shadow_match():
 SCENE_W, SCENE_H = 560, 270
 RAINBOW = [RED, ORANGE, YELLOW, GREEN, BLUE, PURPLE]
 HOLE = (40, 96, 168, 224)  # scene coordinates of the missing square
-PIECE_SHOW = 152  # the pieces are shown a bit bigger than the hole
+PIECE_SHOW = 128  # pieces at the hole's own size, clear of the number badge
 
 
 def _cloud(c, x, y, k, colour=WHITE):
@@ -236,11 +236,11 @@ def missing_piece():
     ]
     cards = []
     for p in pieces:
-        a = _answer_card(0)
+        a = _answer_card()
         size = round(PIECE_SHOW * SCALE)
         p = p.resize((size, size), Image.LANCZOS)
-        x, y = (AW - PIECE_SHOW) / 2 + 4, (AH - PIECE_SHOW) / 2 + 6
-        a.rect((x - 4, y + 2, x + PIECE_SHOW + 4, y + PIECE_SHOW + 8), fill=(214, 200, 176), radius=6)
+        x = y = 60
+        a.rect((x - 4, y + 1, x + PIECE_SHOW + 4, y + PIECE_SHOW + 6), fill=(214, 200, 176), radius=6)
         a.rect((x - 4, y - 4, x + PIECE_SHOW + 4, y + PIECE_SHOW + 4), fill=WHITE, radius=6)
         a.im.paste(p, (round(x * SCALE), round(y * SCALE)))
         cards.append(a)
@@ -273,7 +273,7 @@ def _paste_centred(c, im, cx, cy):
 
 F_OPTIONS = [
     (False, 90), (False, 180), (True, 180),
-    (False, 270), (False, 0), (False, 45),
+    (False, 270), (False, 0), (False, 90),
 ]
 
 
@@ -291,7 +291,7 @@ def turned_shape():
     q.fit_text((QW / 2, 322), "Which one can you NOT make?", 34, QW - 60, RED)
     cards = []
     for mirror, angle in F_OPTIONS:
-        a = _answer_card(0)
+        a = _answer_card()
         _paste_centred(a, _f_shape(30, PURPLE, mirror, angle), 106, 106)
         cards.append(a)
     return q.final(), _finish_answers(cards)

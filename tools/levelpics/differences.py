@@ -7,7 +7,7 @@ the same way in both versions, so the pictures differ only there.
 
 import math
 
-from PIL import Image, ImageChops
+from PIL import ImageChops
 
 from .kit import (
     BLUE, BROWN, GREEN, INK, ORANGE, PINK, PURPLE, RED, TEAL, WHITE, YELLOW,
@@ -197,7 +197,18 @@ def kitchen(sw):
     c.polygon([(ex + 18, ey + 2), (ex + 34, ey - 12), (ex + 36, ey - 8), (ex + 22, ey + 10)], kc)
     c.ellipse((ex - 24, ey - 18, ex + 24, ey + 16), fill=kc)
     c.rect((ex - 26, ey + 8, ex + 26, ey + 16), fill=darken(kc, 0.25), radius=3)
-    # a pot and a plant elsewhere on the counter
+    # utensils on a rail, a mug and a pot elsewhere
+    c.rect((40, 40, 170, 46), fill=(120, 130, 150), radius=3)
+    for x, kind in ((60, "ladle"), (92, "spatula"), (124, "whisk"), (152, "ladle")):
+        c.line([(x, 44), (x, 84)], (120, 130, 150), 4)
+        if kind == "ladle":
+            c.pieslice((x - 10, 76, x + 10, 96), 0, 180, (120, 130, 150))
+        elif kind == "spatula":
+            c.rect((x - 8, 80, x + 8, 98), fill=ORANGE, radius=3)
+        else:
+            c.ellipse((x - 8, 76, x + 8, 100), outline=(120, 130, 150), width=3)
+    c.rect((364, 180, 388, 204), fill=PINK, radius=4)
+    c.arc((380, 184, 396, 198), 270, 90, PINK, 4)
     c.rect((60, 186, 110, 206), fill=(80, 84, 100), radius=4)
     c.rect((50, 184, 120, 190), fill=(60, 62, 76), radius=2)
     c.emoji("🪴", 520, 172, 56)
@@ -229,12 +240,15 @@ def sea(sw):
     _gradient(c, (0, 0, W, H), (70, 170, 230), (20, 90, 170))
     for i in range(5):  # light rays
         x = 60 + i * 120
-        c.polygon([(x, 0), (x + 40, 0), (x - 20, 260), (x - 50, 260)], (96, 186, 236))
+        c.polygon([(x, 0), (x + 40, 0), (x - 20, 260), (x - 50, 260)], (84, 176, 232))
     # sand
     c.ellipse((-120, 270, 380, 460), fill=(238, 214, 160))
     c.ellipse((200, 280, 700, 470), fill=(230, 204, 148))
-    # seaweed and coral (static)
-    for x, hgt in ((180, 120), (200, 90), (480, 130), (505, 100)):
+    # rocks, seaweed and coral (static)
+    c.ellipse((120, 290, 200, 330), fill=(150, 150, 170))
+    c.ellipse((140, 282, 186, 312), fill=(170, 170, 188))
+    c.ellipse((350, 318, 420, 350), fill=(150, 150, 170))
+    for x, hgt in ((180, 120), (200, 90), (480, 130), (505, 100), (30, 80), (250, 70)):
         pts = [(x + 8 * math.sin(t / 3), 310 - t * hgt / 12) for t in range(13)]
         c.line(pts, (60, 170, 90), 8)
     c.emoji("🪸", 420, 296, 70)
@@ -251,16 +265,21 @@ def sea(sw):
     c.star(sx, sy, 26, PURPLE if sw[1] else ORANGE, inner=0.5)
     # Q3: crab or shell
     qx, qy = to_pixels((-206.6, -142.9))
-    c.emoji("🐚" if sw[2] else "🦀", qx, qy, 50)
+    c.emoji("🐚" if sw[2] else "🦀", qx, qy, 54)
     # Q4: small fish
     fx, fy = to_pixels((-182.6, 30.1))
     _fish(c, fx, fy, 48, PINK if sw[3] else YELLOW)
     # Q5: jellyfish
     jx, jy = to_pixels((-158.6, 62.7))
     if not sw[4]:
-        for dx in (-9, 0, 9):
-            c.line([(jx + dx, jy - 2), (jx + dx + 3, jy + 10), (jx + dx - 2, jy + 18)], (250, 190, 230), 3)
-        c.pieslice((jx - 17, jy - 24, jx + 17, jy + 10), 180, 360, (240, 140, 210))
+        for dx in (-10, -3, 4, 11):
+            pts = [(jx + dx + 3 * math.sin(t * 1.3 + dx), jy - 2 + t * 2.6) for t in range(9)]
+            c.line(pts, (250, 196, 236), 3)
+        c.pieslice((jx - 18, jy - 26, jx + 18, jy + 8), 180, 360, (236, 130, 206))
+        for dx in (-13, -4.5, 4.5, 13):
+            c.circle(jx + dx, jy - 9, 4.5, fill=(236, 130, 206))
+        c.circle(jx - 6, jy - 17, 3, fill=WHITE)
+        c.circle(jx + 6, jy - 17, 3, fill=WHITE)
     for bx, by, r in ((300, 150, 6), (306, 132, 4), (296, 118, 5), (60, 220, 5), (68, 204, 3)):
         c.circle(bx, by, r, outline=(200, 236, 250), width=2)
     return _frame(c)

@@ -3,7 +3,7 @@
 import math
 
 from .kit import (
-    BLUE, BROWN, GREEN, INK, INK_SOFT, ORANGE, PINK, PURPLE, RED, TEAL, TILE_COLOURS, WHITE, YELLOW,
+    BLUE, BROWN, GREEN, INK, INK_SOFT, ORANGE, PURPLE, RED, TEAL, TILE_COLOURS, WHITE, YELLOW,
     Canvas, arrow, card, darken, lighten, plus, question_tile, tile,
 )
 
@@ -76,7 +76,7 @@ def pyramid():
     colours = [ORANGE, PURPLE, TEAL, BLUE]
     for r, row in enumerate(rows):
         y = 148 + r * (bh + 8)
-        x0 = (W - len(row) * (bw + 6)) / 2
+        x0 = (W - len(row) * bw - (len(row) - 1) * 6) / 2
         for i, v in enumerate(row):
             box = (x0 + i * (bw + 6), y, x0 + i * (bw + 6) + bw, y + bh - 6)
             if r == 0:

@@ -1,9 +1,7 @@
 """Word riddles: a 640x440 rebus or clue with one '?' box per letter."""
 
-import math
-
 from .kit import (
-    BLUE, BROWN, GREEN, GREY, INK, INK_SOFT, ORANGE, PINK, PURPLE, RED, TEAL, WHITE, YELLOW,
+    BLUE, GREEN, INK, INK_SOFT, ORANGE, PINK, PURPLE, RED, TEAL, WHITE,
     Canvas, card, darken, letter_slots, lighten, plus,
 )
 
@@ -27,12 +25,13 @@ def _base(title, k=1.0):
 def _frying_pan(c, cx, cy, r):
     """A pan seen from the side and a little above, handle to the right."""
     rim, inside, handle = (52, 56, 72), (110, 116, 136), (120, 70, 40)
-    c.line([(cx + r * 0.9, cy - r * 0.05), (cx + r * 1.75, cy - r * 0.3)], handle, r * 0.22)
-    c.rect((cx - r, cy - r * 0.1, cx + r, cy + r * 0.25), fill=rim)
-    c.ellipse((cx - r, cy + r * 0.02, cx + r, cy + r * 0.5), fill=rim)
-    c.ellipse((cx - r, cy - r * 0.38, cx + r, cy + r * 0.18), fill=darken(rim, 0.1))
-    c.ellipse((cx - r * 0.88, cy - r * 0.3, cx + r * 0.88, cy + r * 0.12), fill=inside)
-    c.ellipse((cx - r * 0.6, cy - r * 0.24, cx - r * 0.1, cy - r * 0.06), fill=lighten(inside, 0.25))
+    c.line([(cx + r * 0.85, cy - r * 0.02), (cx + r * 1.05, cy - r * 0.1)], rim, r * 0.2, round_caps=False)
+    c.line([(cx + r * 1.05, cy - r * 0.1), (cx + r * 1.72, cy - r * 0.34)], handle, r * 0.24)
+    c.ellipse((cx - r, cy + r * 0.02, cx + r, cy + r * 0.62), fill=rim)
+    c.rect((cx - r, cy - r * 0.12, cx + r, cy + r * 0.32), fill=rim)
+    c.ellipse((cx - r, cy - r * 0.44, cx + r, cy + r * 0.2), fill=darken(rim, 0.15))
+    c.ellipse((cx - r * 0.88, cy - r * 0.36, cx + r * 0.88, cy + r * 0.12), fill=inside)
+    c.ellipse((cx - r * 0.6, cy - r * 0.28, cx - r * 0.1, cy - r * 0.1), fill=lighten(inside, 0.25))
 
 
 def _rug(c, cx, cy, w, h):
@@ -82,7 +81,7 @@ def _two_plus(c, left, right, cy=178, colours=(ORANGE, BLUE)):
 
 def pancake():
     c = _base("Put the two words together!")
-    _two_plus(c, lambda x, y: _frying_pan(c, x - 20, y, 52),
+    _two_plus(c, lambda x, y: _frying_pan(c, x - 18, y - 4, 54),
               lambda x, y: c.emoji("🎂", x, y - 2, 112))
     letter_slots(c, 7, 370)
     return c.final()

@@ -1,0 +1,223 @@
+#include "app/automation.h"
+
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/resources.h"
+#include "shell/game_control.h"
+#include "shell/sound_control.h"
+#include "shell/uis.h"
+
+namespace app {
+namespace {
+using json = nlohmann::ordered_json;
+
+std::string Error(const std::string& what) { return json{{"ok", false}, {"error", what}}.dump(); }
+std::string Ok() { return R"({"ok":true})"; }
+
+bool ToFloat(const std::string& s, float& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
+}
+bool ToLong(const std::string& s, long& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+void Shown(plat::Node* n, bool on) {
+  if (n) n->SetActive(on);
+}
+
+int ToByte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+
+json NodeJson(plat::Node* n) {
+  // Screen bounds: the rect's four corners through the world matrix, y flipped.
+  plat::Affine m = n->WorldMatrix();
+  plat::Rect r = n->LocalRect();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (plat::Vec2 c : {plat::Vec2{r.x, r.y}, plat::Vec2{r.x + r.w, r.y}, plat::Vec2{r.x, r.y + r.h},
+                       plat::Vec2{r.x + r.w, r.y + r.h}}) {
+    plat::Vec2 s = plat::WorldToScreen(m.Apply(c));
+    minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+    minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+  }
+  auto round1 = [](float v) { return std::round(v * 10) / 10; };
+  json j{{"path", n->Path()},
+         {"name", n->name},
+         {"rect", {round1(minX), round1(minY), round1(maxX - minX), round1(maxY - minY)}}};
+  j["text"] = n->text ? json(n->text->text) : json(nullptr);
+  j["sprite"] = n->image && n->image->sprite ? json(n->image->sprite->path) : json(nullptr);
+  j["image"] = n->image && n->image->enabled && n->image->color.a > 0;
+  j["button"] = n->button ? json{{"interactable", n->button->interactable && n->button->enabled}}
+                          : json(nullptr);
+  if (n->image) {
+    const plat::Color& c = n->image->color;
+    j["color"] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  } else {
+    j["color"] = nullptr;
+  }
+  j["tag"] = n->tag.empty() ? json(nullptr) : json(n->tag);
+  return j;
+}
+
+void CollectNodes(plat::Node* n, json& out) {
+  if (!n->activeSelf()) return;
+  out.push_back(NodeJson(n));
+  for (auto& c : n->children()) CollectNodes(c.get(), out);
+}
+}  // namespace
+
+const char* Automation::CommandHelp() {
+  return "Commands (one per line; screen coordinates in reference canvas pixels, 720x1280,\n"
+         "origin top-left, y down):\n"
+         "  tap X Y                 pointer down and up, then one frame\n"
+         "  down X Y | move X Y | up X Y   one pointer event, then one frame\n"
+         "  drag X1 Y1 X2 Y2 [N]    down, N moves (default 10), up; a frame after each\n"
+         "  wait S                  advance S seconds of game time\n"
+         "  frames N                advance N frames\n"
+         "  key NAME                a key press (escape, m, ...)\n"
+         "  shot FILE               write a PNG of the canvas\n"
+         "  level N                 open level N (1 to 50) from any screen\n"
+         "  state                   describe the game now\n"
+         "  quit                    end the program\n";
+}
+
+void Automation::Frames(long n) {
+  for (long i = 0; i < n; ++i) engine_.RunOneFrame(plat::kFixedStep);
+}
+
+std::string Automation::State() {
+  shell::GameControl* gc = game_.gameControl;
+  shell::UIs* uis = game_.uis;
+  std::string screen = "home";
+  if (uis->gameScene && uis->gameScene->activeSelf())
+    screen = "game";
+  else if (uis->levelScene && uis->levelScene->activeSelf())
+    screen = "levels";
+  engine_.scene().Layout();
+  json settings = json::object();
+  for (auto& [k, v] : engine_.settings().all()) settings[k] = v;
+  json nodes = json::array();
+  CollectNodes(engine_.scene().root(), nodes);
+  json j{{"ok", true},
+         {"screen", screen},
+         {"result", uis->resultP && uis->resultP->activeSelf()},
+         {"title", gc->title && gc->title->text ? gc->title->text->text : ""},
+         {"lv", gc->lv},
+         {"type", shell::GameControl::typeG},
+         {"frame", engine_.frames()},
+         {"drawn", engine_.drawn()},
+         {"settings", settings},
+         {"nodes", nodes}};
+  return j.dump();
+}
+
+std::string Automation::Execute(const std::string& line, bool& quit) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string t; in >> t;) w.push_back(t);
+  if (w.empty()) return Error("empty command");
+  const std::string& cmd = w[0];
+  auto pointer = [&](plat::PointerPhase ph, float x, float y) {
+    plat::InputEvent e;
+    e.phase = ph;
+    e.screen = {x, y};
+    engine_.scene().Queue(e);
+  };
+  auto point = [&](size_t i, float& x, float& y) {
+    return ToFloat(w[i], x) && ToFloat(w[i + 1], y);
+  };
+
+  if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+    float x, y;
+    if (w.size() != 3 || !point(1, x, y)) return Error(cmd + " needs two numbers: " + cmd + " X Y");
+    if (cmd == "tap") {
+      pointer(plat::PointerPhase::kDown, x, y);
+      pointer(plat::PointerPhase::kUp, x, y);
+    } else {
+      pointer(cmd == "down"   ? plat::PointerPhase::kDown
+              : cmd == "move" ? plat::PointerPhase::kMove
+                              : plat::PointerPhase::kUp,
+              x, y);
+    }
+    Frames(1);
+    return Ok();
+  }
+  if (cmd == "drag") {
+    float x1, y1, x2, y2;
+    long n = 10;
+    if ((w.size() != 5 && w.size() != 6) || !point(1, x1, y1) || !point(3, x2, y2) ||
+        (w.size() == 6 && (!ToLong(w[5], n) || n < 1 || n > 10000)))
+      return Error("drag needs X1 Y1 X2 Y2 and an optional move count from 1 to 10000");
+    pointer(plat::PointerPhase::kDown, x1, y1);
+    Frames(1);
+    for (long i = 1; i <= n; ++i) {
+      float t = static_cast<float>(i) / static_cast<float>(n);
+      pointer(plat::PointerPhase::kMove, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+      Frames(1);
+    }
+    pointer(plat::PointerPhase::kUp, x2, y2);
+    Frames(1);
+    return Ok();
+  }
+  if (cmd == "wait") {
+    float s;
+    if (w.size() != 2 || !ToFloat(w[1], s) || s < 0 || s > 36000)
+      return Error("wait needs seconds from 0 to 36000");
+    Frames(std::lround(s * 60));
+    return Ok();
+  }
+  if (cmd == "frames") {
+    long n;
+    if (w.size() != 2 || !ToLong(w[1], n) || n < 0 || n > 2160000)
+      return Error("frames needs a whole number from 0 to 2160000");
+    Frames(n);
+    return Ok();
+  }
+  if (cmd == "key") {
+    if (w.size() != 2) return Error("key needs a key name");
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::kKey;
+    e.key = w[1];
+    engine_.scene().Queue(e);
+    Frames(1);
+    return Ok();
+  }
+  if (cmd == "shot") {
+    if (w.size() < 2) return Error("shot needs a file name");
+    // The file name is the rest of the line, so it may hold spaces.
+    std::string file = line.substr(line.find(w[1]));
+    while (!file.empty() && std::isspace(static_cast<unsigned char>(file.back()))) file.pop_back();
+    if (!engine_.Screenshot(file)) return Error("cannot write " + file);
+    return Ok();
+  }
+  if (cmd == "level") {
+    long n;
+    if (w.size() != 2 || !ToLong(w[1], n) || n < 1 || n > 50)
+      return Error("level needs a level number from 1 to 50");
+    shell::UIs* uis = game_.uis;
+    // As if the player had walked there: off the home screen, past any panel, then the button.
+    Shown(uis->homeScene.get(), false);
+    Shown(uis->backBt.get(), true);
+    Shown(uis->resultP.get(), false);
+    game_.gameControl->CreateLevelBoard();
+    game_.gameControl->soundControl->ClickSound();
+    game_.gameControl->ShowGame(static_cast<int>(n) - 1);
+    Frames(1);
+    return Ok();
+  }
+  if (cmd == "state") {
+    if (w.size() != 1) return Error("state takes no arguments");
+    return State();
+  }
+  if (cmd == "quit") {
+    quit = true;
+    return Ok();
+  }
+  return Error("unknown command '" + cmd + "'; see --help");
+}
+
+}  // namespace app

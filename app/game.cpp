@@ -1,0 +1,14 @@
+#include "app/game.h"
+
+namespace app {
+
+shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
+  shell::ShellOptions so;
+  if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
+  shell::ShellScene s = shell::BuildShell(engine.scene(), so);
+  // Puzzle kinds fill their panels here, each from its own folder.
+  s.gameControl->Start(plat::kCanvasWidth / plat::kCanvasHeight);
+  return s;
+}
+
+}  // namespace app

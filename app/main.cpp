@@ -1,0 +1,137 @@
+// Fifty: command line, engine, scene, and either a window or the automation interface.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "app/automation.h"
+#include "app/game.h"
+#include "platform/driver.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
+#ifndef FIFTY_APP_ID
+#define FIFTY_APP_ID "org.fifty.game"
+#endif
+#ifndef FIFTY_STORE_URL_PREFIX
+#define FIFTY_STORE_URL_PREFIX "market://details?id="
+#endif
+
+namespace {
+
+const char* kUsage =
+    "Usage: fifty [options]\n"
+    "  --data-dir DIR     folder of the settings store (default: the per-user data folder)\n"
+    "  --seed N           seed of the random source (default: from the clock)\n"
+    "  --headless         no visible window (drawing still happens, screenshots work)\n"
+    "  --window WxH       window size in pixels (default 540x960)\n"
+    "  --renderer NAME    software or opengl (default software)\n"
+    "  --control          read commands from standard input, answer each with one JSON line\n"
+    "  --script FILE      the same commands from a file\n"
+    "  --help             this text\n"
+    "In --control and --script mode the clock is virtual: time moves only by wait and frames.\n";
+
+int Fail(const std::string& msg) {
+  std::fprintf(stderr, "fifty: %s\n%s", msg.c_str(), kUsage);
+  return 2;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto a = std::from_chars(s.data(), s.data() + x, w);
+  auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+  return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() &&
+         b.ptr == s.data() + s.size() && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
+}
+
+int RunCommands(std::istream& in, plat::Engine& engine, shell::ShellScene& game) {
+  app::Automation automation(engine, game);
+  std::string line;
+  bool quit = false;
+  while (!quit && std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string answer = automation.Execute(line, quit);
+    std::fwrite(answer.data(), 1, answer.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  plat::EngineConfig cfg;
+  bool control = false, seeded = false;
+  std::string script;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* flag) -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      (void)flag;
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::printf("%s\n%s", kUsage, app::Automation::CommandHelp());
+      return 0;
+    } else if (a == "--headless") {
+      cfg.headless = true;
+    } else if (a == "--control") {
+      control = true;
+    } else if (a == "--data-dir") {
+      const char* v = value("--data-dir");
+      if (!v || !*v) return Fail("--data-dir needs a folder");
+      cfg.dataDir = v;
+    } else if (a == "--seed") {
+      const char* v = value("--seed");
+      std::string s = v ? v : "";
+      auto r = std::from_chars(s.data(), s.data() + s.size(), cfg.seed);
+      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return Fail("--seed needs a whole number");
+      seeded = true;
+    } else if (a == "--window") {
+      const char* v = value("--window");
+      if (!v || !ParseSize(v, cfg.windowWidth, cfg.windowHeight))
+        return Fail("--window needs a size such as 540x960");
+    } else if (a == "--renderer") {
+      const char* v = value("--renderer");
+      std::string r = v ? v : "";
+      if (r != "software" && r != "opengl") return Fail("--renderer is software or opengl");
+      cfg.renderer = r;
+    } else if (a == "--script") {
+      const char* v = value("--script");
+      if (!v) return Fail("--script needs a file");
+      script = v;
+    } else {
+      return Fail("unknown option '" + a + "'");
+    }
+  }
+  bool automated = control || !script.empty();
+  if (!seeded) cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (automated && !cfg.headless) cfg.silent = true;
+  if (cfg.headless) {
+    cfg.windowWidth = cfg.windowWidth == 540 ? 720 : cfg.windowWidth;
+    cfg.windowHeight = cfg.windowHeight == 960 ? 1280 : cfg.windowHeight;
+  }
+  cfg.logUrls = automated;
+  cfg.appId = FIFTY_APP_ID;
+
+  std::ifstream scriptFile;
+  if (!script.empty()) {
+    scriptFile.open(script);
+    if (!scriptFile) return Fail("cannot read script " + script);
+  }
+
+  plat::Engine engine(cfg);
+  if (!engine.ok()) return 1;
+  app::GameOptions options;
+  options.storeAddress = FIFTY_STORE_URL_PREFIX;
+  shell::ShellScene game = app::BuildGame(engine, options);
+  if (!script.empty()) return RunCommands(scriptFile, engine, game);
+  if (control) return RunCommands(std::cin, engine, game);
+  plat::RunDesktop(engine);
+  return 0;
+}

@@ -1,0 +1,325 @@
+#include "platform/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace plat {
+
+std::string DefaultDataDir() {
+  std::string dir;
+  if (char* p = SDL_GetPrefPath("fifty", "fifty")) {
+    dir = p;
+    SDL_free(p);
+  }
+  return dir;
+}
+
+Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
+  if (cfg.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    Log(std::string("engine: SDL cannot start: ") + SDL_GetError());
+    return;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  TTF_Init();
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (cfg.headless) flags |= SDL_WINDOW_HIDDEN;
+  if (cfg.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  window_ = SDL_CreateWindow("Fifty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             cfg.windowWidth, cfg.windowHeight, flags);
+  if (!window_) {
+    Log(std::string("engine: cannot open a window: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 180, 320);
+  Uint32 rflags = cfg.renderer == "software" || cfg.headless ? SDL_RENDERER_SOFTWARE : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    Log(std::string("engine: no renderer: ") + SDL_GetError());
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+    white_ = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+  }
+  resources_ = std::make_unique<Resources>(renderer_, FindAssetsDir(cfg.assetsDir));
+  audio_ = std::make_unique<Audio>(cfg.silent || cfg.headless);
+  std::string dataDir = cfg.memorySettings ? "" : cfg.dataDir.empty() ? DefaultDataDir() : cfg.dataDir;
+  settings_ = std::make_unique<SettingsStore>(dataDir);
+  scene_ = std::make_unique<Scene>();
+  Services& s = scene_->services();
+  s.resources = resources_.get();
+  s.audio = audio_.get();
+  s.settings = settings_.get();
+  s.random = &random_;
+  s.appId = cfg.appId;
+  bool logOnly = cfg.logUrls;
+  s.openUrl = [logOnly](const std::string& url) {
+    if (logOnly) {
+      Log("open address: " + url);
+      return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) Log("cannot open address " + url + ": " + SDL_GetError());
+  };
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  resources_.reset();
+  audio_.reset();
+  settings_.reset();
+  if (white_) SDL_DestroyTexture(white_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+std::string Engine::rendererName() const {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return "none";
+}
+
+void Engine::ViewTransform(float& scale, Vec2& offset) const {
+  int w = cfg_.windowWidth, h = cfg_.windowHeight;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+  offset = {(w - kCanvasWidth * scale) / 2, (h - kCanvasHeight * scale) / 2};
+}
+
+Vec2 Engine::WindowToCanvas(float px, float py) const {
+  float scale;
+  Vec2 off;
+  ViewTransform(scale, off);
+  // Window events come in window points; the renderer may have more pixels (high DPI).
+  int ww = 1, wh = 1, rw = 1, rh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+  float kx = ww > 0 ? static_cast<float>(rw) / ww : 1, ky = wh > 0 ? static_cast<float>(rh) / wh : 1;
+  return {(px * kx - off.x) / scale, (py * ky - off.y) / scale};
+}
+
+void Engine::HandleEvent(const SDL_Event& e) {
+  auto pointer = [&](PointerPhase ph, Vec2 canvas) {
+    InputEvent ie;
+    ie.kind = InputEvent::kPointer;
+    ie.phase = ph;
+    ie.screen = canvas;
+    scene_->Queue(ie);
+  };
+  switch (e.type) {
+    case SDL_QUIT: quit_ = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          if (!cfg_.headless) {
+            paused_ = true;
+            audio_->SetPaused(true);
+          }
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+          paused_ = false;
+          audio_->SetPaused(false);
+          forceDraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: forceDraw_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown_ = true;
+        pointer(PointerPhase::kDown, WindowToCanvas(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        pointer(PointerPhase::kMove, WindowToCanvas(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
+        mouseDown_ = false;
+        pointer(PointerPhase::kUp, WindowToCanvas(e.button.x, e.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int ww = cfg_.windowWidth, wh = cfg_.windowHeight;
+      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+      Vec2 c = WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
+      PointerPhase ph = e.type == SDL_FINGERDOWN   ? PointerPhase::kDown
+                        : e.type == SDL_FINGERUP   ? PointerPhase::kUp
+                                                   : PointerPhase::kMove;
+      pointer(ph, c);
+      break;
+    }
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      SDL_Keycode k = e.key.keysym.sym;
+      std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      InputEvent ie;
+      ie.kind = InputEvent::kKey;
+      ie.key = name;
+      scene_->Queue(ie);
+      break;
+    }
+    default: break;
+  }
+}
+
+double Engine::IdleFor() const {
+  if (forceDraw_) return -1;
+  if (paused_) return 1e18;
+  return scene_->NextWake();
+}
+
+void Engine::RunOneFrame(double dt) {
+  if (!ok()) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+  scene_->Advance(dt);
+  ++frames_;
+  bool dirty = scene_->TakeDirty();
+  if (paused_) return;  // nothing is drawn while the window is away
+  if (dirty || forceDraw_) {
+    forceDraw_ = false;
+    float scale;
+    Vec2 off;
+    ViewTransform(scale, off);
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    Draw(nullptr, scale, off, w, h);
+    SDL_RenderPresent(renderer_);
+    ++drawn_;
+  }
+}
+
+void Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH) {
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawColor(renderer_, 12, 34, 44, 255);  // letter-box bars
+  SDL_RenderClear(renderer_);
+  SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
+  SDL_SetRenderDrawColor(renderer_, 22, 60, 74, 255);
+  SDL_RenderFillRectF(renderer_, &canvas);
+  SDL_Rect clip{static_cast<int>(std::floor(offset.x)), static_cast<int>(std::floor(offset.y)),
+                static_cast<int>(std::ceil(kCanvasWidth * scale)),
+                static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  (void)outW;
+  (void)outH;
+  SDL_RenderSetClipRect(renderer_, &clip);
+  DrawNode(scene_->root(), Affine{}, 1.f, scale, offset);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale,
+                      Vec2 offset) {
+  if (!n->activeSelf()) return;
+  float alpha = parentAlpha * n->alpha;
+  if (alpha <= 0.001f) return;
+  Affine world = n->parent() ? parentWorld * n->LocalMatrix() : n->LocalMatrix();
+  Rect lr = n->LocalRect();
+  Vec2 centreWorld = world.Apply({lr.x + lr.w / 2, lr.y + lr.h / 2});
+  Vec2 ws = world.ScaleOf();
+  Vec2 cs = WorldToScreen(centreWorld) * scale + offset;
+  float angle = -world.RotationDegrees();
+
+  if (n->image && n->image->enabled) {
+    const Image& im = *n->image;
+    Color c = im.color;
+    if (n->button) {
+      if (!n->button->interactable) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.8f};
+      else if (n->button->pressed) c = {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
+    }
+    float w = lr.w * ws.x * scale, h = lr.h * ws.y * scale;
+    if (n->button && n->button->pressed) w *= 0.96f, h *= 0.96f;
+    SDL_Texture* tex = im.sprite ? im.sprite->texture : white_;
+    if (im.sprite && im.preserveAspect && im.sprite->width > 0 && im.sprite->height > 0) {
+      float k = std::min(w / im.sprite->width, h / im.sprite->height);
+      w = im.sprite->width * k;
+      h = im.sprite->height * k;
+    }
+    if (tex && c.a * alpha > 0.001f) {
+      SDL_SetTextureColorMod(tex, static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255),
+                             static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255),
+                             static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255));
+      SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
+      SDL_FRect dst{cs.x - w / 2, cs.y - h / 2, w, h};
+      int flip = SDL_FLIP_NONE;
+      if (world.Flipped()) flip = SDL_FLIP_HORIZONTAL;
+      SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
+    }
+  }
+  if (n->text && n->text->enabled && !n->text->text.empty()) {
+    const Text& t = *n->text;
+    int px = static_cast<int>(std::lround(t.fontSize * ws.y * scale));
+    int wrap = static_cast<int>(lr.w * ws.x * scale);
+    if (auto* tt = resources_->GetText(t.text, px, t.bold, std::max(8, wrap))) {
+      float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
+      float boxW = lr.w * ws.x * scale;
+      float x = t.align == HAlign::kLeft    ? cs.x - boxW / 2
+                : t.align == HAlign::kRight ? cs.x + boxW / 2 - w
+                                            : cs.x - w / 2;
+      SDL_FRect dst{x, cs.y - h / 2, w, h};
+      auto blit = [&](Color c, float dx, float dy) {
+        SDL_SetTextureColorMod(tt->texture, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                               static_cast<Uint8>(c.b * 255));
+        SDL_SetTextureAlphaMod(tt->texture, static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
+        SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
+        SDL_RenderCopyExF(renderer_, tt->texture, nullptr, &d, angle, nullptr, SDL_FLIP_NONE);
+      };
+      if (t.outline.a > 0) blit(t.outline, 0, std::max(1.f, 3 * scale));
+      blit(t.color, 0, 0);
+    }
+  }
+  for (auto& c : n->children()) DrawNode(c.get(), world, alpha, scale, offset);
+}
+
+bool Engine::Screenshot(const std::string& file) {
+  if (!ok()) return false;
+  scene_->Layout();
+  int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) {
+    Log(std::string("screenshot: no render target: ") + SDL_GetError());
+    return false;
+  }
+  Draw(target, 1.f, {0, 0}, w, h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels,
+                                      s->pitch) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_DestroyTexture(target);
+  if (ok) ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) Log("screenshot: cannot write " + file + ": " + SDL_GetError());
+  if (s) SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,92 @@
+// The engine: window, renderer, drawing of the scene, input translation and "run one frame".
+// It owns the scene and every service the scene's components use. A driver (desktop loop or
+// browser animation callback) calls RunOneFrame; nothing in here blocks.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace plat {
+
+struct EngineConfig {
+  bool headless = false;      // SDL's dummy video driver: no window, drawing still happens
+  int windowWidth = 540, windowHeight = 960;
+  std::string dataDir;        // settings folder; empty: the per-user data folder
+  bool memorySettings = false;  // keep settings in memory only (unit tests)
+  uint64_t seed = 0;
+  std::string assetsDir;      // empty: found next to the binary
+  bool silent = false;        // never open a sound device
+  std::string renderer = "software";  // "software" or "opengl" (or "auto": SDL's choice)
+  std::string appId = "org.fifty.game";
+  std::string storeUrlPrefix;
+  bool logUrls = false;       // automation: addresses are logged, not opened
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& cfg);
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  Scene& scene() { return *scene_; }
+  Resources& resources() { return *resources_; }
+  Audio& audio() { return *audio_; }
+  SettingsStore& settings() { return *settings_; }
+  Random& random() { return random_; }
+  const EngineConfig& config() const { return cfg_; }
+
+  // Steps 1 to 6 of the frame: window events, the scene's frame, drawing if anything changed.
+  void RunOneFrame(double dt);
+  // Draw now, whatever changed (e.g. the window was exposed).
+  void ForceRedraw() { forceDraw_ = true; }
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  bool paused() const { return paused_; }
+  uint64_t frames() const { return frames_; }
+  uint64_t drawn() const { return drawn_; }
+  // Seconds until the scene needs a frame (negative: now); the desktop driver sleeps that long.
+  double IdleFor() const;
+  // Writes a PNG of the whole canvas at its reference size.
+  bool Screenshot(const std::string& file);
+  // Feeds one SDL event (the drivers and tests use it).
+  void HandleEvent(const SDL_Event& e);
+  // Window pixel to reference canvas pixel.
+  Vec2 WindowToCanvas(float px, float py) const;
+  std::string rendererName() const;
+
+ private:
+  void Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH);
+  void DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale, Vec2 offset);
+  void ViewTransform(float& scale, Vec2& offset) const;
+
+  EngineConfig cfg_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* white_ = nullptr;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<SettingsStore> settings_;
+  Random random_;
+  std::unique_ptr<Scene> scene_;
+  uint64_t frames_ = 0, drawn_ = 0;
+  bool quit_ = false, paused_ = false, forceDraw_ = true;
+  bool mouseDown_ = false;
+};
+
+// The per-user data folder for settings (SDL_GetPrefPath).
+std::string DefaultDataDir();
+
+}  // namespace plat

@@ -1,0 +1,138 @@
+// 2D physics on Box2D. Bodies belong to nodes (the node owns its PhysicsBody); the world keeps
+// node and body positions in step, collects contacts during a step and delivers them after it.
+// Inside the world everything is in metres; outside, in canvas units (kUnitsPerMetre).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace plat {
+
+inline constexpr float kUnitsPerMetre = 100.f;
+
+enum class BodyType { kStatic, kKinematic, kDynamic };
+enum class ShapeKind { kBox, kCircle, kPolygon, kEdgeChain };
+
+struct BodyDef {
+  BodyType type = BodyType::kStatic;
+  bool bullet = false;
+  bool fixedRotation = true;
+  float gravityScale = 0;
+};
+
+struct ColliderDef {
+  ShapeKind shape = ShapeKind::kBox;
+  Vec2 size{100, 100};        // box, canvas units
+  float radius = 50;          // circle
+  Vec2 offset;                // box/circle centre in the node's pivot space
+  std::vector<Vec2> points;   // polygon (convex, up to 8) or edge chain, node space
+  bool isTrigger = false;
+  bool enabled = true;
+  std::string layer = "Default";
+  float friction = 0, restitution = 0, density = 1;
+};
+
+class Collider {
+ public:
+  bool enabled() const { return def_.enabled; }
+  void SetEnabled(bool e) { def_.enabled = e; }
+  bool isTrigger() const { return def_.isTrigger; }
+  void SetTrigger(bool t);
+  const std::string& layer() const { return def_.layer; }
+  Node* node() const { return node_; }
+
+ private:
+  friend class PhysicsWorld;
+  friend class PhysicsBody;
+  ColliderDef def_;
+  Node* node_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  bool appliedEnabled_ = true;
+};
+
+class PhysicsBody {
+ public:
+  ~PhysicsBody();
+  Vec2 velocity() const;             // canvas units per second
+  void SetVelocity(Vec2 v);
+  Collider* collider(int i = 0) { return colliders_.at(static_cast<size_t>(i)).get(); }
+  int colliderCount() const { return static_cast<int>(colliders_.size()); }
+
+ private:
+  friend class PhysicsWorld;
+  class PhysicsWorld* world_ = nullptr;
+  Node* node_ = nullptr;
+  b2Body* body_ = nullptr;
+  std::vector<std::unique_ptr<Collider>> colliders_;
+  Vec2 syncedPos_;
+  float syncedAngle_ = 0;
+  bool synced_ = false;
+};
+
+struct ContactEvent {
+  NodeRef other;
+  std::string otherTag;
+  bool isTrigger = false;  // either side is a trigger
+};
+
+struct RayHit {
+  Vec2 point;  // world, canvas units
+  Vec2 normal;
+  NodeRef node;
+  float distance = 0;
+};
+
+class PhysicsWorld {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+
+  PhysicsBody* AddBody(Node* n, const BodyDef& def);
+  Collider* AddCollider(Node* n, const ColliderDef& def);  // adds a static body when n has none
+
+  // Physics layers by name; up to 16.
+  uint16_t LayerBit(const std::string& name);
+
+  // One fixed step of dt seconds: node positions into bodies, step, bodies back into nodes,
+  // then contact events to the nodes' components.
+  void Step(float dt);
+  // First hit along the ray (direction need not be normalised), seeing only the given layer.
+  std::optional<RayHit> RayCast(Vec2 origin, Vec2 direction, const std::string& layer,
+                                float maxDistance = 100000.f);
+  // Nodes whose enabled colliders overlap the given collider.
+  std::vector<NodeRef> Overlapping(Collider* c);
+  // Any body moving?
+  bool Awake() const;
+  size_t bodyCount() const { return bodies_.size(); }
+
+ private:
+  friend class PhysicsBody;
+  class Listener;
+  void SyncIn();
+  void SyncOut();
+  void Forget(PhysicsBody* b);
+  void ApplyFilter(Collider& c, bool enabled);
+
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Listener> listener_;
+  std::vector<PhysicsBody*> bodies_;
+  std::map<std::string, uint16_t> layers_;
+  struct Pending {
+    NodeRef a, b;
+    bool begin;
+    bool trigger;
+  };
+  std::vector<Pending> pending_;
+};
+
+}  // namespace plat

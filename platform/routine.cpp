@@ -1,0 +1,112 @@
+#include "platform/routine.h"
+
+#include <algorithm>
+
+namespace plat {
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+  if (this != &o) {
+    if (h_) h_.destroy();
+    h_ = o.h_;
+    o.h_ = nullptr;
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (h_) h_.destroy();
+}
+
+Routines::~Routines() { Clear(); }
+
+void Routines::Clear() {
+  auto list = std::move(running_);
+  running_.clear();
+  for (auto& r : list) r.h.destroy();
+}
+
+void Routines::Arm(Running& r, double now, uint64_t frame) {
+  auto& w = r.h.promise().wait;
+  r.startFrame = frame;
+  r.wakeAt = w.kind == RoutineWait::kSeconds ? now + w.seconds : now;
+}
+
+uint64_t Routines::Start(NodeRef owner, Routine routine, double now) {
+  Running r{nextId_++, owner, routine.release()};
+  if (!r.h) return 0;
+  r.h.resume();
+  if (r.h.done()) {
+    r.h.destroy();
+    return r.id;
+  }
+  Arm(r, now, frame_);
+  running_.push_back(std::move(r));
+  return running_.back().id;
+}
+
+void Routines::Stop(uint64_t id) {
+  for (auto& r : running_)
+    if (r.id == id && r.h) {
+      r.h.destroy();
+      r.h = nullptr;
+    }
+}
+
+void Routines::StopAll(const Node* owner) {
+  for (auto& r : running_)
+    if (r.h && r.owner.get() == owner) {
+      r.h.destroy();
+      r.h = nullptr;
+    }
+}
+
+void Routines::Update(double now, uint64_t frame) {
+  frame_ = frame;
+  // Routines started while this runs wait for the next frame; index-based since the list grows.
+  size_t count = running_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Routine::Handle h = running_[i].h;
+    if (!h) continue;
+    if (!running_[i].owner) {
+      h.destroy();
+      running_[i].h = nullptr;
+      continue;
+    }
+    auto& w = h.promise().wait;
+    bool ready = false;
+    switch (w.kind) {
+      case RoutineWait::kSeconds: ready = now + 1e-9 >= running_[i].wakeAt; break;
+      case RoutineWait::kFrame: ready = frame > running_[i].startFrame; break;
+      case RoutineWait::kUntil: ready = !w.until || w.until(); break;
+      case RoutineWait::kNone: ready = true; break;
+    }
+    if (!ready) continue;
+    h.resume();
+    // The resumed routine may have stopped itself or grown the list: re-find it by position.
+    if (!running_[i].h) continue;
+    if (h.done()) {
+      h.destroy();
+      running_[i].h = nullptr;
+    } else {
+      Arm(running_[i], now, frame);
+    }
+  }
+  running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& r) { return !r.h; }),
+                 running_.end());
+}
+
+double Routines::NextWake(double now) const {
+  double best = -1;
+  bool any = false;
+  for (auto& r : running_) {
+    if (!r.h) continue;
+    auto& w = r.h.promise().wait;
+    if (w.kind != RoutineWait::kSeconds) return -1;
+    double t = std::max(r.wakeAt, now);
+    if (!any || t < best) best = t;
+    any = true;
+  }
+  return any ? best : 1e18;
+}
+
+}  // namespace plat

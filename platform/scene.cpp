@@ -1,0 +1,223 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+Scene::Scene() : root_(std::make_unique<Node>(*this, "Canvas")) {
+  root_->rect.size = {kCanvasWidth, kCanvasHeight};
+}
+
+Scene::~Scene() { Teardown(); }
+
+void Scene::Teardown() {
+  if (tornDown_) return;
+  tornDown_ = true;
+  for (auto& f : onTeardown) f();
+  onTeardown.clear();
+  routines_.Clear();
+  tweens_.Clear();
+  root_.reset();
+}
+
+void Scene::Register(Node* n) {
+  n->id_ = nextId_++;
+  registry_[n->id_] = n;
+}
+
+void Scene::Unregister(Node* n) { registry_.erase(n->id_); }
+
+Node* Scene::Lookup(uint64_t id) const {
+  auto it = registry_.find(id);
+  return it == registry_.end() ? nullptr : it->second;
+}
+
+Node* Scene::Find(std::string_view path) const {
+  if (!root_) return nullptr;
+  size_t slash = path.find('/');
+  if (path.substr(0, slash) != root_->name) return nullptr;
+  if (slash == std::string_view::npos) return root_.get();
+  return root_->Find(path.substr(slash + 1));
+}
+
+void Scene::Destroy(Node* n) {
+  if (!n || !n->parent_) return;
+  routines_.StopAll(n);
+  auto& sib = n->parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [n](auto& p) { return p.get() == n; });
+  if (it == sib.end()) return;
+  std::unique_ptr<Node> doomed = std::move(*it);
+  sib.erase(it);
+  dirty_ = true;
+}
+
+void Scene::DestroyAtEndOfFrame(Node* n) {
+  if (!n || n->pendingDestroy_) return;
+  n->pendingDestroy_ = true;
+  destroyQueue_.push_back(NodeRef(n));
+}
+
+void Scene::FlushDestroyed() {
+  auto queue = std::move(destroyQueue_);
+  destroyQueue_.clear();
+  for (auto& r : queue)
+    if (Node* n = r.get()) Destroy(n);
+}
+
+namespace {
+bool CatchesPointer(const Node& n) {
+  if (n.image && n.image->enabled && n.image->raycastTarget) return true;
+  return n.button.has_value() || n.pointer.any();
+}
+
+bool ContainsScreen(const Node& n, Vec2 screen) {
+  Vec2 local = n.WorldMatrix().Inverse().Apply(ScreenToWorld(screen));
+  return n.LocalRect().Contains(local);
+}
+
+void HitWalk(Node* n, Vec2 screen, Node*& best) {
+  if (!n->activeSelf()) return;
+  if (CatchesPointer(*n) && ContainsScreen(*n, screen)) best = n;
+  for (auto& c : n->children()) HitWalk(c.get(), screen, best);
+}
+
+bool Clickable(const Node* n) {
+  return n->button && n->button->enabled && n->button->interactable && n->activeInHierarchy();
+}
+}  // namespace
+
+Node* Scene::HitTest(Vec2 screen) const {
+  Node* best = nullptr;
+  if (root_) HitWalk(root_.get(), screen, best);
+  return best;
+}
+
+void Scene::RouteInput(const InputEvent& e) {
+  dirty_ = true;
+  if (e.kind == InputEvent::kKey) {
+    if (onKey) onKey(e.key);
+    return;
+  }
+  pointer_ = e.screen;
+  PointerEvent pe{e.screen, ScreenToWorld(e.screen)};
+  switch (e.phase) {
+    case PointerPhase::kDown: {
+      Node* hit = HitTest(e.screen);
+      // The press goes to the nearest node, from the hit one up, that handles it.
+      Node* target = hit;
+      while (target && !target->pointer.any() && !target->button) target = target->parent();
+      pressed_ = NodeRef(target);
+      pressedBtn_ = NodeRef(target && Clickable(target) ? target : nullptr);
+      if (Node* b = pressedBtn_.get()) b->button->pressed = true;
+      if (target && target->pointer.down) {
+        auto f = target->pointer.down;
+        f(pe);
+      }
+      break;
+    }
+    case PointerPhase::kMove:
+      if (Node* t = pressed_.get(); t && t->pointer.drag) {
+        auto f = t->pointer.drag;
+        f(pe);
+      }
+      break;
+    case PointerPhase::kUp: {
+      if (Node* t = pressed_.get(); t && t->pointer.up) {
+        auto f = t->pointer.up;
+        f(pe);
+      }
+      if (Node* b = pressedBtn_.get()) {
+        b->button->pressed = false;
+        Node* hit = HitTest(e.screen);
+        while (hit && hit != b && !hit->pointer.any() && !hit->button) hit = hit->parent();
+        if (hit == b && Clickable(b) && b->button->onClick) {
+          auto f = b->button->onClick;
+          f();
+        }
+      }
+      pressed_ = {};
+      pressedBtn_ = {};
+      break;
+    }
+  }
+}
+
+void Scene::Layout() {
+  std::vector<Node*> stack{root_.get()};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (!n->activeSelf()) continue;
+    if (n->grid) {
+      const GridLayout& g = *n->grid;
+      std::vector<Node*> kids;
+      for (auto& c : n->children())
+        if (c->activeSelf()) kids.push_back(c.get());
+      int cols = std::max(1, std::min(g.columns, static_cast<int>(kids.size())));
+      int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
+      float w = cols * g.cellSize.x + (cols - 1) * g.spacing.x;
+      float top = n->rect.size.y / 2;
+      (void)rows;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        int row = static_cast<int>(i) / cols, col = static_cast<int>(i) % cols;
+        bool right = g.startCorner == Corner::kUpperRight || g.startCorner == Corner::kLowerRight;
+        bool lower = g.startCorner == Corner::kLowerLeft || g.startCorner == Corner::kLowerRight;
+        float x = -w / 2 + col * (g.cellSize.x + g.spacing.x) + g.cellSize.x / 2;
+        float y = top - row * (g.cellSize.y + g.spacing.y) - g.cellSize.y / 2;
+        if (right) x = -x;
+        if (lower) y = -y;
+        Node* k = kids[i];
+        if (g.resizeChildren) k->rect.size = g.cellSize;
+        k->rect.anchoredPosition = {x + (k->rect.pivot.x - 0.5f) * k->rect.size.x,
+                                    y + (k->rect.pivot.y - 0.5f) * k->rect.size.y};
+      }
+    }
+    for (auto& c : n->children()) stack.push_back(c.get());
+  }
+}
+
+bool Scene::Animating() const {
+  return !input_.empty() || !tweens_.empty() || !routines_.empty() || physics_.Awake() ||
+         !destroyQueue_.empty();
+}
+
+double Scene::NextWake() const {
+  if (!input_.empty() || physics_.Awake() || !destroyQueue_.empty()) return -1;
+  double r = routines_.NextWake(time_);
+  double t = tweens_.NextWake();
+  if (r < 0 || t < 0) return -1;
+  return std::min(r - time_, t);
+}
+
+void Scene::Advance(double dt) {
+  bool busy = Animating();
+  // 1. input
+  auto events = std::move(input_);
+  input_.clear();
+  for (auto& e : events) RouteInput(e);
+  // 2. physics in fixed steps
+  if (physics_.bodyCount() > 0) {
+    physicsAccumulator_ += dt;
+    int steps = 0;
+    while (physicsAccumulator_ + 1e-9 >= kFixedStep && steps < 8) {
+      physics_.Step(static_cast<float>(kFixedStep));
+      physicsAccumulator_ -= kFixedStep;
+      ++steps;
+    }
+    if (steps == 8) physicsAccumulator_ = 0;
+  }
+  // 3. routines
+  time_ += dt;
+  ++frame_;
+  routines_.Update(time_, frame_);
+  // 4. tweens and delayed calls
+  tweens_.Update(dt);
+  // 5. end-of-frame destruction
+  FlushDestroyed();
+  // 6. layout (drawing is the engine's)
+  Layout();
+  if (busy) dirty_ = true;
+}
+
+}  // namespace plat

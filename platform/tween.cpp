@@ -1,0 +1,205 @@
+#include "platform/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+float ApplyEase(Ease e, float t) {
+  constexpr float s = 1.70158f;
+  switch (e) {
+    case Ease::kLinear: return t;
+    case Ease::kOutBack: {
+      float u = t - 1;
+      return u * u * ((s + 1) * u + s) + 1;
+    }
+    case Ease::kInBack: return t * t * ((s + 1) * t - s);
+    case Ease::kInOutBack: {
+      float s2 = s * 1.525f;
+      float u = t * 2;
+      if (u < 1) return 0.5f * (u * u * ((s2 + 1) * u - s2));
+      u -= 2;
+      return 0.5f * (u * u * ((s2 + 1) * u + s2) + 2);
+    }
+    case Ease::kOutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::kInOutSine: return 0.5f * (1 - std::cos(t * 3.14159265f));
+  }
+  return t;
+}
+
+Tween& Tweens::Add(Node* n, TweenKind kind, double seconds) {
+  auto t = std::make_unique<Tween>();
+  t->id_ = nextId_++;
+  t->target_ = NodeRef(n);
+  t->hasTarget_ = n != nullptr;
+  t->kind_ = kind;
+  t->duration_ = std::max(0.0, seconds);
+  tweens_.push_back(std::move(t));
+  return *tweens_.back();
+}
+
+Tween& Tweens::Scale(Node* n, Vec2 to, double s) {
+  Tween& t = Add(n, TweenKind::kScale, s);
+  t.to2_ = to;
+  return t;
+}
+Tween& Tweens::MoveLocal(Node* n, Vec2 to, double s) {
+  Tween& t = Add(n, TweenKind::kMoveLocal, s);
+  t.to2_ = to;
+  return t;
+}
+Tween& Tweens::MoveWorld(Node* n, Vec2 to, double s) {
+  Tween& t = Add(n, TweenKind::kMoveWorld, s);
+  t.to2_ = to;
+  return t;
+}
+Tween& Tweens::RotateZ(Node* n, float to, double s) {
+  Tween& t = Add(n, TweenKind::kRotate, s);
+  t.to1_ = to;
+  return t;
+}
+Tween& Tweens::ColorTo(Node* n, Color to, double s) {
+  Tween& t = Add(n, TweenKind::kColor, s);
+  t.toC_ = to;
+  return t;
+}
+Tween& Tweens::AlphaTo(Node* n, float to, double s) {
+  Tween& t = Add(n, TweenKind::kAlpha, s);
+  t.to1_ = to;
+  return t;
+}
+Tween& Tweens::Value(NodeRef owner, float from, float to, double s) {
+  Tween& t = Add(owner.get(), TweenKind::kValue, s);
+  t.from1_ = from;
+  t.to1_ = to;
+  return t;
+}
+
+void Tweens::DelayedCall(double seconds, std::function<void()> f, NodeRef owner) {
+  bool has = static_cast<bool>(owner);
+  delayed_.push_back({seconds, std::move(f), owner, has});
+}
+
+void Tweens::Cancel(const Node* n) {
+  for (auto& t : tweens_)
+    if (t->hasTarget_ && t->target_.get() == n) t->cancelled_ = true;
+}
+
+bool Tweens::IsTweening(const Node* n) const {
+  for (auto& t : tweens_)
+    if (!t->cancelled_ && t->hasTarget_ && t->target_.get() == n) return true;
+  return false;
+}
+
+void Tweens::Clear() {
+  tweens_.clear();
+  delayed_.clear();
+}
+
+double Tweens::NextWake() const {
+  double best = 1e18;
+  for (auto& t : tweens_) {
+    if (t->cancelled_) continue;
+    if (t->started_ || t->delay_ <= 0) return -1;
+    best = std::min(best, t->delay_);
+  }
+  for (auto& d : delayed_) best = std::min(best, std::max(0.0, d.left));
+  return best;
+}
+
+void Tweens::Begin(Tween& t) {
+  Node* n = t.target_.get();
+  t.started_ = true;
+  if (!n) return;
+  switch (t.kind_) {
+    case TweenKind::kScale: t.from2_ = n->rect.scale; break;
+    case TweenKind::kMoveLocal: t.from2_ = n->rect.anchoredPosition; break;
+    case TweenKind::kMoveWorld: t.from2_ = n->WorldPosition(); break;
+    case TweenKind::kRotate: t.from1_ = n->rect.rotation; break;
+    case TweenKind::kColor: t.fromC_ = n->image ? n->image->color : kWhite; break;
+    case TweenKind::kAlpha: t.from1_ = n->alpha; break;
+    case TweenKind::kValue: break;
+  }
+}
+
+void Tweens::Apply(Tween& t, float e) {
+  Node* n = t.target_.get();
+  auto lerp = [e](float a, float b) { return a + (b - a) * e; };
+  auto lerp2 = [&](Vec2 a, Vec2 b) { return Vec2{lerp(a.x, b.x), lerp(a.y, b.y)}; };
+  if (n) {
+    switch (t.kind_) {
+      case TweenKind::kScale: n->rect.scale = lerp2(t.from2_, t.to2_); break;
+      case TweenKind::kMoveLocal: n->rect.anchoredPosition = lerp2(t.from2_, t.to2_); break;
+      case TweenKind::kMoveWorld: n->SetWorldPosition(lerp2(t.from2_, t.to2_)); break;
+      case TweenKind::kRotate: n->rect.rotation = lerp(t.from1_, t.to1_); break;
+      case TweenKind::kColor:
+        if (n->image)
+          n->image->color = {lerp(t.fromC_.r, t.toC_.r), lerp(t.fromC_.g, t.toC_.g),
+                             lerp(t.fromC_.b, t.toC_.b), lerp(t.fromC_.a, t.toC_.a)};
+        break;
+      case TweenKind::kAlpha: n->alpha = lerp(t.from1_, t.to1_); break;
+      case TweenKind::kValue: break;
+    }
+  }
+  if (t.onUpdate_) t.onUpdate_(lerp(t.from1_, t.to1_));
+}
+
+void Tweens::Update(double dt) {
+  // Completions may add tweens: walk by index over the ones present now.
+  size_t count = tweens_.size();
+  std::vector<std::function<void()>> completions;
+  for (size_t i = 0; i < count; ++i) {
+    Tween& t = *tweens_[i];
+    if (t.cancelled_) continue;
+    if (t.hasTarget_ && !t.target_) {
+      t.cancelled_ = true;
+      continue;
+    }
+    double step = dt;
+    if (!t.started_) {
+      if (t.delay_ > step) {
+        t.delay_ -= step;
+        continue;
+      }
+      step -= t.delay_;
+      t.delay_ = 0;
+      Begin(t);
+    }
+    t.elapsed_ += step;
+    bool finished = false;
+    float p = t.duration_ <= 0 ? 1.f : static_cast<float>(std::min(1.0, t.elapsed_ / t.duration_));
+    if (p >= 1 && t.pingPong_ && t.loops_ != 0) {
+      // One leg done: turn round.
+      if (t.loops_ > 0) --t.loops_;
+      t.forward_ = !t.forward_;
+      t.elapsed_ = std::max(0.0, t.elapsed_ - t.duration_);
+      Apply(t, ApplyEase(t.ease_, t.forward_ ? 0.f : 1.f));
+      continue;
+    }
+    if (p >= 1) finished = true;
+    float q = t.forward_ ? p : 1 - p;
+    Apply(t, ApplyEase(t.ease_, q));
+    if (finished) {
+      t.cancelled_ = true;
+      if (t.onComplete_) completions.push_back(std::move(t.onComplete_));
+    }
+  }
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->cancelled_; }),
+      tweens_.end());
+  for (auto& f : completions) f();
+
+  std::vector<std::function<void()>> due;
+  for (auto& d : delayed_) {
+    d.left -= dt;
+    if (d.left <= 1e-9) {
+      if (!d.hasOwner || d.owner) due.push_back(std::move(d.f));
+      d.f = nullptr;
+    }
+  }
+  delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return !d.f; }),
+                 delayed_.end());
+  for (auto& f : due) f();
+}
+
+}  // namespace plat

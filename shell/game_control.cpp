@@ -1,0 +1,235 @@
+#include "shell/game_control.h"
+
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "shell/levels.h"
+#include "shell/levels_info.h"
+#include "shell/sound_control.h"
+#include "shell/uis.h"
+
+namespace shell {
+
+GameControl* GameControl::gameControl = nullptr;
+int GameControl::typeG = 0;
+int GameControl::isR = 0;
+
+std::string StatKey(int level) { return "stat" + std::to_string(level); }
+
+GameControl::GameControl() = default;
+GameControl::~GameControl() {
+  if (gameControl == this) gameControl = nullptr;
+}
+
+void GameControl::ResetStatics() {
+  gameControl = nullptr;
+  typeG = 0;
+  isR = 0;
+}
+
+plat::SettingsStore& GameControl::settings() const { return *node()->scene().services().settings; }
+
+void GameControl::SaveSetting(const std::string& key, int value) {
+  settings().Set(key, value);
+  settings().Save();
+}
+
+namespace {
+void Show(const plat::NodeRef& n, bool on) {
+  if (plat::Node* p = n.get()) p->SetActive(on);
+}
+bool Shown(const plat::NodeRef& n) { return n && n->activeSelf(); }
+}  // namespace
+
+void GameControl::Awake() {
+  gameControl = this;
+  Show(wrong, false);
+  Show(right, false);
+  Show(blockButtons, false);
+  isR = settings().Get(kRateKey, 0);
+}
+
+void GameControl::Start(float cameraAspect) {
+  inx = cameraAspect / 0.5626f * 200.f;
+  numberLevel = 50;
+  if (settings().Get(kShowGdprKey, 0) == 0 && Gdpr) {
+    // Without a consent prompt in the scene the key stays unset, so the prompt still comes
+    // once it exists.
+    Show(Gdpr, true);
+    SaveSetting(kShowGdprKey, 1);
+  }
+  if (settings().Get(kSoundStateKey, 0) != 0) {
+    Show(muteSymbol, true);
+    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
+  } else {
+    Show(muteSymbol, false);
+    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
+  }
+  if (admobControl) {
+    admobControl->RequestBanner();
+    admobControl->ShowBanner();
+    admobControl->RequestInterstitial();
+  }
+}
+
+void GameControl::CreateLevelBoard() {
+  if (creatLevel) return;
+  creatLevel = true;
+  node()->scene().StartRoutine(node(), BuildLevelList());
+}
+
+plat::Routine GameControl::BuildLevelList() {
+  int i = 0;
+  co_await plat::WaitSeconds(0.05);
+  while (true) {
+    plat::Node* container = LevelContain.get();
+    if (!container) co_return;
+    plat::Node* button = levelprf(container);
+    if (container->grid) container->grid->cellSize = {inx, inx};
+    if (auto* l = button->Get<Levels>()) {
+      l->gameControl = this;
+      int solved = settings().Get(StatKey(i + 1), 0);
+      l->SetNumberL(i + 1);
+      l->SetStat(solved != 0 ? greenStat : redStat);
+    }
+    ++i;
+    if (i < numberLevel) {
+      co_await plat::WaitSeconds(0.05);
+    } else {
+      co_await plat::WaitFrame();
+      co_return;
+    }
+  }
+}
+
+void GameControl::ShowGame(int num) {
+  if (!levelsInfo || num < 0 || num >= levelsInfo->count()) {
+    plat::Log("game: there is no level with table index " + std::to_string(num));
+    return;
+  }
+  lv = num + 1;
+  if (plat::Node* t = title.get(); t && t->text) t->text->text = "Lv. " + std::to_string(lv);
+  LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
+  try {
+    for (auto& p : types) Show(p, false);
+    Show(ratePop, false);
+    uis->ShowGameScene();
+    int type = record.Int(0);
+    if (type < 0 || type >= kPuzzleTypes)
+      throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is not 0 to 10");
+    Show(types[static_cast<size_t>(type)], true);
+    Show(blockButtons, false);
+    ++countP;
+    if (countP == 8 && isR == 0) {
+      Show(ratePop, true);
+      countP = 0;
+    }
+    typeG = type;
+    Show(Hints, type == 0 || type == 3 || type == 7);
+    if (const PuzzleSetUp& setUp = setUps[static_cast<size_t>(type)]) setUp(record);
+  } catch (const RecordError& e) {
+    plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
+              "\") cannot be set up: " + e.what());
+  } catch (const std::out_of_range& e) {
+    plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
+              "\") cannot be set up: an index is out of range");
+  }
+  node()->scene().MarkDirty();
+}
+
+void GameControl::NextGame() {
+  // After the last level there is no next one: back to the level list.
+  if (levelsInfo && lv >= levelsInfo->count()) {
+    Show(uis->gameScene, false);
+    Show(uis->levelScene, true);
+    return;
+  }
+  ShowGame(lv);
+}
+
+void GameControl::RightStat() {
+  if (admobControl && admobControl->InterstitialLoaded()) {
+    admobControl->ShowInads();
+    return;
+  }
+  ShowWin();
+}
+
+void GameControl::ShowWin() {
+  soundControl->WinSound();
+  SaveSetting(StatKey(lv), 1);
+  if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
+    if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
+  Show(right, true);
+  Show(blockButtons, true);
+  plat::Node* r = right.get();
+  if (!r) return;
+  r->rect.scale = {0, 0};
+  plat::NodeRef rightRef = right;
+  UIs* screens = uis;
+  node()->scene().tweens().Scale(r, {1, 1}, 1.0).SetEase(plat::Ease::kOutBack).OnComplete(
+      [rightRef, screens] {
+        Show(rightRef, false);
+        screens->ShowResultPanel();
+      });
+}
+
+void GameControl::WrongStat() {
+  plat::Node* w = wrong.get();
+  if (!w) return;
+  w->SetActive(true);
+  w->rect.scale = {0, 0};
+  plat::NodeRef wrongRef = wrong;
+  node()->scene().tweens().Scale(w, {1, 1}, 1.0).SetEase(plat::Ease::kOutBack).OnComplete(
+      [wrongRef] { Show(wrongRef, false); });
+}
+
+void GameControl::HideWrong() { Show(wrong, false); }
+
+void GameControl::ShowHintBoard() {
+  soundControl->ClickSound();
+  Show(HintBoard, true);
+}
+
+void GameControl::HideHintBoard() {
+  soundControl->ClickSound();
+  Show(HintBoard, false);
+}
+
+void GameControl::NoHintBoard() { HideHintBoard(); }
+
+void GameControl::YesHintBoard() {
+  soundControl->ClickSound();
+  if (admobControl && admobControl->RewardedReady()) admobControl->ShowRewarded();
+}
+
+void GameControl::Rate() {
+  soundControl->ClickSound();
+  SaveSetting(kRateKey, 1);
+  isR = 1;
+  auto& s = node()->scene().services();
+  if (s.openUrl) s.openUrl(storeAddress + s.appId);
+}
+
+void GameControl::SoundSymbol() {
+  if (Shown(muteSymbol))
+    EnableSound();
+  else
+    DisableSound();
+}
+
+void GameControl::DisableSound() {
+  Show(muteSymbol, true);
+  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
+  SaveSetting(kSoundStateKey, 1);
+}
+
+void GameControl::EnableSound() {
+  Show(muteSymbol, false);
+  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
+  SaveSetting(kSoundStateKey, 0);
+}
+
+}  // namespace shell

@@ -1,0 +1,94 @@
+// The hub of the game: start-up, the level list, opening a level from its record, right and
+// wrong answers, the win sequence, the hint board, the rating pop-up and the sound switch.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/routine.h"
+#include "shell/ad_hooks.h"
+#include "shell/level_record.h"
+
+namespace plat {
+struct Sprite;
+class SettingsStore;
+}
+
+namespace shell {
+
+class LevelsInfo;
+class UIs;
+class SoundControl;
+
+inline constexpr int kPuzzleTypes = 11;
+// Settings keys.
+std::string StatKey(int level);  // "stat" followed by the level number
+inline constexpr const char* kRateKey = "rate";
+inline constexpr const char* kShowGdprKey = "showGDPR";
+inline constexpr const char* kSoundStateKey = "soundState";
+inline constexpr const char* kTypeAdsKey = "typeads";
+
+// Configures one puzzle kind from a level record; throws RecordError on a bad field.
+using PuzzleSetUp = std::function<void(const LevelRecord& record)>;
+
+class GameControl : public plat::Component {
+ public:
+  GameControl();
+  ~GameControl() override;
+
+  // Creation steps (before the scene starts) and the start of the scene.
+  void Awake();
+  void Start(float cameraAspect);
+
+  void ShowGame(int num);
+  void NextGame();
+  void CreateLevelBoard();
+  void RightStat();
+  void WrongStat();
+  void HideWrong();
+  void ShowWin();
+  void ShowHintBoard();
+  void HideHintBoard();
+  void YesHintBoard();
+  void NoHintBoard();
+  void Rate();
+  void SoundSymbol();
+  void EnableSound();
+  void DisableSound();
+
+  // Scene references
+  plat::Template levelprf;
+  plat::NodeRef LevelContain;
+  const plat::Sprite* greenStat = nullptr;
+  const plat::Sprite* redStat = nullptr;
+  std::array<plat::NodeRef, kPuzzleTypes> types;
+  std::array<PuzzleSetUp, kPuzzleTypes> setUps;  // each puzzle kind registers its own
+  LevelsInfo* levelsInfo = nullptr;
+  UIs* uis = nullptr;
+  plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
+  AdHooks* admobControl = nullptr;
+  std::string storeAddress;  // the application id is appended
+  SoundControl* soundControl = nullptr;
+
+  // State
+  int numberLevel = 0;
+  int lv = 0;
+  int countP = 0;
+  bool creatLevel = false;
+  float inx = 200;
+
+  static GameControl* gameControl;
+  static int typeG;
+  static int isR;
+  static void ResetStatics();
+
+ private:
+  plat::Routine BuildLevelList();
+  plat::SettingsStore& settings() const;
+  void SaveSetting(const std::string& key, int value);
+};
+
+}  // namespace shell

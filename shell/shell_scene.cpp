@@ -1,0 +1,207 @@
+#include "shell/shell_scene.h"
+
+#include "platform/resources.h"
+#include "platform/ui.h"
+#include "shell/levels.h"
+#include "shell/levels_info.h"
+#include "shell/sound_control.h"
+#include "shell/uis.h"
+
+namespace shell {
+
+const std::array<const char*, kPuzzleTypes> kPanelNames = {
+    "enterNumber", "matchPuzzleScr", "choseImageScr", "wordsScr",  "sudokuPuzzle",
+    "lightUpScr",  "moveBlocks",     "findDifference", "blockPz", "mahjongsControl",
+    "breakBricksControl"};
+
+namespace {
+using plat::Color;
+using plat::Node;
+using plat::Vec2;
+
+constexpr Color kInk = Color::Rgba(40, 52, 78);
+constexpr Color kShadow{0, 0, 0, 0.35f};
+constexpr float kTopBarY = 580;
+
+Node* Title(Node* parent, const std::string& name, const std::string& text) {
+  Node* t = plat::AddLabel(parent, name, text, 54, {0, kTopBarY}, {400, 100});
+  t->text->outline = kShadow;
+  return t;
+}
+
+// A dimmed full-screen veil with a card: the common shape of the pop-ups.
+Node* Popup(Node* parent, const std::string& name, plat::Resources& res, const std::string& card,
+            Vec2 cardSize) {
+  Node* root = plat::AddPanel(parent, name);
+  plat::AddImage(root, "veil", res.GetSprite("UI/veil"), {0, 0}, {720, 1280});
+  plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
+  return root;
+}
+}  // namespace
+
+ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
+  plat::Resources& res = *scene.services().resources;
+  ShellScene out;
+  Node* game = plat::AddPanel(scene.root(), "Game");
+  auto* gc = game->AddComponent<GameControl>();
+  auto* uis = game->AddComponent<UIs>();
+  auto* sound = game->AddComponent<SoundControl>();
+  auto* info = game->AddComponent<LevelsInfo>();
+  out = {gc, uis, sound, info, {}};
+  gc->storeAddress = options.storeAddress;
+
+  sound->sound = scene.services().audio;
+  if (sound->sound) {
+    sound->click = sound->sound->Load(res.AssetPath("Sounds/click.wav"));
+    sound->correct = sound->sound->Load(res.AssetPath("Sounds/correct.wav"));
+    sound->ballSound = sound->sound->Load(res.AssetPath("Sounds/ball.wav"));
+    sound->winSound = sound->sound->Load(res.AssetPath("Sounds/win.wav"));
+  }
+
+  // Home screen
+  Node* home = plat::AddPanel(game, "homeScene");
+  plat::AddImage(home, "background", res.GetSprite("UI/bg_home"), {0, 0}, {720, 1280});
+  plat::AddImage(home, "logo", res.GetSprite("UI/logo"), {0, 330}, {600, 260});
+  Node* tagline = plat::AddLabel(home, "tagline", "Fifty little puzzles", 40, {0, 150}, {640, 60});
+  tagline->text->outline = kShadow;
+  plat::AddButton(home, "startBt", res.GetSprite("UI/btn_green"), {0, -120}, {360, 130},
+                  [uis] { uis->StartBT(); }, "Play", 60);
+
+  // Level list
+  Node* levels = plat::AddPanel(game, "levelScene");
+  plat::AddImage(levels, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
+  plat::AddImage(levels, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
+  Title(levels, "title", "Levels");
+  Node* contain = plat::AddPanel(levels, "LevelContain", {1200, 1800}, {0, 515 - 0.55f * 900});
+  contain->rect.scale = {0.55f, 0.55f};  // 200-unit cells show at 110 canvas units
+  contain->grid = plat::GridLayout{};
+  contain->grid->columns = 6;
+  contain->grid->cellSize = {gc->inx, gc->inx};
+  gc->LevelContain = contain;
+  gc->greenStat = res.GetSprite("UI/level_solved");
+  gc->redStat = res.GetSprite("UI/level_open");
+  gc->levelprf = [&res](Node* parent) {
+    Node* b = plat::AddImage(parent, "levelprf", res.GetSprite("UI/level_open"), {}, {180, 180});
+    auto* l = b->AddComponent<Levels>();
+    b->button = plat::Button{};
+    b->button->onClick = [l] { l->ClickLeVel(); };
+    Node* number = plat::AddLabel(b, "numberL", "", 84, {0, -4}, {180, 120});
+    number->text->outline = kShadow;
+    l->numberL = number;
+    l->stats = b;
+    // Each button pops in as the list fills.
+    b->rect.scale = {0.2f, 0.2f};
+    b->scene().tweens().Scale(b, {1, 1}, 0.25).SetEase(plat::Ease::kOutBack);
+    return b;
+  };
+
+  // Game screen
+  Node* gameScene = plat::AddPanel(game, "gameScene");
+  plat::AddImage(gameScene, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
+  Node* types = plat::AddPanel(gameScene, "types");
+  for (int k = 0; k < kPuzzleTypes; ++k) {
+    Node* p = plat::AddPanel(types, kPanelNames[static_cast<size_t>(k)]);
+    p->SetActive(false);
+    out.panels[static_cast<size_t>(k)] = p;
+    gc->types[static_cast<size_t>(k)] = p;
+  }
+  plat::AddImage(gameScene, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
+  gc->title = Title(gameScene, "title", "Lv. 1");
+  gc->Hints = plat::AddButton(gameScene, "Hints", res.GetSprite("UI/icon_hint"), {180, kTopBarY},
+                              {110, 110}, [gc] { gc->ShowHintBoard(); });
+  // Keeps fingers off the puzzle from a win until the next level opens.
+  gc->blockButtons =
+      plat::AddImage(gameScene, "blockButtons", nullptr, {0, -60}, {720, 1160}, plat::kClear);
+  gc->wrong = plat::AddImage(gameScene, "wrong", res.GetSprite("UI/mark_wrong"), {0, 40}, {320, 320});
+  gc->wrong->image->raycastTarget = false;
+  gc->right = plat::AddImage(gameScene, "right", res.GetSprite("UI/mark_right"), {0, 40}, {320, 320});
+  gc->right->image->raycastTarget = false;
+
+  // Top bar buttons, over every screen
+  Node* back = plat::AddButton(game, "backBt", res.GetSprite("UI/icon_back"), {-295, kTopBarY},
+                               {110, 110}, [uis] { uis->BackBT(); });
+  Node* soundBt = plat::AddButton(game, "soundBt", res.GetSprite("UI/icon_sound"), {295, kTopBarY},
+                                  {110, 110}, [gc] { gc->SoundSymbol(); });
+  Node* mute = plat::AddImage(soundBt, "muteSymbol", res.GetSprite("UI/icon_mute"), {}, {110, 110});
+  mute->image->raycastTarget = false;
+  gc->muteSymbol = mute;
+
+  // Hint board
+  Node* hint = Popup(game, "HintBoard", res, "UI/popup", {620, 500});
+  plat::AddLabel(hint, "heading", "Need a hint?", 50, {0, 200}, {560, 70}, kInk);
+  plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
+                 {0, 90}, {520, 120}, kInk, false);
+  plat::AddButton(hint, "yesBt", res.GetSprite("UI/btn_small_green"), {-140, -90}, {250, 106},
+                  [gc] { gc->YesHintBoard(); }, "Watch", 42);
+  plat::AddButton(hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
+                  [gc] { gc->NoHintBoard(); }, "No thanks", 38);
+  gc->HintBoard = hint;
+
+  // Rating pop-up
+  Node* rate = Popup(game, "ratePop", res, "UI/popup", {620, 500});
+  plat::AddLabel(rate, "heading", "Enjoying Fifty?", 50, {0, 200}, {560, 70}, kInk);
+  plat::AddImage(rate, "stars", res.GetSprite("UI/stars3"), {0, 100}, {300, 100});
+  plat::AddLabel(rate, "message", "A rating in the store helps us a lot.", 32, {0, 10}, {520, 60},
+                 kInk, false);
+  plat::AddButton(rate, "rateBt", res.GetSprite("UI/btn_small_green"), {-140, -100}, {250, 106},
+                  [gc] { gc->Rate(); }, "Rate", 44);
+  plat::NodeRef rateRef = rate;
+  auto closeRate = [gc, rateRef] {
+    gc->soundControl->ClickSound();
+    if (rateRef) rateRef->SetActive(false);
+  };
+  plat::AddButton(rate, "laterBt", res.GetSprite("UI/btn_small_blue"), {140, -100}, {250, 106},
+                  closeRate, "Later", 44);
+  plat::AddButton(rate, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96}, closeRate);
+  gc->ratePop = rate;
+
+  // Result panel
+  Node* result = Popup(game, "resultP", res, "UI/panel", {620, 560});
+  plat::AddLabel(result, "heading", "Well done!", 56, {0, 232}, {560, 80});
+  result->Find("heading")->text->outline = kShadow;
+  plat::AddImage(result, "stars", res.GetSprite("UI/stars3"), {0, 100}, {360, 120});
+  plat::AddLabel(result, "message", "Level solved", 38, {0, -5}, {560, 60}, kInk);
+  plat::AddButton(result, "nextBt", res.GetSprite("UI/btn_small_green"), {140, -140}, {250, 106},
+                  [uis] { uis->Next(); }, "Next", 46);
+  plat::AddButton(result, "mainBt", res.GetSprite("UI/btn_small_blue"), {-140, -140}, {250, 106},
+                  [uis] { uis->MainBt(); }, "Levels", 46);
+
+  uis->homeScene = home;
+  uis->levelScene = levels;
+  uis->gameScene = gameScene;
+  uis->resultP = result;
+  uis->backBt = back;
+  uis->gameControl = gc;
+  gc->levelsInfo = info;
+  gc->uis = uis;
+  gc->soundControl = sound;
+
+  // What the scene shows at launch: the home screen.
+  levels->SetActive(false);
+  gameScene->SetActive(false);
+  back->SetActive(false);
+  hint->SetActive(false);
+  rate->SetActive(false);
+  result->SetActive(false);
+
+  // Keys: escape is the phone's back button, m the sound switch.
+  scene.onKey = [gc, uis, hint, rate, result](const std::string& key) {
+    if (key == "m") {
+      gc->SoundSymbol();
+    } else if (key == "escape") {
+      if (hint->activeSelf())
+        gc->NoHintBoard();
+      else if (rate->activeSelf())
+        rate->SetActive(false);
+      else if (result->activeSelf())
+        uis->MainBt();
+      else if (uis->backBt && uis->backBt->activeSelf())
+        uis->BackBT();
+    }
+  };
+  scene.onTeardown.push_back(&GameControl::ResetStatics);
+  gc->Awake();
+  return out;
+}
+
+}  // namespace shell

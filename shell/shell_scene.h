@@ -1,0 +1,36 @@
+// Builds the shell's part of the scene: the three screens, the level button template, the
+// marks, the result panel and the pop-ups, wired to GameControl, UIs and SoundControl.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/scene.h"
+#include "shell/game_control.h"
+
+namespace shell {
+
+class UIs;
+class SoundControl;
+class LevelsInfo;
+
+struct ShellScene {
+  GameControl* gameControl = nullptr;
+  UIs* uis = nullptr;
+  SoundControl* soundControl = nullptr;
+  LevelsInfo* levelsInfo = nullptr;
+  // Panel k shows puzzle type k; each puzzle kind builds its content into its panel.
+  std::array<plat::Node*, kPuzzleTypes> panels{};
+};
+
+// Panel names, after the controller's fields for the puzzles.
+extern const std::array<const char*, kPuzzleTypes> kPanelNames;
+
+struct ShellOptions {
+  std::string storeAddress = "market://details?id=";
+};
+
+// Builds the scene and runs the controller's creation steps; Start() still has to be called.
+ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options);
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+#include "shell/sound_control.h"
+
+namespace shell {
+
+void SoundControl::ClickSound() {
+  if (sound) sound->Play(click, volume_click);
+}
+void SoundControl::CorrectSound() {
+  if (sound) sound->Play(correct, volume_correct);
+}
+void SoundControl::BallContactSound() {
+  if (sound) sound->Play(ballSound, volume_balSound);
+}
+void SoundControl::WinSound() {
+  if (sound) sound->Play(winSound, volume_winSound);
+}
+
+}  // namespace shell

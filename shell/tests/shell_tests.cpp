@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "shell/game_control.h"
+#include "shell/levels_info.h"
+#include "shell/uis.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testkit::GameFixture;
+constexpr const char* kLevels = "Canvas/Game/levelScene/LevelContain/";
+
+class Shell : public GameFixture {};
+
+TEST_F(Shell, StartThenBackShowsHomeAndTheSameList) {
+  Tap("Canvas/Game/homeScene/startBt");
+  EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
+  EXPECT_TRUE(Shown("Canvas/Game/backBt"));
+  Wait(3);
+  EXPECT_EQ(Find("Canvas/Game/levelScene/LevelContain")->childCount(), 50);
+  Tap("Canvas/Game/backBt");
+  EXPECT_TRUE(Shown("Canvas/Game/homeScene"));
+  EXPECT_FALSE(Shown("Canvas/Game/backBt"));
+  Tap("Canvas/Game/homeScene/startBt");
+  Wait(3);
+  EXPECT_EQ(Find("Canvas/Game/levelScene/LevelContain")->childCount(), 50);
+}
+
+TEST_F(Shell, LevelButtonsAppearOneEveryFiftiethOfASecond) {
+  Tap("Canvas/Game/homeScene/startBt");
+  plat::Node* list = Find("Canvas/Game/levelScene/LevelContain");
+  EXPECT_EQ(list->childCount(), 0);
+  Frames(3);  // 0.05 s after the press
+  EXPECT_EQ(list->childCount(), 1);
+  Frames(3);
+  EXPECT_EQ(list->childCount(), 2);
+}
+
+TEST_F(Shell, ButtonLabelled12OpensTheRecordOfLevel12) {
+  OpenLevelByTaps(12);
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene"));
+  EXPECT_FALSE(Shown("Canvas/Game/levelScene"));
+  EXPECT_EQ(game.gameControl->lv, 12);
+  EXPECT_EQ(Find("Canvas/Game/gameScene/title")->text->text, "Lv. 12");
+  EXPECT_EQ(shell::GameControl::typeG, 4);
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/types/sudokuPuzzle"));
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene/types/enterNumber"));
+}
+
+TEST_F(Shell, HintButtonOnlyForNumberWordAndDifferences) {
+  struct Case {
+    int level, type;
+    bool hint;
+  } cases[] = {{1, 0, true}, {3, 1, false}, {8, 3, true}, {13, 5, false}, {17, 7, true},
+               {20, 10, false}};
+  for (const Case& c : cases) {
+    game.gameControl->ShowGame(c.level - 1);
+    Frames(1);
+    EXPECT_EQ(shell::GameControl::typeG, c.type) << c.level;
+    EXPECT_EQ(Shown("Canvas/Game/gameScene/Hints"), c.hint) << "level " << c.level;
+  }
+}
+
+TEST_F(Shell, WinSavesProgressTurnsButtonGreenAndOpensResult) {
+  OpenLevelByTaps(7);
+  game.gameControl->RightStat();
+  EXPECT_EQ(Setting("stat7"), 1);
+  plat::Node* b7 = Find(std::string(kLevels) + "level7");
+  EXPECT_EQ(b7->image->sprite, game.gameControl->greenStat);
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/blockButtons"));
+  EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+  Wait(1.05);
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene/right"));
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+  // Next run: the button is built green.
+  Boot();
+  Tap("Canvas/Game/homeScene/startBt");
+  Wait(3);
+  EXPECT_EQ(Find(std::string(kLevels) + "level7")->image->sprite, game.gameControl->greenStat);
+  EXPECT_EQ(Find(std::string(kLevels) + "level6")->image->sprite, game.gameControl->redStat);
+}
+
+TEST_F(Shell, NextOpensTheFollowingLevelAndAfterFiftyReturnsToTheList) {
+  OpenLevelByTaps(49);
+  game.gameControl->RightStat();
+  Wait(1.1);
+  Tap("Canvas/Game/resultP/nextBt");
+  EXPECT_EQ(game.gameControl->lv, 50);
+  EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+  game.gameControl->RightStat();
+  Wait(1.1);
+  Tap("Canvas/Game/resultP/nextBt");
+  EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene"));
+  EXPECT_EQ(Setting("stat50"), 1);
+}
+
+TEST_F(Shell, WrongTwiceRestartsTheMarkAndItEndsHidden) {
+  game.gameControl->ShowGame(0);
+  plat::Node* w = Find("Canvas/Game/gameScene/wrong");
+  game.gameControl->WrongStat();
+  Wait(0.5);
+  EXPECT_GT(w->rect.scale.x, 0.5f);
+  game.gameControl->WrongStat();
+  EXPECT_EQ(w->rect.scale.x, 0.f);
+  EXPECT_TRUE(w->activeSelf());
+  Wait(0.6);  // the first tween ends and hides the mark; the second goes on
+  Wait(0.5);
+  EXPECT_FALSE(w->activeSelf());
+}
+
+TEST_F(Shell, RatingPopUpEveryEighthLevelUntilRated) {
+  for (int i = 1; i <= 7; ++i) game.gameControl->ShowGame(i - 1);
+  EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
+  game.gameControl->ShowGame(7);
+  EXPECT_TRUE(Shown("Canvas/Game/ratePop"));
+  game.gameControl->ShowGame(8);  // a pop-up left open is hidden by the next level
+  EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
+  for (int i = 0; i < 7; ++i) game.gameControl->ShowGame(i);
+  EXPECT_TRUE(Shown("Canvas/Game/ratePop"));
+  Frames(1);
+  Tap("Canvas/Game/ratePop/rateBt");
+  EXPECT_EQ(Setting("rate"), 1);
+  EXPECT_TRUE(Shown("Canvas/Game/ratePop"));  // rating does not close it
+  bool opened = false;
+  for (auto& l : logLines) opened |= l.find("open address: market://details?id=") == 0;
+  EXPECT_TRUE(opened);
+  for (int i = 0; i < 16; ++i) game.gameControl->ShowGame(i);
+  EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
+  Boot();  // a run that starts rated never shows it
+  for (int i = 0; i < 8; ++i) game.gameControl->ShowGame(i);
+  EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
+}
+
+TEST_F(Shell, SoundSwitchIsStoredAndRestored) {
+  Tap("Canvas/Game/soundBt");
+  EXPECT_TRUE(Shown("Canvas/Game/soundBt/muteSymbol"));
+  EXPECT_FALSE(engine->audio().enabled());
+  EXPECT_EQ(Setting("soundState"), 1);
+  Boot();
+  EXPECT_TRUE(Shown("Canvas/Game/soundBt/muteSymbol"));
+  EXPECT_FALSE(engine->audio().enabled());
+  EXPECT_EQ(Setting("soundState"), 1);  // starting does not write it
+  Tap("Canvas/Game/soundBt");
+  EXPECT_TRUE(engine->audio().enabled());
+  EXPECT_EQ(Setting("soundState"), 0);
+  Tap("Canvas/Game/soundBt");
+  Tap("Canvas/Game/soundBt");
+  EXPECT_EQ(Setting("soundState"), 0);
+}
+
+TEST_F(Shell, ClicksPlayOnlyWhileSoundIsOn) {
+  int before = engine->audio().playsRequested();
+  Tap("Canvas/Game/homeScene/startBt");
+  EXPECT_EQ(engine->audio().playsRequested(), before + 1);
+  game.gameControl->DisableSound();
+  before = engine->audio().playsRequested();
+  Tap("Canvas/Game/backBt");
+  EXPECT_EQ(engine->audio().playsRequested(), before);
+}
+
+TEST_F(Shell, BackFromGameKeepsPuzzleAndResultPanelCoversBack) {
+  OpenLevelByTaps(3);
+  Tap("Canvas/Game/backBt");
+  EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
+  EXPECT_TRUE(Find("Canvas/Game/gameScene/types/matchPuzzleScr")->activeSelf());
+  // With the result panel open, a tap on the back button's place hits the panel's veil.
+  Tap(std::string(kLevels) + "level3");
+  game.gameControl->RightStat();
+  Wait(1.1);
+  Tap("Canvas/Game/backBt");
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene"));
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+}
+
+TEST_F(Shell, BadRecordStopsSetUpWithOneLogLineAndGameGoesOn) {
+  struct Case {
+    std::string record, field;
+  } cases[] = {{"x,1,2,21", "field 0"}, {"", "field 0"}, {"11,1", "field 0"}, {"-1", "field 0"}};
+  for (const Case& c : cases) {
+    game.levelsInfo->levelStr[1] = c.record;
+    logLines.clear();
+    game.gameControl->ShowGame(1);
+    ASSERT_EQ(logLines.size(), 1u) << c.record;
+    EXPECT_NE(logLines[0].find("level 2"), std::string::npos) << logLines[0];
+    EXPECT_NE(logLines[0].find(c.field), std::string::npos) << logLines[0];
+    EXPECT_EQ(game.gameControl->lv, 2);
+    Frames(2);
+  }
+  game.gameControl->ShowGame(0);  // the game goes on
+  EXPECT_EQ(game.gameControl->lv, 1);
+}
+
+TEST(LevelRecord, FieldsAndLists) {
+  shell::LevelRecord r(16, "6,1,43,2103,2110,3104,3250,2200");
+  EXPECT_EQ(r.Text(2), "43");
+  EXPECT_EQ(r.IntsFrom(3), (std::vector<int>{2103, 2110, 3104, 3250, 2200}));
+  EXPECT_TRUE(shell::LevelRecord(1, "1,2").IntsFrom(2).empty());
+  EXPECT_TRUE(shell::LevelRecord(1, "6,1,43").IntsFrom(3).empty());
+  shell::LevelRecord d(18, "8,6,4,01/11/212/31,0/1/2/4/6/7/12/13");
+  EXPECT_EQ(d.Text(3), "01/11/212/31");
+  EXPECT_FLOAT_EQ(shell::LevelRecord(11, "0,0.9,2,71").Dec(1), 0.9f);
+  EXPECT_EQ(shell::LevelRecord(1, "a,,b").Text(1), "");
+  EXPECT_THROW(shell::LevelRecord(1, "0,1 ,2").Int(1), shell::RecordError);
+  EXPECT_THROW(shell::LevelRecord(1, "0,1,2").Int(3), shell::RecordError);
+}
+
+TEST(LevelsInfo, TablesAreComplete) {
+  shell::LevelsInfo info;
+  ASSERT_EQ(info.count(), 50);
+  EXPECT_EQ(info.GetLevelInfo(0), "0,1,2,21");
+  EXPECT_EQ(info.GetLevelInfo(49), "0,1,3,51");
+  EXPECT_EQ(info.GetRsType3(5), "cuisine");
+  EXPECT_EQ(info.GetInfosBricks(3).substr(0, 2), "7/");
+  EXPECT_THROW(info.GetLevelInfo(50), std::out_of_range);
+  // Every record's type is 0 to 10 and matches the kinds' counts.
+  int perType[11] = {};
+  for (int i = 0; i < 50; ++i) ++perType[shell::ParseInt(shell::Split(info.GetLevelInfo(i), ',')[0])];
+  EXPECT_EQ(perType[0], 8);
+  EXPECT_EQ(perType[2], 4);
+  EXPECT_EQ(perType[3], 6);
+  EXPECT_EQ(perType[7], 3);
+  EXPECT_EQ(perType[10], 4);
+}
+
+}  // namespace
