@@ -15,8 +15,12 @@ namespace app {
 namespace {
 using json = nlohmann::ordered_json;
 
-std::string Error(const std::string& what) { return json{{"ok", false}, {"error", what}}.dump(); }
-std::string Ok() { return R"({"ok":true})"; }
+std::string Error(const std::string& what) {
+  return json{{"ok", false}, {"error", what}}.dump();
+}
+std::string Ok() {
+  return R"({"ok":true})";
+}
 
 bool ToFloat(const std::string& s, float& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -31,7 +35,9 @@ void Shown(plat::Node* n, bool on) {
   if (n) n->SetActive(on);
 }
 
-int ToByte(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+int ToByte(float v) {
+  return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
 
 json NodeJson(plat::Node* n) {
   // Screen bounds: the rect's four corners through the world matrix, y flipped.

@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     }
   }
   bool automated = control || !script.empty();
-  if (!seeded) cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  if (!seeded)
+    cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   if (automated && !cfg.headless) cfg.silent = true;
   if (cfg.headless) {
     cfg.windowWidth = cfg.windowWidth == 540 ? 720 : cfg.windowWidth;

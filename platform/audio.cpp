@@ -59,8 +59,7 @@ void Audio::Play(const Clip* clip, float volumeScale) {
     Mix_HaltChannel(0);
     ch = Mix_PlayChannel(0, clip->chunk, 0);
   }
-  if (ch >= 0)
-    Mix_Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
 void Audio::SetEnabled(bool enabled) {

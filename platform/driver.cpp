@@ -72,7 +72,9 @@ void RunBrowser(Engine& engine, std::function<void()> beforeFrame) {
   emscripten_set_main_loop(BrowserFrame, 0, 0);
 }
 #else
-void RunBrowser(Engine& engine, std::function<void()>) { RunDesktop(engine); }
+void RunBrowser(Engine& engine, std::function<void()>) {
+  RunDesktop(engine);
+}
 #endif
 
 }  // namespace plat

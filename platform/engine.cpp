@@ -60,7 +60,9 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   }
   resources_ = std::make_unique<Resources>(renderer_, FindAssetsDir(cfg.assetsDir));
   audio_ = std::make_unique<Audio>(cfg.silent || cfg.headless);
-  std::string dataDir = cfg.memorySettings ? "" : cfg.dataDir.empty() ? DefaultDataDir() : cfg.dataDir;
+  std::string dataDir = cfg.memorySettings    ? ""
+                        : cfg.dataDir.empty() ? DefaultDataDir()
+                                              : cfg.dataDir;
   settings_ = std::make_unique<SettingsStore>(dataDir);
   scene_ = std::make_unique<Scene>();
   Services& s = scene_->services();
@@ -113,7 +115,8 @@ Vec2 Engine::WindowToCanvas(float px, float py) const {
   int ww = 1, wh = 1, rw = 1, rh = 1;
   if (window_) SDL_GetWindowSize(window_, &ww, &wh);
   if (renderer_) SDL_GetRendererOutputSize(renderer_, &rw, &rh);
-  float kx = ww > 0 ? static_cast<float>(rw) / ww : 1, ky = wh > 0 ? static_cast<float>(rh) / wh : 1;
+  float kx = ww > 0 ? static_cast<float>(rw) / ww : 1,
+        ky = wh > 0 ? static_cast<float>(rh) / wh : 1;
   return {(px * kx - off.x) / scale, (py * ky - off.y) / scale};
 }
 
@@ -126,7 +129,9 @@ void Engine::HandleEvent(const SDL_Event& e) {
     scene_->Queue(ie);
   };
   switch (e.type) {
-    case SDL_QUIT: quit_ = true; break;
+    case SDL_QUIT:
+      quit_ = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -145,8 +150,11 @@ void Engine::HandleEvent(const SDL_Event& e) {
           forceDraw_ = true;
           break;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED: forceDraw_ = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          forceDraw_ = true;
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -171,9 +179,9 @@ void Engine::HandleEvent(const SDL_Event& e) {
       int ww = cfg_.windowWidth, wh = cfg_.windowHeight;
       if (window_) SDL_GetWindowSize(window_, &ww, &wh);
       Vec2 c = WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
-      PointerPhase ph = e.type == SDL_FINGERDOWN   ? PointerPhase::kDown
-                        : e.type == SDL_FINGERUP   ? PointerPhase::kUp
-                                                   : PointerPhase::kMove;
+      PointerPhase ph = e.type == SDL_FINGERDOWN ? PointerPhase::kDown
+                        : e.type == SDL_FINGERUP ? PointerPhase::kUp
+                                                 : PointerPhase::kMove;
       pointer(ph, c);
       break;
     }
@@ -181,14 +189,16 @@ void Engine::HandleEvent(const SDL_Event& e) {
       if (e.key.repeat) break;
       SDL_Keycode k = e.key.keysym.sym;
       std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
-      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      std::transform(name.begin(), name.end(), name.begin(),
+                     [](unsigned char c) { return std::tolower(c); });
       InputEvent ie;
       ie.kind = InputEvent::kKey;
       ie.key = name;
       scene_->Queue(ie);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -252,8 +262,10 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
     const Image& im = *n->image;
     Color c = im.color;
     if (n->button) {
-      if (!n->button->interactable) c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.8f};
-      else if (n->button->pressed) c = {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
+      if (!n->button->interactable)
+        c = {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, c.a * 0.8f};
+      else if (n->button->pressed)
+        c = {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
     }
     float w = lr.w * ws.x * scale, h = lr.h * ws.y * scale;
     if (n->button && n->button->pressed) w *= 0.96f, h *= 0.96f;
@@ -287,9 +299,10 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
                                             : cs.x - w / 2;
       SDL_FRect dst{x, cs.y - h / 2, w, h};
       auto blit = [&](Color c, float dx, float dy) {
-        SDL_SetTextureColorMod(tt->texture, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                               static_cast<Uint8>(c.b * 255));
-        SDL_SetTextureAlphaMod(tt->texture, static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
+        SDL_SetTextureColorMod(tt->texture, static_cast<Uint8>(c.r * 255),
+                               static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255));
+        SDL_SetTextureAlphaMod(tt->texture,
+                               static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
         SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
         SDL_RenderCopyExF(renderer_, tt->texture, nullptr, &d, angle, nullptr, SDL_FLIP_NONE);
       };

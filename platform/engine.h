@@ -21,17 +21,17 @@ union SDL_Event;
 namespace plat {
 
 struct EngineConfig {
-  bool headless = false;      // SDL's dummy video driver: no window, drawing still happens
+  bool headless = false;  // SDL's dummy video driver: no window, drawing still happens
   int windowWidth = 540, windowHeight = 960;
-  std::string dataDir;        // settings folder; empty: the per-user data folder
+  std::string dataDir;          // settings folder; empty: the per-user data folder
   bool memorySettings = false;  // keep settings in memory only (unit tests)
   uint64_t seed = 0;
-  std::string assetsDir;      // empty: found next to the binary
-  bool silent = false;        // never open a sound device
+  std::string assetsDir;              // empty: found next to the binary
+  bool silent = false;                // never open a sound device
   std::string renderer = "software";  // "software" or "opengl" (or "auto": SDL's choice)
   std::string appId = "org.fifty.game";
   std::string storeUrlPrefix;
-  bool logUrls = false;       // automation: addresses are logged, not opened
+  bool logUrls = false;  // automation: addresses are logged, not opened
 };
 
 class Engine {

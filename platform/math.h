@@ -14,8 +14,14 @@ struct Vec2 {
   constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
   constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
-  Vec2& operator+=(Vec2 o) { x += o.x, y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x, y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x, y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x, y -= o.y;
+    return *this;
+  }
   constexpr bool operator==(const Vec2&) const = default;
   float Length() const { return std::sqrt(x * x + y * y); }
   constexpr float Dot(Vec2 o) const { return x * o.x + y * o.y; }
@@ -25,7 +31,9 @@ struct Vec2 {
   }
 };
 
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+inline float Distance(Vec2 a, Vec2 b) {
+  return (a - b).Length();
+}
 // Unsigned angle between two vectors in degrees, 0 to 180.
 float AngleDegrees(Vec2 a, Vec2 b);
 constexpr float kDegToRad = 0.017453292519943295f;
@@ -46,7 +54,7 @@ struct Affine {
   static Affine Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
   static Affine Trs(Vec2 t, float degrees, Vec2 s);
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -9,7 +9,9 @@ namespace plat {
 
 NodeRef::NodeRef(Node* n) : scene_(n ? &n->scene() : nullptr), id_(n ? n->id() : 0) {}
 
-Node* NodeRef::get() const { return scene_ ? scene_->Lookup(id_) : nullptr; }
+Node* NodeRef::get() const {
+  return scene_ ? scene_->Lookup(id_) : nullptr;
+}
 
 Node::Node(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), id_(0) {
   scene_.Register(this);

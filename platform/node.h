@@ -52,10 +52,10 @@ class Component {
 };
 
 struct RectTransform {
-  Vec2 anchoredPosition;    // pivot position relative to the parent's rect centre, y up
-  Vec2 size{100, 100};      // canvas units before scale
-  Vec2 pivot{0.5f, 0.5f};   // 0..1 inside the rect
-  float rotation = 0;       // degrees, counter-clockwise
+  Vec2 anchoredPosition;   // pivot position relative to the parent's rect centre, y up
+  Vec2 size{100, 100};     // canvas units before scale
+  Vec2 pivot{0.5f, 0.5f};  // 0..1 inside the rect
+  float rotation = 0;      // degrees, counter-clockwise
   Vec2 scale{1, 1};
 };
 

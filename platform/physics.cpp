@@ -9,9 +9,15 @@
 
 namespace plat {
 namespace {
-b2Vec2 ToM(Vec2 v) { return {v.x / kUnitsPerMetre, v.y / kUnitsPerMetre}; }
-Vec2 FromM(b2Vec2 v) { return {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre}; }
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+b2Vec2 ToM(Vec2 v) {
+  return {v.x / kUnitsPerMetre, v.y / kUnitsPerMetre};
+}
+Vec2 FromM(b2Vec2 v) {
+  return {v.x * kUnitsPerMetre, v.y * kUnitsPerMetre};
+}
+Collider* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 }  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener {
@@ -40,7 +46,9 @@ PhysicsBody::~PhysicsBody() {
   if (world_) world_->Forget(this);
 }
 
-Vec2 PhysicsBody::velocity() const { return body_ ? FromM(body_->GetLinearVelocity()) : Vec2{}; }
+Vec2 PhysicsBody::velocity() const {
+  return body_ ? FromM(body_->GetLinearVelocity()) : Vec2{};
+}
 
 void PhysicsBody::SetVelocity(Vec2 v) {
   if (!body_) return;
@@ -49,7 +57,8 @@ void PhysicsBody::SetVelocity(Vec2 v) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(0, 0))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      listener_(std::make_unique<Listener>(*this)) {
   world_->SetContactListener(listener_.get());
   layers_["Default"] = 1;
 }

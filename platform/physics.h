@@ -31,10 +31,10 @@ struct BodyDef {
 
 struct ColliderDef {
   ShapeKind shape = ShapeKind::kBox;
-  Vec2 size{100, 100};        // box, canvas units
-  float radius = 50;          // circle
-  Vec2 offset;                // box/circle centre in the node's pivot space
-  std::vector<Vec2> points;   // polygon (convex, up to 8) or edge chain, node space
+  Vec2 size{100, 100};       // box, canvas units
+  float radius = 50;         // circle
+  Vec2 offset;               // box/circle centre in the node's pivot space
+  std::vector<Vec2> points;  // polygon (convex, up to 8) or edge chain, node space
   bool isTrigger = false;
   bool enabled = true;
   std::string layer = "Default";
@@ -62,7 +62,7 @@ class Collider {
 class PhysicsBody {
  public:
   ~PhysicsBody();
-  Vec2 velocity() const;             // canvas units per second
+  Vec2 velocity() const;  // canvas units per second
   void SetVelocity(Vec2 v);
   Collider* collider(int i = 0) { return colliders_.at(static_cast<size_t>(i)).get(); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }

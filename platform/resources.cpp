@@ -58,7 +58,8 @@ SDL_Texture* Resources::MakePlaceholder() {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
       bool on = ((x / 16) + (y / 16)) % 2 == 0;
-      Uint32 c = on ? SDL_MapRGBA(s->format, 230, 0, 180, 255) : SDL_MapRGBA(s->format, 255, 255, 255, 255);
+      Uint32 c = on ? SDL_MapRGBA(s->format, 230, 0, 180, 255)
+                    : SDL_MapRGBA(s->format, 255, 255, 255, 255);
       static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
     }
   placeholder_ = SDL_CreateTextureFromSurface(renderer_, s);
@@ -115,7 +116,7 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   if (!f) return nullptr;
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
-                                                                   static_cast<Uint32>(wrapWidth))
+                                                                  static_cast<Uint32>(wrapWidth))
                                  : TTF_RenderUTF8_Blended(f, text.c_str(), white);
   if (!s) return nullptr;
   TextTexture t;

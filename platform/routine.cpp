@@ -17,7 +17,9 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
-Routines::~Routines() { Clear(); }
+Routines::~Routines() {
+  Clear();
+}
 
 void Routines::Clear() {
   auto list = std::move(running_);
@@ -75,10 +77,18 @@ void Routines::Update(double now, uint64_t frame) {
     auto& w = h.promise().wait;
     bool ready = false;
     switch (w.kind) {
-      case RoutineWait::kSeconds: ready = now + 1e-9 >= running_[i].wakeAt; break;
-      case RoutineWait::kFrame: ready = frame > running_[i].startFrame; break;
-      case RoutineWait::kUntil: ready = !w.until || w.until(); break;
-      case RoutineWait::kNone: ready = true; break;
+      case RoutineWait::kSeconds:
+        ready = now + 1e-9 >= running_[i].wakeAt;
+        break;
+      case RoutineWait::kFrame:
+        ready = frame > running_[i].startFrame;
+        break;
+      case RoutineWait::kUntil:
+        ready = !w.until || w.until();
+        break;
+      case RoutineWait::kNone:
+        ready = true;
+        break;
     }
     if (!ready) continue;
     h.resume();

@@ -62,7 +62,9 @@ struct WaitAwaiter {
 inline detail::WaitAwaiter WaitSeconds(double s) {
   return {RoutineWait{RoutineWait::kSeconds, s, {}}};
 }
-inline detail::WaitAwaiter WaitFrame() { return {RoutineWait{RoutineWait::kFrame, 0, {}}}; }
+inline detail::WaitAwaiter WaitFrame() {
+  return {RoutineWait{RoutineWait::kFrame, 0, {}}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> cond) {
   return {RoutineWait{RoutineWait::kUntil, 0, std::move(cond)}};
 }

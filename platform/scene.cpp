@@ -9,7 +9,9 @@ Scene::Scene() : root_(std::make_unique<Node>(*this, "Canvas")) {
   root_->rect.size = {kCanvasWidth, kCanvasHeight};
 }
 
-Scene::~Scene() { Teardown(); }
+Scene::~Scene() {
+  Teardown();
+}
 
 void Scene::Teardown() {
   if (tornDown_) return;
@@ -26,7 +28,9 @@ void Scene::Register(Node* n) {
   registry_[n->id_] = n;
 }
 
-void Scene::Unregister(Node* n) { registry_.erase(n->id_); }
+void Scene::Unregister(Node* n) {
+  registry_.erase(n->id_);
+}
 
 Node* Scene::Lookup(uint64_t id) const {
   auto it = registry_.find(id);

@@ -44,8 +44,12 @@ inline constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
 inline constexpr double kFixedStep = 1.0 / 60.0;
 
 // Screen (canvas pixels, y down, origin top-left) to world (origin centre, y up) and back.
-inline Vec2 ScreenToWorld(Vec2 s) { return {s.x - kCanvasWidth / 2, kCanvasHeight / 2 - s.y}; }
-inline Vec2 WorldToScreen(Vec2 w) { return {w.x + kCanvasWidth / 2, kCanvasHeight / 2 - w.y}; }
+inline Vec2 ScreenToWorld(Vec2 s) {
+  return {s.x - kCanvasWidth / 2, kCanvasHeight / 2 - s.y};
+}
+inline Vec2 WorldToScreen(Vec2 w) {
+  return {w.x + kCanvasWidth / 2, kCanvasHeight / 2 - w.y};
+}
 
 class Scene {
  public:
@@ -57,12 +61,14 @@ class Scene {
   Node* Find(std::string_view path) const;  // "Canvas/Game/..." from the root's name on
   Node* Lookup(uint64_t id) const;
 
-  void Destroy(Node* n);                // at once, with its subtree
-  void DestroyAtEndOfFrame(Node* n);    // in step 5 of the frame
+  void Destroy(Node* n);              // at once, with its subtree
+  void DestroyAtEndOfFrame(Node* n);  // in step 5 of the frame
   Node* Instantiate(const Template& t, Node* parent) { return t(parent); }
 
   Routines& routines() { return routines_; }
-  uint64_t StartRoutine(Node* owner, Routine r) { return routines_.Start(owner, std::move(r), time_); }
+  uint64_t StartRoutine(Node* owner, Routine r) {
+    return routines_.Start(owner, std::move(r), time_);
+  }
   Tweens& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   Services& services() { return services_; }

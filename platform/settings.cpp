@@ -34,7 +34,9 @@ SettingsStore::SettingsStore(const std::string& dir) {
   }
 }
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+  Close();
+}
 
 void SettingsStore::Close() {
   if (db_) sqlite3_close(db_);
@@ -54,7 +56,8 @@ bool SettingsStore::Open() {
   sqlite3_finalize(st);
   if (!ok) return false;
   return Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=FULL") &&
-         Exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+         Exec(db_,
+              "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
 
 bool SettingsStore::Load() {
@@ -102,8 +105,9 @@ bool SettingsStore::Save() {
   if (!db_) return false;
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   sqlite3_stmt* st = nullptr;
-  ok = ok && sqlite3_prepare_v2(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+  ok = ok && sqlite3_prepare_v2(db_,
+                                "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                                 -1, &st, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     sqlite3_bind_text(st, 1, it->c_str(), -1, SQLITE_TRANSIENT);

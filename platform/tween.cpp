@@ -8,12 +8,14 @@ namespace plat {
 float ApplyEase(Ease e, float t) {
   constexpr float s = 1.70158f;
   switch (e) {
-    case Ease::kLinear: return t;
+    case Ease::kLinear:
+      return t;
     case Ease::kOutBack: {
       float u = t - 1;
       return u * u * ((s + 1) * u + s) + 1;
     }
-    case Ease::kInBack: return t * t * ((s + 1) * t - s);
+    case Ease::kInBack:
+      return t * t * ((s + 1) * t - s);
     case Ease::kInOutBack: {
       float s2 = s * 1.525f;
       float u = t * 2;
@@ -21,8 +23,10 @@ float ApplyEase(Ease e, float t) {
       u -= 2;
       return 0.5f * (u * u * ((s2 + 1) * u + s2) + 2);
     }
-    case Ease::kOutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::kInOutSine: return 0.5f * (1 - std::cos(t * 3.14159265f));
+    case Ease::kOutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::kInOutSine:
+      return 0.5f * (1 - std::cos(t * 3.14159265f));
   }
   return t;
 }
@@ -112,13 +116,26 @@ void Tweens::Begin(Tween& t) {
   t.started_ = true;
   if (!n) return;
   switch (t.kind_) {
-    case TweenKind::kScale: t.from2_ = n->rect.scale; break;
-    case TweenKind::kMoveLocal: t.from2_ = n->rect.anchoredPosition; break;
-    case TweenKind::kMoveWorld: t.from2_ = n->WorldPosition(); break;
-    case TweenKind::kRotate: t.from1_ = n->rect.rotation; break;
-    case TweenKind::kColor: t.fromC_ = n->image ? n->image->color : kWhite; break;
-    case TweenKind::kAlpha: t.from1_ = n->alpha; break;
-    case TweenKind::kValue: break;
+    case TweenKind::kScale:
+      t.from2_ = n->rect.scale;
+      break;
+    case TweenKind::kMoveLocal:
+      t.from2_ = n->rect.anchoredPosition;
+      break;
+    case TweenKind::kMoveWorld:
+      t.from2_ = n->WorldPosition();
+      break;
+    case TweenKind::kRotate:
+      t.from1_ = n->rect.rotation;
+      break;
+    case TweenKind::kColor:
+      t.fromC_ = n->image ? n->image->color : kWhite;
+      break;
+    case TweenKind::kAlpha:
+      t.from1_ = n->alpha;
+      break;
+    case TweenKind::kValue:
+      break;
   }
 }
 
@@ -128,17 +145,28 @@ void Tweens::Apply(Tween& t, float e) {
   auto lerp2 = [&](Vec2 a, Vec2 b) { return Vec2{lerp(a.x, b.x), lerp(a.y, b.y)}; };
   if (n) {
     switch (t.kind_) {
-      case TweenKind::kScale: n->rect.scale = lerp2(t.from2_, t.to2_); break;
-      case TweenKind::kMoveLocal: n->rect.anchoredPosition = lerp2(t.from2_, t.to2_); break;
-      case TweenKind::kMoveWorld: n->SetWorldPosition(lerp2(t.from2_, t.to2_)); break;
-      case TweenKind::kRotate: n->rect.rotation = lerp(t.from1_, t.to1_); break;
+      case TweenKind::kScale:
+        n->rect.scale = lerp2(t.from2_, t.to2_);
+        break;
+      case TweenKind::kMoveLocal:
+        n->rect.anchoredPosition = lerp2(t.from2_, t.to2_);
+        break;
+      case TweenKind::kMoveWorld:
+        n->SetWorldPosition(lerp2(t.from2_, t.to2_));
+        break;
+      case TweenKind::kRotate:
+        n->rect.rotation = lerp(t.from1_, t.to1_);
+        break;
       case TweenKind::kColor:
         if (n->image)
           n->image->color = {lerp(t.fromC_.r, t.toC_.r), lerp(t.fromC_.g, t.toC_.g),
                              lerp(t.fromC_.b, t.toC_.b), lerp(t.fromC_.a, t.toC_.a)};
         break;
-      case TweenKind::kAlpha: n->alpha = lerp(t.from1_, t.to1_); break;
-      case TweenKind::kValue: break;
+      case TweenKind::kAlpha:
+        n->alpha = lerp(t.from1_, t.to1_);
+        break;
+      case TweenKind::kValue:
+        break;
     }
   }
   if (t.onUpdate_) t.onUpdate_(lerp(t.from1_, t.to1_));

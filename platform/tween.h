@@ -17,12 +17,28 @@ enum class TweenKind { kScale, kMoveLocal, kMoveWorld, kRotate, kColor, kAlpha, 
 
 class Tween {
  public:
-  Tween& SetEase(Ease e) { ease_ = e; return *this; }
+  Tween& SetEase(Ease e) {
+    ease_ = e;
+    return *this;
+  }
   // Back and forth between start and end; count < 0 loops until cancelled.
-  Tween& SetLoopPingPong(int count = -1) { pingPong_ = true; loops_ = count; return *this; }
-  Tween& SetDelay(double s) { delay_ = s; return *this; }
-  Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-  Tween& OnUpdate(std::function<void(float)> f) { onUpdate_ = std::move(f); return *this; }
+  Tween& SetLoopPingPong(int count = -1) {
+    pingPong_ = true;
+    loops_ = count;
+    return *this;
+  }
+  Tween& SetDelay(double s) {
+    delay_ = s;
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> f) {
+    onComplete_ = std::move(f);
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void(float)> f) {
+    onUpdate_ = std::move(f);
+    return *this;
+  }
 
  private:
   friend class Tweens;

@@ -18,8 +18,8 @@ Node* AddLabel(Node* parent, const std::string& name, const std::string& text, f
                Vec2 pos, Vec2 size, Color color = kWhite, bool bold = true);
 // A button with an image and, when given, a label drawn on it.
 Node* AddButton(Node* parent, const std::string& name, const Sprite* sprite, Vec2 pos, Vec2 size,
-                std::function<void()> onClick, const std::string& label = "",
-                float fontSize = 48, Color labelColor = kWhite);
+                std::function<void()> onClick, const std::string& label = "", float fontSize = 48,
+                Color labelColor = kWhite);
 // An empty container covering its parent's rect.
 Node* AddPanel(Node* parent, const std::string& name, Vec2 size = {720, 1280}, Vec2 pos = {});
 

@@ -16,7 +16,9 @@ GameControl* GameControl::gameControl = nullptr;
 int GameControl::typeG = 0;
 int GameControl::isR = 0;
 
-std::string StatKey(int level) { return "stat" + std::to_string(level); }
+std::string StatKey(int level) {
+  return "stat" + std::to_string(level);
+}
 
 GameControl::GameControl() = default;
 GameControl::~GameControl() {
@@ -29,7 +31,9 @@ void GameControl::ResetStatics() {
   isR = 0;
 }
 
-plat::SettingsStore& GameControl::settings() const { return *node()->scene().services().settings; }
+plat::SettingsStore& GameControl::settings() const {
+  return *node()->scene().services().settings;
+}
 
 void GameControl::SaveSetting(const std::string& key, int value) {
   settings().Set(key, value);
@@ -40,7 +44,9 @@ namespace {
 void Show(const plat::NodeRef& n, bool on) {
   if (plat::Node* p = n.get()) p->SetActive(on);
 }
-bool Shown(const plat::NodeRef& n) { return n && n->activeSelf(); }
+bool Shown(const plat::NodeRef& n) {
+  return n && n->activeSelf();
+}
 }  // namespace
 
 void GameControl::Awake() {
@@ -169,8 +175,12 @@ void GameControl::ShowWin() {
   r->rect.scale = {0, 0};
   plat::NodeRef rightRef = right;
   UIs* screens = uis;
-  node()->scene().tweens().Scale(r, {1, 1}, 1.0).SetEase(plat::Ease::kOutBack).OnComplete(
-      [rightRef, screens] {
+  node()
+      ->scene()
+      .tweens()
+      .Scale(r, {1, 1}, 1.0)
+      .SetEase(plat::Ease::kOutBack)
+      .OnComplete([rightRef, screens] {
         Show(rightRef, false);
         screens->ShowResultPanel();
       });
@@ -182,11 +192,17 @@ void GameControl::WrongStat() {
   w->SetActive(true);
   w->rect.scale = {0, 0};
   plat::NodeRef wrongRef = wrong;
-  node()->scene().tweens().Scale(w, {1, 1}, 1.0).SetEase(plat::Ease::kOutBack).OnComplete(
-      [wrongRef] { Show(wrongRef, false); });
+  node()
+      ->scene()
+      .tweens()
+      .Scale(w, {1, 1}, 1.0)
+      .SetEase(plat::Ease::kOutBack)
+      .OnComplete([wrongRef] { Show(wrongRef, false); });
 }
 
-void GameControl::HideWrong() { Show(wrong, false); }
+void GameControl::HideWrong() {
+  Show(wrong, false);
+}
 
 void GameControl::ShowHintBoard() {
   soundControl->ClickSound();
@@ -198,7 +214,9 @@ void GameControl::HideHintBoard() {
   Show(HintBoard, false);
 }
 
-void GameControl::NoHintBoard() { HideHintBoard(); }
+void GameControl::NoHintBoard() {
+  HideHintBoard();
+}
 
 void GameControl::YesHintBoard() {
   soundControl->ClickSound();

@@ -15,7 +15,7 @@
 namespace plat {
 struct Sprite;
 class SettingsStore;
-}
+}  // namespace plat
 
 namespace shell {
 

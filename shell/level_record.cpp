@@ -36,8 +36,7 @@ LevelRecord::LevelRecord(int level, std::string text)
     : level_(level), text_(std::move(text)), fields_(Split(text_, ',')) {}
 
 const std::string& LevelRecord::Text(size_t i) const {
-  if (i >= fields_.size())
-    throw RecordError(i, "field " + std::to_string(i) + " is missing");
+  if (i >= fields_.size()) throw RecordError(i, "field " + std::to_string(i) + " is missing");
   return fields_[i];
 }
 

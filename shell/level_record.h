@@ -10,8 +10,7 @@ namespace shell {
 // A missing field or one that does not parse; stops the level's set-up.
 class RecordError : public std::runtime_error {
  public:
-  RecordError(size_t field, const std::string& what)
-      : std::runtime_error(what), field_(field) {}
+  RecordError(size_t field, const std::string& what) : std::runtime_error(what), field_(field) {}
   size_t field() const { return field_; }
 
  private:

@@ -21,7 +21,7 @@ class Levels : public plat::Component {
 
   plat::NodeRef numberL;  // text label
   int numberlvl = 0;
-  plat::NodeRef stats;    // image
+  plat::NodeRef stats;  // image
   GameControl* gameControl = nullptr;
 };
 

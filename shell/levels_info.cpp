@@ -64,7 +64,9 @@ LevelsInfo::LevelsInfo()
 const std::string& LevelsInfo::GetLevelInfo(int num) const {
   return levelStr.at(static_cast<size_t>(num));
 }
-const std::string& LevelsInfo::GetRsType3(int i) const { return resWords.at(static_cast<size_t>(i)); }
+const std::string& LevelsInfo::GetRsType3(int i) const {
+  return resWords.at(static_cast<size_t>(i));
+}
 const std::string& LevelsInfo::GetInfosBricks(int i) const {
   return bricksBreaker.at(static_cast<size_t>(i));
 }

@@ -10,9 +10,9 @@
 namespace shell {
 
 const std::array<const char*, kPuzzleTypes> kPanelNames = {
-    "enterNumber", "matchPuzzleScr", "choseImageScr", "wordsScr",  "sudokuPuzzle",
-    "lightUpScr",  "moveBlocks",     "findDifference", "blockPz", "mahjongsControl",
-    "breakBricksControl"};
+    "enterNumber",  "matchPuzzleScr",  "choseImageScr",     "wordsScr",
+    "sudokuPuzzle", "lightUpScr",      "moveBlocks",        "findDifference",
+    "blockPz",      "mahjongsControl", "breakBricksControl"};
 
 namespace {
 using plat::Color;
@@ -64,8 +64,9 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddImage(home, "logo", res.GetSprite("UI/logo"), {0, 330}, {600, 260});
   Node* tagline = plat::AddLabel(home, "tagline", "Fifty little puzzles", 40, {0, 150}, {640, 60});
   tagline->text->outline = kShadow;
-  plat::AddButton(home, "startBt", res.GetSprite("UI/btn_green"), {0, -120}, {360, 130},
-                  [uis] { uis->StartBT(); }, "Play", 60);
+  plat::AddButton(
+      home, "startBt", res.GetSprite("UI/btn_green"), {0, -120}, {360, 130},
+      [uis] { uis->StartBT(); }, "Play", 60);
 
   // Level list
   Node* levels = plat::AddPanel(game, "levelScene");
@@ -112,9 +113,11 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   // Keeps fingers off the puzzle from a win until the next level opens.
   gc->blockButtons =
       plat::AddImage(gameScene, "blockButtons", nullptr, {0, -60}, {720, 1160}, plat::kClear);
-  gc->wrong = plat::AddImage(gameScene, "wrong", res.GetSprite("UI/mark_wrong"), {0, 40}, {320, 320});
+  gc->wrong =
+      plat::AddImage(gameScene, "wrong", res.GetSprite("UI/mark_wrong"), {0, 40}, {320, 320});
   gc->wrong->image->raycastTarget = false;
-  gc->right = plat::AddImage(gameScene, "right", res.GetSprite("UI/mark_right"), {0, 40}, {320, 320});
+  gc->right =
+      plat::AddImage(gameScene, "right", res.GetSprite("UI/mark_right"), {0, 40}, {320, 320});
   gc->right->image->raycastTarget = false;
 
   // Top bar buttons, over every screen
@@ -131,10 +134,12 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddLabel(hint, "heading", "Need a hint?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
                  {0, 90}, {520, 120}, kInk, false);
-  plat::AddButton(hint, "yesBt", res.GetSprite("UI/btn_small_green"), {-140, -90}, {250, 106},
-                  [gc] { gc->YesHintBoard(); }, "Watch", 42);
-  plat::AddButton(hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
-                  [gc] { gc->NoHintBoard(); }, "No thanks", 38);
+  plat::AddButton(
+      hint, "yesBt", res.GetSprite("UI/btn_small_green"), {-140, -90}, {250, 106},
+      [gc] { gc->YesHintBoard(); }, "Watch", 42);
+  plat::AddButton(
+      hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
+      [gc] { gc->NoHintBoard(); }, "No thanks", 38);
   gc->HintBoard = hint;
 
   // Rating pop-up
@@ -143,8 +148,9 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddImage(rate, "stars", res.GetSprite("UI/stars3"), {0, 100}, {300, 100});
   plat::AddLabel(rate, "message", "A rating in the store helps us a lot.", 32, {0, 10}, {520, 60},
                  kInk, false);
-  plat::AddButton(rate, "rateBt", res.GetSprite("UI/btn_small_green"), {-140, -100}, {250, 106},
-                  [gc] { gc->Rate(); }, "Rate", 44);
+  plat::AddButton(
+      rate, "rateBt", res.GetSprite("UI/btn_small_green"), {-140, -100}, {250, 106},
+      [gc] { gc->Rate(); }, "Rate", 44);
   plat::NodeRef rateRef = rate;
   auto closeRate = [gc, rateRef] {
     gc->soundControl->ClickSound();
@@ -161,10 +167,12 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   result->Find("heading")->text->outline = kShadow;
   plat::AddImage(result, "stars", res.GetSprite("UI/stars3"), {0, 100}, {360, 120});
   plat::AddLabel(result, "message", "Level solved", 38, {0, -5}, {560, 60}, kInk);
-  plat::AddButton(result, "nextBt", res.GetSprite("UI/btn_small_green"), {140, -140}, {250, 106},
-                  [uis] { uis->Next(); }, "Next", 46);
-  plat::AddButton(result, "mainBt", res.GetSprite("UI/btn_small_blue"), {-140, -140}, {250, 106},
-                  [uis] { uis->MainBt(); }, "Levels", 46);
+  plat::AddButton(
+      result, "nextBt", res.GetSprite("UI/btn_small_green"), {140, -140}, {250, 106},
+      [uis] { uis->Next(); }, "Next", 46);
+  plat::AddButton(
+      result, "mainBt", res.GetSprite("UI/btn_small_blue"), {-140, -140}, {250, 106},
+      [uis] { uis->MainBt(); }, "Levels", 46);
 
   uis->homeScene = home;
   uis->levelScene = levels;

@@ -8,7 +8,9 @@ namespace {
 void Show(const plat::NodeRef& n, bool on) {
   if (plat::Node* p = n.get()) p->SetActive(on);
 }
-bool Shown(const plat::NodeRef& n) { return n && n->activeSelf(); }
+bool Shown(const plat::NodeRef& n) {
+  return n && n->activeSelf();
+}
 }  // namespace
 
 void UIs::StartBT() {
@@ -38,7 +40,9 @@ void UIs::ShowGameScene() {
   Show(gameScene, true);
 }
 
-void UIs::ShowResultPanel() { Show(resultP, true); }
+void UIs::ShowResultPanel() {
+  Show(resultP, true);
+}
 
 void UIs::Next() {
   gameControl->soundControl->ClickSound();

@@ -50,8 +50,8 @@ TEST_F(Shell, HintButtonOnlyForNumberWordAndDifferences) {
   struct Case {
     int level, type;
     bool hint;
-  } cases[] = {{1, 0, true}, {3, 1, false}, {8, 3, true}, {13, 5, false}, {17, 7, true},
-               {20, 10, false}};
+  } cases[] = {{1, 0, true},   {3, 1, false}, {8, 3, true},
+               {13, 5, false}, {17, 7, true}, {20, 10, false}};
   for (const Case& c : cases) {
     game.gameControl->ShowGame(c.level - 1);
     Frames(1);
@@ -215,7 +215,8 @@ TEST(LevelsInfo, TablesAreComplete) {
   EXPECT_THROW(info.GetLevelInfo(50), std::out_of_range);
   // Every record's type is 0 to 10 and matches the kinds' counts.
   int perType[11] = {};
-  for (int i = 0; i < 50; ++i) ++perType[shell::ParseInt(shell::Split(info.GetLevelInfo(i), ',')[0])];
+  for (int i = 0; i < 50; ++i)
+    ++perType[shell::ParseInt(shell::Split(info.GetLevelInfo(i), ',')[0])];
   EXPECT_EQ(perType[0], 8);
   EXPECT_EQ(perType[2], 4);
   EXPECT_EQ(perType[3], 6);

@@ -9,7 +9,8 @@ namespace fs = std::filesystem;
 
 TempDir::TempDir() {
   std::random_device rd;
-  fs::path p = fs::temp_directory_path() / ("fifty-test-" + std::to_string(rd()) + std::to_string(rd()));
+  fs::path p =
+      fs::temp_directory_path() / ("fifty-test-" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(p);
   path_ = p.string();
 }
@@ -59,7 +60,9 @@ void GameFixture::Frames(int n) {
   for (int i = 0; i < n; ++i) engine->RunOneFrame(plat::kFixedStep);
 }
 
-void GameFixture::Wait(double seconds) { Frames(static_cast<int>(seconds * 60 + 0.5)); }
+void GameFixture::Wait(double seconds) {
+  Frames(static_cast<int>(seconds * 60 + 0.5));
+}
 
 plat::Vec2 GameFixture::ScreenCentre(const plat::Node* n) const {
   plat::Rect r = n->LocalRect();
