@@ -7,7 +7,7 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   shell::ShellScene s = shell::BuildShell(engine.scene(), so);
   // Puzzle kinds fill their panels here, each from its own folder.
-  s.gameControl->Start(plat::kCanvasWidth / plat::kCanvasHeight);
+  s.gameControl->Start(engine.scene().camera().aspect());
   return s;
 }
 

@@ -51,6 +51,12 @@ inline Vec2 WorldToScreen(Vec2 w) {
   return {w.x + kCanvasWidth / 2, kCanvasHeight / 2 - w.y};
 }
 
+// The main camera looks at the whole canvas; its aspect ratio is the canvas's.
+struct Camera {
+  float aspect() const { return kCanvasWidth / kCanvasHeight; }
+  Vec2 ScreenToWorldPoint(Vec2 screen) const { return ScreenToWorld(screen); }
+};
+
 class Scene {
  public:
   Scene();
@@ -72,6 +78,7 @@ class Scene {
   Tweens& tweens() { return tweens_; }
   PhysicsWorld& physics() { return physics_; }
   Services& services() { return services_; }
+  const Camera& camera() const { return camera_; }
 
   double time() const { return time_; }
   uint64_t frame() const { return frame_; }
@@ -116,6 +123,7 @@ class Scene {
   Routines routines_;
   Tweens tweens_;
   Services services_;
+  Camera camera_;
   std::unique_ptr<Node> root_;
   std::vector<NodeRef> destroyQueue_;
   std::vector<InputEvent> input_;
