@@ -1,0 +1,208 @@
+// Start-up, level-list frame and still-screen costs of the whole game in a headless engine.
+// Figures only; the targets are written in docs/performance.md.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "shell/shell_scene.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// A fresh settings folder, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = fs::temp_directory_path() / ("fifty-bench-" + std::to_string(rd()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+plat::EngineConfig BenchConfig(const std::string& dataDir) {
+  plat::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.silent = true;
+  cfg.windowWidth = 720;
+  cfg.windowHeight = 1280;
+  cfg.dataDir = dataDir;
+  cfg.seed = 1;
+  cfg.logUrls = true;
+  return cfg;
+}
+
+double PeakRssMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return static_cast<double>(ru.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+}
+
+size_t CountNodes(const plat::Node* n) {
+  size_t k = 1;
+  for (auto& c : n->children()) k += CountNodes(c.get());
+  return k;
+}
+
+// Keeps the engine's log lines off the benchmark table; counts them instead.
+struct QuietLog {
+  QuietLog() {
+    plat::SetLogSink([this](const std::string&) { ++lines; });
+  }
+  ~QuietLog() { plat::SetLogSink(nullptr); }
+  int lines = 0;
+};
+
+// A running game, as the player sees it.
+struct Game {
+  explicit Game(const std::string& dir)
+      : engine(std::make_unique<plat::Engine>(BenchConfig(dir))),
+        shell(app::BuildGame(*engine, app::GameOptions{})) {}
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunOneFrame(plat::kFixedStep);
+  }
+  // Pointer down and up on the node's centre, through the scene's input queue.
+  void Tap(const std::string& path) {
+    engine->scene().Layout();
+    plat::Node* n = engine->scene().Find(path);
+    if (!n) return;
+    plat::Rect r = n->LocalRect();
+    plat::Vec2 s = plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
+    plat::InputEvent e;
+    e.screen = s;
+    e.phase = plat::PointerPhase::kDown;
+    engine->scene().Queue(e);
+    e.phase = plat::PointerPhase::kUp;
+    engine->scene().Queue(e);
+    Frames(1);
+  }
+  // Home -> level list, then long enough for all fifty buttons to pop in and settle.
+  bool OpenLevelList() {
+    Tap("Canvas/Game/homeScene/startBt");
+    Frames(4 * 60);
+    plat::Node* list = engine->scene().Find("Canvas/Game/levelScene/LevelContain");
+    return list && list->activeInHierarchy() && list->children().size() == 50;
+  }
+
+  std::unique_ptr<plat::Engine> engine;
+  shell::ShellScene shell;
+};
+
+// Peak resident memory of this process once one game has started and drawn a frame.
+// Registered first so that the figure is not that of the other benchmarks' games.
+void BM_PeakRssAfterStartup(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  for (auto _ : state) {
+    Game g(dir.path());
+    g.Frames(1);
+    benchmark::DoNotOptimize(g.engine->drawn());
+  }
+  state.counters["peak_rss_MB"] = PeakRssMb();
+}
+BENCHMARK(BM_PeakRssAfterStartup)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Launch to the first drawn frame: engine (SDL, renderer, fonts, settings store), the whole
+// scene, and one frame with its draw. Arg 1: a fresh data folder each time (first launch);
+// arg 0: the folder already holds a store (every later launch).
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  QuietLog quiet;
+  bool fresh = state.range(0) != 0;
+  TempDir shared;
+  { Game warm(shared.path()); }  // the store exists from here on
+  bool drew = true;
+  for (auto _ : state) {
+    std::unique_ptr<TempDir> own = fresh ? std::make_unique<TempDir>() : nullptr;
+    std::string dir = fresh ? own->path() : shared.path();
+    auto t0 = std::chrono::steady_clock::now();
+    {
+      Game g(dir);
+      g.Frames(1);
+      drew = drew && g.engine->drawn() == 1;
+      auto t1 = std::chrono::steady_clock::now();
+      state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }  // tear-down is not part of start-up
+  }
+  if (!drew) state.SkipWithError("the first frame was not drawn");
+  state.counters["peak_rss_MB"] = PeakRssMb();
+  state.counters["log_lines"] = quiet.lines;
+}
+BENCHMARK(BM_StartupToFirstFrame)
+    ->ArgName("fresh")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The level list with its fifty buttons, drawn every frame (as while the window is dragged).
+void BM_LevelListFrameDrawn(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  Game g(dir.path());
+  if (!g.OpenLevelList()) {
+    state.SkipWithError("the level list did not fill");
+    return;
+  }
+  uint64_t drawn0 = g.engine->drawn();
+  for (auto _ : state) {
+    g.engine->ForceRedraw();
+    g.engine->RunOneFrame(plat::kFixedStep);
+  }
+  state.counters["drawn_per_frame"] =
+      static_cast<double>(g.engine->drawn() - drawn0) / static_cast<double>(state.iterations());
+  state.counters["nodes"] = static_cast<double>(CountNodes(g.engine->scene().root()));
+}
+BENCHMARK(BM_LevelListFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// The same frame with nothing to draw: game logic only.
+void BM_LevelListFrameLogic(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  Game g(dir.path());
+  if (!g.OpenLevelList()) {
+    state.SkipWithError("the level list did not fill");
+    return;
+  }
+  uint64_t drawn0 = g.engine->drawn();
+  for (auto _ : state) g.engine->RunOneFrame(plat::kFixedStep);
+  state.counters["drawn_per_frame"] =
+      static_cast<double>(g.engine->drawn() - drawn0) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LevelListFrameLogic)->Unit(benchmark::kMicrosecond);
+
+// A still screen: 600 frames must draw nothing. The counters are the engine's own: frames run
+// and frames drawn during the 600, then the cost of one still frame.
+void BM_IdleFrame(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  Game g(dir.path());
+  g.Frames(60);  // the home screen settles
+  uint64_t f0 = g.engine->frames(), d0 = g.engine->drawn();
+  g.Frames(600);
+  double frames600 = static_cast<double>(g.engine->frames() - f0);
+  double drawn600 = static_cast<double>(g.engine->drawn() - d0);
+  for (auto _ : state) g.engine->RunOneFrame(plat::kFixedStep);
+  state.counters["frames"] = frames600;
+  state.counters["drawn"] = drawn600;
+  state.counters["idle_for_s"] = g.engine->IdleFor();
+  if (drawn600 != 0) state.SkipWithError("a still screen was drawn again");
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
