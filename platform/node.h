@@ -146,6 +146,7 @@ class Node {
   bool activeSelf() const { return active_; }
   void SetActive(bool active);
   bool activeInHierarchy() const;
+  bool pendingDestroy() const { return pendingDestroy_; }
 
   // Components
   template <class T, class... Args>

@@ -34,7 +34,7 @@ void Routines::Arm(Running& r, double now, uint64_t frame) {
 }
 
 uint64_t Routines::Start(NodeRef owner, Routine routine, double now) {
-  Running r{nextId_++, owner, routine.release()};
+  Running r{nextId_++, owner, static_cast<bool>(owner), routine.release()};
   if (!r.h) return 0;
   r.h.resume();
   if (r.h.done()) {
@@ -69,7 +69,7 @@ void Routines::Update(double now, uint64_t frame) {
   for (size_t i = 0; i < count; ++i) {
     Routine::Handle h = running_[i].h;
     if (!h) continue;
-    if (!running_[i].owner) {
+    if (running_[i].hasOwner && !running_[i].owner) {
       h.destroy();
       running_[i].h = nullptr;
       continue;

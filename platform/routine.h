@@ -90,6 +90,7 @@ class Routines {
   struct Running {
     uint64_t id;
     NodeRef owner;
+    bool hasOwner;
     Routine::Handle h;
     double wakeAt = 0;
     uint64_t startFrame = 0;

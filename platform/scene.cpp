@@ -81,7 +81,7 @@ bool ContainsScreen(const Node& n, Vec2 screen) {
 }
 
 void HitWalk(Node* n, Vec2 screen, Node*& best) {
-  if (!n->activeSelf()) return;
+  if (!n->activeSelf() || n->pendingDestroy()) return;
   if (CatchesPointer(*n) && ContainsScreen(*n, screen)) best = n;
   for (auto& c : n->children()) HitWalk(c.get(), screen, best);
 }
