@@ -35,8 +35,9 @@ as_root() {
 
 install_tools() {
     local missing=() installed p
+    # dpkg-query fails when any of them is unknown: that only means it is missing.
     installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${TOOLS[@]}" 2>/dev/null |
-        awk '$NF == "installed" { print $1 }')
+        awk '$NF == "installed" { print $1 }' || true)
     for p in "${TOOLS[@]}"; do
         grep -qx "$p" <<<"$installed" || missing+=("$p")
     done
