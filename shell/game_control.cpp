@@ -163,11 +163,15 @@ void GameControl::RightStat() {
   ShowWin();
 }
 
-void GameControl::ShowWin() {
+void GameControl::MarkSolved() {
   soundControl->WinSound();
   SaveSetting(StatKey(lv), 1);
   if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
     if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
+}
+
+void GameControl::ShowWin() {
+  MarkSolved();
   Show(right, true);
   Show(blockButtons, true);
   plat::Node* r = right.get();

@@ -50,6 +50,8 @@ class GameControl : public plat::Component {
   void WrongStat();
   void HideWrong();
   void ShowWin();
+  // The part of a win every puzzle shares: win sound, "stat" saved, level button green.
+  void MarkSolved();
   void ShowHintBoard();
   void HideHintBoard();
   void YesHintBoard();
