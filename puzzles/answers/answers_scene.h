@@ -1,0 +1,23 @@
+// Builds the content of the four answer panels (each a full-canvas node, so positions here are
+// canvas positions) and binds their buttons to the panel's component.
+#pragma once
+
+#include "platform/node.h"
+
+namespace plat {
+class Resources;
+}
+
+namespace answers {
+
+class EnterNumber;
+class ChoseImageScr;
+class WordsScr;
+class FindTheDifference;
+
+EnterNumber* BuildEnterNumber(plat::Node* panel, plat::Resources& res);
+ChoseImageScr* BuildChoseImage(plat::Node* panel, plat::Resources& res);
+WordsScr* BuildWords(plat::Node* panel, plat::Resources& res);
+FindTheDifference* BuildFindDifference(plat::Node* panel, plat::Resources& res);
+
+}  // namespace answers

@@ -1,0 +1,33 @@
+#include "puzzles/answers/chose_image_scr.h"
+
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "puzzles/answers/reports.h"
+#include "puzzles/answers/rules.h"
+
+namespace answers {
+
+void ChoseImageScr::SetInfo(int lv, float _scale, int _result) {
+  plat::Resources& res = *node()->scene().services().resources;
+  if (plat::Node* c = content.get(); c && c->image)
+    c->image->sprite = res.GetSprite(LevelPicture(lv));
+  for (int k = 1; k <= 6; ++k)
+    if (plat::Node* r = rss[static_cast<size_t>(k - 1)].get(); r && r->image)
+      r->image->sprite = res.GetSprite(ChoicePicture(lv, k));
+  scaleI = _scale;
+  if (plat::Node* c = content.get()) c->rect.scale = {scaleI, scaleI};
+  resultN = _result;
+  node()->scene().MarkDirty();
+}
+
+void ChoseImageScr::CheckResult(int i) {
+  ClickSound();
+  if (i != resultN) {
+    WrongStat();
+    return;
+  }
+  HideWrong();
+  RightStat();
+}
+
+}  // namespace answers

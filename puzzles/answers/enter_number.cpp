@@ -1,0 +1,51 @@
+#include "puzzles/answers/enter_number.h"
+
+#include "platform/scene.h"
+#include "puzzles/answers/reports.h"
+#include "puzzles/answers/rules.h"
+
+namespace answers {
+
+void EnterNumber::Show(const std::string& text) {
+  if (plat::Node* t = resultTex.get(); t && t->text) {
+    t->text->text = text;
+    t->scene().MarkDirty();
+  }
+}
+
+void EnterNumber::EnterTheNumbers(int i) {
+  ClickSound();
+  if (!AcceptsDigit(num, litmits)) return;
+  num += std::to_string(i);
+  Show(num);
+}
+
+void EnterNumber::ClearNum() {
+  ClickSound();
+  num.clear();
+  Show("");
+}
+
+void EnterNumber::Ok() {
+  ClickSound();
+  if (!IsRightNumber(num, theResult)) {
+    WrongStat();
+    return;
+  }
+  HideWrong();
+  RightStat();
+}
+
+void EnterNumber::SetScaleContent(float s) {
+  if (plat::Node* c = content.get()) c->rect.scale = {s, s};
+}
+
+void EnterNumber::SetContent(const plat::Sprite* s) {
+  if (plat::Node* c = content.get(); c && c->image) c->image->sprite = s;
+}
+
+void EnterNumber::ShowHint() {
+  Show(std::to_string(theResult));
+}
+
+}  // namespace answers

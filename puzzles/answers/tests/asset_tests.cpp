@@ -1,0 +1,80 @@
+// Every picture the level table addresses, and every sprite of the answer panels, is a real
+// picture of the size its slot is laid out for.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/resources.h"
+#include "puzzles/answers/rules.h"
+#include "shell/level_record.h"
+#include "shell/levels_info.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testkit::GameFixture;
+
+class AnswerAssets : public GameFixture {};
+
+struct Size {
+  int w, h;
+};
+
+Size Expected(int type, const std::string& path) {
+  switch (type) {
+    case 0:
+      return {640, 560};
+    case 2:
+      return path.find("rs/") != std::string::npos ? Size{200, 200} : Size{640, 360};
+    case 3:
+      return {640, 440};
+    default:
+      return {560, 360};
+  }
+}
+
+TEST_F(AnswerAssets, EveryPictureTheRecordsAddressLoadsAtItsSize) {
+  plat::Resources& res = engine->resources();
+  std::set<std::string> seen;
+  for (int i = 0; i < game.levelsInfo->count(); ++i) {
+    shell::LevelRecord record(i + 1, game.levelsInfo->GetLevelInfo(i));
+    int type = record.Int(0);
+    for (const std::string& path : answers::PicturesOfRecord(record)) {
+      seen.insert(path);
+      EXPECT_TRUE(res.Exists(path)) << path;
+      const plat::Sprite* s = res.GetSprite(path);
+      ASSERT_NE(s, nullptr) << path;
+      EXPECT_FALSE(s->placeholder) << path;
+      Size want = Expected(type, path);
+      EXPECT_EQ(s->width, want.w) << path;
+      EXPECT_EQ(s->height, want.h) << path;
+    }
+  }
+  // 8 number, 6 word and 4 choice riddles with 6 answers each, 3 pairs of differences.
+  EXPECT_EQ(seen.size(), 8u + 6u + 4u * 7u + 3u * 2u);
+}
+
+TEST_F(AnswerAssets, NoPanelSpriteIsAPlaceholderOnAnyAnswerLevel) {
+  for (int level : {1, 2, 5, 6, 11, 31, 45, 50, 4, 10, 21, 35, 8, 9, 15, 22, 36, 44, 17, 24, 39}) {
+    game.gameControl->ShowGame(level - 1);
+    Frames(1);
+    int type = shell::GameControl::typeG;
+    plat::Node* panel = game.panels[static_cast<size_t>(type)];
+    ASSERT_TRUE(panel->activeSelf()) << level;
+    int images = 0;
+    std::function<void(plat::Node*)> walk = [&](plat::Node* n) {
+      if (n->image && n->image->sprite) {
+        ++images;
+        EXPECT_FALSE(n->image->sprite->placeholder)
+            << "level " << level << ": " << n->Path() << " shows " << n->image->sprite->path;
+      }
+      for (auto& c : n->children()) walk(c.get());
+    };
+    walk(panel);
+    EXPECT_GT(images, 1) << level;
+  }
+  for (const std::string& l : logLines) EXPECT_EQ(l.find("missing"), std::string::npos) << l;
+}
+
+}  // namespace

@@ -1,0 +1,475 @@
+// The four answer panels in a whole headless game, played through real pointer events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "puzzles/answers/chose_image_scr.h"
+#include "puzzles/answers/enter_number.h"
+#include "puzzles/answers/find_the_difference.h"
+#include "puzzles/answers/words_scr.h"
+#include "shell/game_control.h"
+#include "shell/levels_info.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using testkit::GameFixture;
+
+const std::string kTypes = "Canvas/Game/gameScene/types/";
+const std::string kNumber = kTypes + "enterNumber/";
+const std::string kChoice = kTypes + "choseImageScr/";
+const std::string kWord = kTypes + "wordsScr/";
+const std::string kDiff = kTypes + "findDifference/";
+const std::string kWrong = "Canvas/Game/gameScene/wrong";
+const std::string kRight = "Canvas/Game/gameScene/right";
+const std::string kHints = "Canvas/Game/gameScene/Hints";
+
+class AnswerPanels : public GameFixture {
+ protected:
+  int Plays() { return engine->audio().playsRequested(); }
+  std::string Text(const std::string& path) { return Find(path)->text->text; }
+  std::string SpriteOf(const std::string& path) {
+    plat::Node* n = Find(path);
+    return n && n->image && n->image->sprite ? n->image->sprite->path : "";
+  }
+  // A level opened the way its button does, without walking the list each time.
+  void Open(int level) {
+    game.gameControl->ShowGame(level - 1);
+    Frames(1);
+  }
+  template <class T>
+  T* Panel(const std::string& path) {
+    return Find(path.substr(0, path.size() - 1))->Get<T>();
+  }
+};
+
+// ----- Number answer
+
+class NumberAnswer : public AnswerPanels {
+ protected:
+  void Type(const std::string& digits) {
+    for (char d : digits) Tap(kNumber + "keys/digit" + std::string(1, d));
+  }
+  std::string Display() { return Text(kNumber + "display/resultTex"); }
+};
+
+TEST_F(NumberAnswer, OpeningLevel1ShowsItsRiddleAndClicksOnceMoreForTheClear) {
+  Tap("Canvas/Game/homeScene/startBt");
+  Wait(3);
+  int before = Plays();
+  Tap("Canvas/Game/levelScene/LevelContain/level1");
+  EXPECT_EQ(Plays() - before, 2);  // the level button and the entry's clear
+  EXPECT_TRUE(Shown(kNumber + "content"));
+  EXPECT_EQ(SpriteOf(kNumber + "content"), "Levels/1");
+  EXPECT_EQ(Find(kNumber + "content")->rect.scale.x, 1.f);
+  auto* en = Panel<answers::EnterNumber>(kNumber);
+  EXPECT_EQ(en->litmits, 2);
+  EXPECT_EQ(en->theResult, 21);
+  EXPECT_EQ(Display(), "");
+}
+
+TEST_F(NumberAnswer, TwoDigitLimitIgnoresTheThirdPressButStillClicks) {
+  Open(1);
+  Type("2");
+  EXPECT_EQ(Display(), "2");
+  Type("1");
+  EXPECT_EQ(Display(), "21");
+  int before = Plays();
+  Type("7");
+  EXPECT_EQ(Plays() - before, 1);
+  EXPECT_EQ(Display(), "21");
+  Tap(kNumber + "okBt");
+  EXPECT_EQ(Setting("stat1"), 1);
+  EXPECT_TRUE(Shown(kRight));
+  EXPECT_FALSE(Shown(kWrong));
+}
+
+TEST_F(NumberAnswer, OkWithNothingTypedIsWrong) {
+  Open(1);
+  Tap(kNumber + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat1"), 0);
+}
+
+TEST_F(NumberAnswer, WrongAnswerKeepsTheDigitsUntilCleared) {
+  Open(2);  // answer 35
+  Type("53");
+  Tap(kNumber + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  EXPECT_EQ(Display(), "53");
+  Wait(1.1);
+  EXPECT_FALSE(Shown(kWrong));
+  Tap(kNumber + "clearBt");
+  EXPECT_EQ(Display(), "");
+  Type("35");
+  Tap(kNumber + "okBt");
+  EXPECT_EQ(Setting("stat2"), 1);
+}
+
+TEST_F(NumberAnswer, LeadingZerosCountAsDigitsNotInTheValue) {
+  Open(50);  // three digits, answer 51
+  Type("0512");
+  EXPECT_EQ(Display(), "051");
+  Tap(kNumber + "okBt");
+  EXPECT_FALSE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat50"), 1);
+}
+
+TEST_F(NumberAnswer, RightAfterAWrongHidesTheWrongMarkAtOnce) {
+  Open(1);
+  Type("12");
+  Tap(kNumber + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  Tap(kNumber + "clearBt");
+  Type("21");
+  Tap(kNumber + "okBt");
+  EXPECT_FALSE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat1"), 1);
+}
+
+TEST_F(NumberAnswer, RecordScaleAndANewLevelClearTheEntry) {
+  Open(11);  // "0,0.9,2,71"
+  EXPECT_FLOAT_EQ(Find(kNumber + "content")->rect.scale.x, 0.9f);
+  EXPECT_FLOAT_EQ(Find(kNumber + "content")->rect.scale.y, 0.9f);
+  Type("7");
+  Open(45);
+  EXPECT_EQ(Display(), "");
+  EXPECT_EQ(SpriteOf(kNumber + "content"), "Levels/45");
+  Type("3641");
+  EXPECT_EQ(Display(), "364");
+}
+
+TEST_F(NumberAnswer, HintShowsTheAnswerButOnlyTypedDigitsAreJudged) {
+  Open(45);
+  auto* en = Panel<answers::EnterNumber>(kNumber);
+  en->ShowHint();
+  EXPECT_EQ(Display(), "364");
+  Tap(kNumber + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  Type("3");
+  EXPECT_EQ(Display(), "3");
+}
+
+TEST_F(NumberAnswer, ClearsBeforeReadingABrokenRecord) {
+  Open(1);
+  Type("2");
+  game.levelsInfo->levelStr[0] = "0,big,2,21";
+  Open(1);
+  EXPECT_EQ(Display(), "");
+  EXPECT_EQ(SpriteOf(kNumber + "content"), "Levels/1");
+  bool logged = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+    return l.find("level 1") != std::string::npos && l.find("field 1") != std::string::npos;
+  });
+  EXPECT_TRUE(logged);
+}
+
+// ----- Picture choice
+
+class PictureChoice : public AnswerPanels {};
+
+TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
+  Open(4);
+  EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/4");
+  for (int k = 1; k <= 6; ++k)
+    EXPECT_EQ(SpriteOf(kChoice + "rss" + std::to_string(k - 1)),
+              "Levels/4rs/4rs" + std::to_string(k));
+  for (int slot = 0; slot < 5; ++slot) {
+    int before = Plays();
+    Tap(kChoice + "rss" + std::to_string(slot));
+    EXPECT_EQ(Plays() - before, 1);
+    EXPECT_TRUE(Shown(kWrong)) << "picture " << slot + 1;
+    EXPECT_EQ(Setting("stat4"), 0);
+  }
+  Tap(kChoice + "rss5");
+  EXPECT_FALSE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat4"), 1);
+}
+
+TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
+  Open(21);
+  EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/21");
+  EXPECT_EQ(SpriteOf(kChoice + "rss2"), "Levels/21rs/21rs3");
+  Tap(kChoice + "rss5");
+  EXPECT_EQ(Setting("stat21"), 1);
+  EXPECT_EQ(Setting("stat4"), 0);
+}
+
+TEST_F(PictureChoice, Level10ShowsTheQuestionAtNineTenths) {
+  Open(10);
+  plat::Node* c = Find(kChoice + "content");
+  EXPECT_FLOAT_EQ(c->rect.scale.x, 0.9f);
+  EXPECT_FLOAT_EQ(c->rect.scale.y, 0.9f);
+  Tap(kChoice + "rss3");  // picture 4
+  EXPECT_EQ(Setting("stat10"), 1);
+}
+
+// ----- Letter word
+
+class LetterWord : public AnswerPanels {
+ protected:
+  std::vector<std::string> Letters() {
+    std::vector<std::string> out;
+    for (int i = 0; i < 12; ++i) out.push_back(Text(kWord + "str/letter" + std::to_string(i)));
+    return out;
+  }
+  // Taps a button for each letter of word, never the same button twice.
+  void Spell(const std::string& word) {
+    std::vector<std::string> letters = Letters();
+    std::set<int> used;
+    for (char c : word) {
+      int at = -1;
+      for (int i = 0; i < 12 && at < 0; ++i)
+        if (!used.count(i) && letters[static_cast<size_t>(i)] == std::string(1, c)) at = i;
+      ASSERT_GE(at, 0) << "no free button shows " << c;
+      used.insert(at);
+      Tap(kWord + "str/letter" + std::to_string(at));
+    }
+  }
+  std::string Display() { return Text(kWord + "display/res"); }
+};
+
+TEST_F(LetterWord, PancakeHasItsTwoAsOnTwoButtonsAndSpellsRight) {
+  Open(8);
+  EXPECT_EQ(SpriteOf(kWord + "content"), "Levels/8");
+  std::vector<std::string> letters = Letters();
+  std::map<std::string, int> count;
+  for (auto& l : letters) {
+    ++count[l];
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_TRUE(l[0] >= 'A' && l[0] <= 'Z') << "not an upper-case letter: " << l;
+  }
+  EXPECT_GE(count["A"], 2);
+  for (const char* l : {"P", "N", "C", "K", "E"}) EXPECT_GE(count[l], 1) << l;
+  EXPECT_EQ(Panel<answers::WordsScr>(kWord)->GetResult(), "PANCAKE");
+  Spell("PANCAKE");
+  EXPECT_EQ(Display(), "PANCAKE");
+  Tap(kWord + "okBt");
+  EXPECT_FALSE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat8"), 1);
+}
+
+TEST_F(LetterWord, DisplayStopsAtFourteenLettersAndClearEmptiesIt) {
+  Open(9);
+  std::string first = Text(kWord + "str/letter0");
+  int before = Plays();
+  for (int i = 0; i < 16; ++i) Tap(kWord + "str/letter0");
+  EXPECT_EQ(Plays() - before, 16);  // the taps past fourteen still click
+  EXPECT_EQ(Display(), std::string(14, first[0]));
+  Tap(kWord + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  EXPECT_EQ(Display().size(), 14u);  // OK leaves the display as it was
+  Tap(kWord + "clearBt");
+  EXPECT_EQ(Display(), "");
+  Tap(kWord + "str/letter0");
+  EXPECT_EQ(Display(), first);
+}
+
+TEST_F(LetterWord, FourteenOfTheWidestLetterStillFitOnTheDisplay) {
+  Open(8);
+  auto* ws = Panel<answers::WordsScr>(kWord);
+  plat::Node* res = Find(kWord + "display/res");
+  auto width = [&](const std::string& text) {
+    ws->resultS = text;
+    ws->ShowHint();
+    int px = static_cast<int>(std::lround(res->text->fontSize));
+    return engine->resources().GetText(text, px, true, 100000)->width;
+  };
+  EXPECT_EQ(res->text->fontSize, 52.f);
+  EXPECT_LE(width("PANCAKE"), res->rect.size.x);
+  EXPECT_EQ(res->text->fontSize, 52.f);  // short words keep the full size
+  EXPECT_LE(width(std::string(14, 'W')), res->rect.size.x);
+  EXPECT_LE(width(std::string(14, 'M')), res->rect.size.x);
+  EXPECT_GE(res->text->fontSize, 32.f);
+}
+
+TEST_F(LetterWord, SameLevelDealtTwiceDifferently) {
+  Open(36);  // TIMELINE
+  std::vector<std::string> first = Letters();
+  Tap(kWord + "str/letter0");
+  Open(36);
+  EXPECT_NE(Letters(), first);
+  EXPECT_EQ(Display(), "");  // a set-up empties the display
+}
+
+TEST_F(LetterWord, RecordScaleAndWordIndex) {
+  Open(15);  // "3,0.8,2": carpet
+  EXPECT_FLOAT_EQ(Find(kWord + "content")->rect.scale.x, 0.8f);
+  EXPECT_EQ(Panel<answers::WordsScr>(kWord)->resultS, "CARPET");
+  Spell("CARPE");
+  Tap(kWord + "okBt");
+  EXPECT_TRUE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat15"), 0);
+}
+
+TEST_F(LetterWord, HintThenOkIsRight) {
+  Open(44);
+  Panel<answers::WordsScr>(kWord)->ShowHint();
+  EXPECT_EQ(Display(), "CUISINE");
+  Tap(kWord + "okBt");
+  EXPECT_EQ(Setting("stat44"), 1);
+}
+
+// ----- Find the differences
+
+class Differences : public AnswerPanels {
+ protected:
+  std::string Spot(int set, int i) {
+    return kDiff + (set == 1 ? "top/bt1/spot" : "bottom/bt2/spot") + std::to_string(i);
+  }
+  bool Found(int set, int i) { return Shown(Spot(set, i) + "/found"); }
+  bool IsOpen(int set, int i) {
+    plat::Node* s = Find(Spot(set, i));
+    return s->button->enabled;
+  }
+  answers::FindTheDifference* Fd() { return Panel<answers::FindTheDifference>(kDiff); }
+};
+
+TEST_F(Differences, Level17SpotsSitAtTheRecordsPositionsOnBothPictures) {
+  Open(17);
+  EXPECT_EQ(SpriteOf(kDiff + "top/i1"), "Levels/17/1_1");
+  EXPECT_EQ(Fd()->i2->image->sprite->path, "Levels/17/1_1");
+  EXPECT_EQ(SpriteOf(kDiff + "bottom/i3"), "Levels/17/1_2");
+  const plat::Vec2 at[] = {
+      {90.5f, 28.23f}, {129.7f, -126.5f}, {-47.6f, -62.4f}, {-170.2f, -122.f}, {187.8f, 93.8f}};
+  for (int i = 0; i < 5; ++i) {
+    for (int set : {1, 2}) {
+      plat::Node* s = Find(Spot(set, i));
+      EXPECT_FLOAT_EQ(s->rect.anchoredPosition.x, at[i].x) << set << "/" << i;
+      EXPECT_FLOAT_EQ(s->rect.anchoredPosition.y, at[i].y) << set << "/" << i;
+      EXPECT_TRUE(IsOpen(set, i));
+      EXPECT_FALSE(Found(set, i));
+    }
+  }
+  // Both spots of a difference cover the same place of their own picture.
+  plat::Vec2 top = ScreenCentre(Find(Spot(1, 0))) - ScreenCentre(Find(kDiff + "top/i1"));
+  plat::Vec2 bottom = ScreenCentre(Find(Spot(2, 0))) - ScreenCentre(Find(kDiff + "bottom/i3"));
+  EXPECT_NEAR(top.x, bottom.x, 0.01f);
+  EXPECT_NEAR(top.y, bottom.y, 0.01f);
+}
+
+TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
+  Open(17);
+  int before = Plays();
+  Tap(Spot(2, 2));
+  EXPECT_EQ(Plays() - before, 1);  // the correct sound
+  EXPECT_TRUE(Found(1, 2));
+  EXPECT_TRUE(Found(2, 2));
+  EXPECT_FALSE(IsOpen(1, 2));
+  EXPECT_FALSE(IsOpen(2, 2));
+  EXPECT_EQ(Fd()->countF, 1);
+  before = Plays();
+  Tap(Spot(1, 2));
+  Tap(Spot(2, 2));
+  EXPECT_EQ(Fd()->countF, 1);
+  EXPECT_EQ(Plays(), before);
+  Tap(Spot(1, 0));
+  EXPECT_TRUE(Found(2, 0));
+  EXPECT_EQ(Fd()->countF, 2);
+  EXPECT_FALSE(Found(1, 1));
+}
+
+TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {
+  Open(24);
+  for (int i = 0; i < 3; ++i) Tap(Spot(i % 2 + 1, i));
+  EXPECT_TRUE(Shown(kHints));
+  Tap(Spot(1, 3));
+  EXPECT_FALSE(Shown(kHints));
+  Wait(2);
+  EXPECT_EQ(Setting("stat24"), 0);  // four are not enough, however long
+  Tap(Spot(2, 4));
+  Wait(0.9);
+  EXPECT_EQ(Setting("stat24"), 0);
+  EXPECT_FALSE(Shown(kRight));
+  Wait(0.2);
+  EXPECT_EQ(Setting("stat24"), 1);
+  EXPECT_TRUE(Shown(kRight));
+}
+
+TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {
+  Open(39);
+  Tap(Spot(1, 0));
+  Tap(Spot(2, 1));
+  Fd()->ShowHint();
+  EXPECT_TRUE(Found(1, 2));
+  EXPECT_TRUE(Found(2, 2));
+  EXPECT_EQ(Fd()->countF, 3);
+  Tap(Spot(1, 4));
+  Fd()->ShowHint();  // 0, 1, 2 and 4 found: the gap at 3 is next
+  EXPECT_TRUE(Found(2, 3));
+  EXPECT_EQ(Fd()->countF, 5);
+  int before = Plays();
+  Fd()->ShowHint();
+  EXPECT_EQ(Fd()->countF, 5);
+  EXPECT_EQ(Plays(), before);
+  Wait(1.1);
+  EXPECT_EQ(Setting("stat39"), 1);
+}
+
+TEST_F(Differences, OverlappingSpotsFindTheDifferenceUnderTheFinger) {
+  Open(39);  // the fish (3) sits inside the jellyfish's (4) spot
+  plat::Vec2 fish = ScreenCentre(Find(Spot(1, 3)));
+  plat::Vec2 jelly = ScreenCentre(Find(Spot(2, 4)));
+  TapScreen(fish);
+  EXPECT_TRUE(Found(1, 3));
+  EXPECT_FALSE(Found(1, 4));
+  TapScreen(fish);  // found already: nothing more
+  EXPECT_EQ(Fd()->countF, 1);
+  TapScreen(jelly);
+  EXPECT_TRUE(Found(2, 4));
+  EXPECT_EQ(Fd()->countF, 2);
+  // The other way round: a found jellyfish does not hide the fish.
+  Open(39);
+  TapScreen(ScreenCentre(Find(Spot(1, 4))));
+  TapScreen(fish);
+  EXPECT_TRUE(Found(1, 3));
+  EXPECT_EQ(Fd()->countF, 2);
+}
+
+TEST_F(Differences, ReopeningTheLevelResetsEverySpot) {
+  Open(17);
+  for (int i = 0; i < 4; ++i) Tap(Spot(1, i));
+  Open(17);
+  EXPECT_EQ(Fd()->countF, 0);
+  EXPECT_TRUE(Shown(kHints));
+  for (int i = 0; i < 5; ++i)
+    for (int set : {1, 2}) {
+      EXPECT_TRUE(IsOpen(set, i));
+      EXPECT_FALSE(Found(set, i));
+    }
+}
+
+TEST_F(Differences, LeavingBeforeThePendingWinDropsIt) {
+  OpenLevelByTaps(17);
+  for (int i = 0; i < 5; ++i) Tap(Spot(1, i));
+  Tap("Canvas/Game/backBt");
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat17"), 0);
+  EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+}
+
+TEST_F(Differences, BadSpotRecordsAreLoggedNotPlayed) {
+  struct Case {
+    const char* record;
+    const char* field;
+  } cases[] = {{"7,1/2,3/4,5/6,7/8", "field 5"}, {"7,1/2,3/4,oops,7/8,9/10", "field 3"}};
+  for (const Case& c : cases) {
+    logLines.clear();
+    game.levelsInfo->levelStr[16] = c.record;
+    Open(17);
+    bool logged = std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) {
+      return l.find("level 17") != std::string::npos && l.find(c.field) != std::string::npos;
+    });
+    EXPECT_TRUE(logged) << c.record;
+  }
+  // More than five: the first five are used.
+  game.levelsInfo->levelStr[16] = "7,1/2,3/4,5/6,7/8,9/10,11/12";
+  Open(17);
+  EXPECT_FLOAT_EQ(Find(Spot(2, 4))->rect.anchoredPosition.x, 9.f);
+}
+
+}  // namespace

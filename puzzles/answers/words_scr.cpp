@@ -1,0 +1,82 @@
+#include "puzzles/answers/words_scr.h"
+
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "puzzles/answers/reports.h"
+#include "puzzles/answers/rules.h"
+#include "shell/level_record.h"
+
+namespace answers {
+
+plat::Node* FirstLabel(plat::Node* n) {
+  if (!n) return nullptr;
+  if (n->text) return n;
+  for (auto& c : n->children())
+    if (plat::Node* t = FirstLabel(c.get())) return t;
+  return nullptr;
+}
+
+WordsScr::WordsScr() : apb(kFillerAlphabet.begin(), kFillerAlphabet.end()) {}
+
+std::string WordsScr::Shown() const {
+  plat::Node* t = res.get();
+  return t && t->text ? t->text->text : std::string();
+}
+
+void WordsScr::Show(const std::string& text) {
+  if (plat::Node* t = res.get(); t && t->text) {
+    t->text->text = text;
+    t->text->fontSize = FitFontSize(text.size(), t->rect.size.x, resFontSize);
+    t->scene().MarkDirty();
+  }
+}
+
+void WordsScr::SetInfo(int lv, float _scale, const std::string& _result) {
+  plat::Scene& scene = node()->scene();
+  if (plat::Node* c = content.get(); c && c->image) {
+    c->image->sprite = scene.services().resources->GetSprite(LevelPicture(lv));
+    c->rect.scale = {_scale, _scale};
+  }
+  Show("");
+  resultS = ToUpperAscii(_result);
+  std::vector<plat::Node*> labels;
+  for (const plat::NodeRef& b : str)
+    if (plat::Node* l = FirstLabel(b.get())) labels.push_back(l);
+  if (resultS.size() > labels.size()) {
+    // Field 2 chose the word; the level cannot be dealt.
+    throw shell::RecordError(2, "the answer " + resultS + " has more letters than the " +
+                                    std::to_string(labels.size()) + " letter buttons");
+  }
+  std::vector<std::string> letters =
+      DealLetters(resultS, labels.size(), apb, *scene.services().random);
+  for (size_t i = 0; i < labels.size(); ++i) labels[i]->text->text = letters[i];
+  scene.MarkDirty();
+}
+
+void WordsScr::AddText(plat::NodeRef t) {
+  ClickSound();
+  std::string shown = Shown();
+  if (!AcceptsLetter(shown)) return;
+  if (plat::Node* l = t.get(); l && l->text) Show(shown + l->text->text);
+}
+
+void WordsScr::ClearText() {
+  ClickSound();
+  Show("");
+}
+
+void WordsScr::OkButton() {
+  ClickSound();
+  if (Shown() != resultS) {
+    WrongStat();
+    return;
+  }
+  HideWrong();
+  RightStat();
+}
+
+void WordsScr::ShowHint() {
+  Show(resultS);
+}
+
+}  // namespace answers
