@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include "puzzles/answers/install.h"
+
 namespace app {
 
 shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
@@ -7,6 +9,7 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   shell::ShellScene s = shell::BuildShell(engine.scene(), so);
   // Puzzle kinds fill their panels here, each from its own folder.
+  answers::Install(s);
   s.gameControl->Start(engine.scene().camera().aspect());
   return s;
 }
