@@ -12,6 +12,9 @@
 #include "platform/log.h"
 
 namespace plat {
+namespace {
+constexpr size_t kTextCacheLimit = 600;
+}  // namespace
 
 std::string DefaultDataDir() {
   std::string dir;
@@ -230,12 +233,17 @@ void Engine::RunOneFrame(double dt) {
 }
 
 void Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH) {
+  // Each text colour is a texture of its own; a colour tween must not fill memory with them.
+  resources_->TrimTextCache(kTextCacheLimit);
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawColor(renderer_, 12, 34, 44, 255);  // letter-box bars
   SDL_RenderClear(renderer_);
   SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
   SDL_SetRenderDrawColor(renderer_, 22, 60, 74, 255);
+  // Opaque: with blending on, the software renderer blends every pixel of this fill.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &canvas);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_Rect clip{static_cast<int>(std::floor(offset.x)), static_cast<int>(std::floor(offset.y)),
                 static_cast<int>(std::ceil(kCanvasWidth * scale)),
                 static_cast<int>(std::ceil(kCanvasHeight * scale))};
@@ -269,7 +277,7 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
     }
     float w = lr.w * ws.x * scale, h = lr.h * ws.y * scale;
     if (n->button && n->button->pressed) w *= 0.96f, h *= 0.96f;
-    SDL_Texture* tex = im.sprite ? im.sprite->texture : white_;
+    SDL_Texture* tex = im.sprite ? resources_->Texture(*im.sprite) : white_;
     if (im.sprite && im.preserveAspect && im.sprite->width > 0 && im.sprite->height > 0) {
       float k = std::min(w / im.sprite->width, h / im.sprite->height);
       w = im.sprite->width * k;
@@ -283,31 +291,45 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
       SDL_FRect dst{cs.x - w / 2, cs.y - h / 2, w, h};
       int flip = SDL_FLIP_NONE;
       if (world.Flipped()) flip = SDL_FLIP_HORIZONTAL;
-      SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
-                        static_cast<SDL_RendererFlip>(flip));
+      // The software renderer's rotating copy goes through scratch surfaces: use it only
+      // when something is turned or mirrored.
+      if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01f)
+        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+      else
+        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
     }
   }
   if (n->text && n->text->enabled && !n->text->text.empty()) {
     const Text& t = *n->text;
     int px = static_cast<int>(std::lround(t.fontSize * ws.y * scale));
     int wrap = static_cast<int>(lr.w * ws.x * scale);
-    if (auto* tt = resources_->GetText(t.text, px, t.bold, std::max(8, wrap))) {
+    auto rgba = [](Color c) {
+      auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255); };
+      return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a);
+    };
+    if (auto* tt = resources_->GetText(t.text, px, t.bold, std::max(8, wrap), rgba(t.color))) {
       float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
       float boxW = lr.w * ws.x * scale;
       float x = t.align == HAlign::kLeft    ? cs.x - boxW / 2
                 : t.align == HAlign::kRight ? cs.x + boxW / 2 - w
                                             : cs.x - w / 2;
       SDL_FRect dst{x, cs.y - h / 2, w, h};
-      auto blit = [&](Color c, float dx, float dy) {
-        SDL_SetTextureColorMod(tt->texture, static_cast<Uint8>(c.r * 255),
-                               static_cast<Uint8>(c.g * 255), static_cast<Uint8>(c.b * 255));
-        SDL_SetTextureAlphaMod(tt->texture,
-                               static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
+      // The text's own colour and alpha are in the texture; only fades modulate it.
+      Uint8 fade = static_cast<Uint8>(std::clamp(alpha, 0.f, 1.f) * 255);
+      auto blit = [&](const Resources::TextTexture* tex, float dx, float dy) {
+        if (!tex) return;
+        SDL_SetTextureAlphaMod(tex->texture, fade);
         SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
-        SDL_RenderCopyExF(renderer_, tt->texture, nullptr, &d, angle, nullptr, SDL_FLIP_NONE);
+        if (std::fabs(angle) < 0.01f)
+          SDL_RenderCopyF(renderer_, tex->texture, nullptr, &d);
+        else
+          SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &d, angle, nullptr, SDL_FLIP_NONE);
       };
-      if (t.outline.a > 0) blit(t.outline, 0, std::max(1.f, 3 * scale));
-      blit(t.color, 0, 0);
+      if (t.outline.a > 0)
+        blit(resources_->GetText(t.text, px, t.bold, std::max(8, wrap), rgba(t.outline)), 0,
+             std::max(1.f, 3 * scale));
+      blit(tt, 0, 0);
     }
   }
   for (auto& c : n->children()) DrawNode(c.get(), world, alpha, scale, offset);

@@ -40,7 +40,7 @@ Resources::Resources(SDL_Renderer* renderer, std::string assetsDir)
 Resources::~Resources() {
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, s] : sprites_)
-    if (!s->placeholder) SDL_DestroyTexture(s->texture);
+    if (!s->placeholder && s->texture) SDL_DestroyTexture(s->texture);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
@@ -67,29 +67,81 @@ SDL_Texture* Resources::MakePlaceholder() {
   return placeholder_;
 }
 
+namespace {
+// Width and height from a PNG's IHDR chunk, which the format puts first. On failure, why.
+std::string ReadPngSize(const std::string& file, int& w, int& h) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) return "no such file";
+  unsigned char b[24];
+  bool ok = SDL_RWread(rw, b, 1, sizeof b) == sizeof b;
+  SDL_RWclose(rw);
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!ok || SDL_memcmp(b, kSignature, 8) != 0 || SDL_memcmp(b + 12, "IHDR", 4) != 0)
+    return "not a PNG file";
+  auto be32 = [&](int at) {
+    return static_cast<int>((Uint32{b[at]} << 24) | (Uint32{b[at + 1]} << 16) |
+                            (Uint32{b[at + 2]} << 8) | Uint32{b[at + 3]});
+  };
+  w = be32(16);
+  h = be32(20);
+  return w > 0 && h > 0 ? "" : "a PNG file without a size";
+}
+
+// SDL's generic 24-to-32-bit conversion is slow (several ms for a full-screen background);
+// this loop does the same in a fraction of that.
+SDL_Surface* WidenRgb24(SDL_Surface* src) {
+  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!dst) return nullptr;
+  for (int y = 0; y < src->h; ++y) {
+    const Uint8* in = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    for (int x = 0; x < src->w; ++x, in += 3)
+      out[x] = 0xFF000000u | (Uint32{in[0]} << 16) | (Uint32{in[1]} << 8) | Uint32{in[2]};
+  }
+  return dst;
+}
+}  // namespace
+
 const Sprite* Resources::GetSprite(const std::string& path) {
   auto it = sprites_.find(path);
   if (it != sprites_.end()) return it->second.get();
   auto sp = std::make_unique<Sprite>();
   sp->path = path;
   std::string file = AssetPath(path + ".png");
-  SDL_Surface* surf = IMG_Load(file.c_str());
-  if (surf && renderer_) {
-    sp->texture = SDL_CreateTextureFromSurface(renderer_, surf);
-    if (sp->texture) SDL_SetTextureScaleMode(sp->texture, SDL_ScaleModeLinear);
-    sp->width = surf->w;
-    sp->height = surf->h;
-  }
-  if (surf) SDL_FreeSurface(surf);
-  if (!sp->texture) {
-    Log("resources: missing picture '" + path + "' (" + file + "): " + IMG_GetError());
+  std::string why = ReadPngSize(file, sp->width, sp->height);
+  if (!why.empty()) {
+    Log("resources: missing picture '" + path + "' (" + file + "): " + why);
     sp->texture = MakePlaceholder();
     sp->width = sp->height = 64;
-    sp->placeholder = true;
+    sp->placeholder = sp->decoded = true;
   }
   Sprite* raw = sp.get();
   sprites_[path] = std::move(sp);
   return raw;
+}
+
+SDL_Texture* Resources::Texture(const Sprite& sp) {
+  if (sp.decoded) return sp.texture;
+  sp.decoded = true;
+  std::string file = AssetPath(sp.path + ".png");
+  SDL_Surface* surf = IMG_Load(file.c_str());
+  if (surf && surf->format->format == SDL_PIXELFORMAT_RGB24) {
+    if (SDL_Surface* wide = WidenRgb24(surf)) {
+      SDL_FreeSurface(surf);
+      surf = wide;
+    }
+  }
+  if (surf && renderer_) {
+    sp.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    if (sp.texture) SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
+  }
+  if (surf) SDL_FreeSurface(surf);
+  if (!sp.texture) {
+    Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + IMG_GetError());
+    sp.texture = MakePlaceholder();
+    sp.placeholder = true;
+  }
+  return sp.texture;
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold) {
@@ -107,17 +159,18 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
 }
 
 const Resources::TextTexture* Resources::GetText(const std::string& text, int pixelSize, bool bold,
-                                                 int wrapWidth) {
+                                                 int wrapWidth, uint32_t rgba) {
   if (text.empty() || pixelSize <= 0 || !renderer_) return nullptr;
-  auto key = std::make_tuple(text, pixelSize, bold, wrapWidth);
+  auto key = std::make_tuple(text, pixelSize, bold, wrapWidth, rgba);
   auto it = texts_.find(key);
   if (it != texts_.end()) return &it->second;
   TTF_Font* f = Font(pixelSize, bold);
   if (!f) return nullptr;
-  SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white,
+  SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                   static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour,
                                                                   static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+                                 : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
   if (!s) return nullptr;
   TextTexture t;
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
