@@ -35,7 +35,7 @@ Node* Decor(Node* parent, const std::string& name, const plat::Sprite* s, Vec2 p
 Node* Display(Node* parent, const plat::Sprite* s, Vec2 pos, Vec2 size, const std::string& label,
               float fontSize) {
   Node* d = Decor(parent, "display", s, pos, size);
-  plat::AddLabel(d, label, "", fontSize, {0, 0}, {size.x - 40, size.y - 20}, kInk);
+  plat::AddLabel(d, label, "", fontSize, {0, 0}, {size.x - 64, size.y - 20}, kInk);
   return d;
 }
 
