@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -35,6 +36,12 @@ Node* Node::AddChild(std::string childName) {
 
 void Node::SetParent(Node* newParent) {
   if (!parent_ || !newParent || newParent == parent_) return;
+  // Under itself or its own subtree the node would own itself and drop out of the tree.
+  for (const Node* n = newParent; n; n = n->parent_)
+    if (n == this) {
+      Log("node: cannot move '" + Path() + "' under '" + newParent->Path() + "', its own subtree");
+      return;
+    }
   auto& sib = parent_->children_;
   auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
