@@ -46,20 +46,25 @@ uint64_t Routines::Start(NodeRef owner, Routine routine, double now) {
   return running_.back().id;
 }
 
+void Routines::Drop(Running& r) {
+  // A routine that stops itself (or destroys its own owner) is still running on its frame:
+  // that frame goes when the routine next waits.
+  if (r.h == resuming_) {
+    r.stopRequested = true;
+    return;
+  }
+  r.h.destroy();
+  r.h = nullptr;
+}
+
 void Routines::Stop(uint64_t id) {
   for (auto& r : running_)
-    if (r.id == id && r.h) {
-      r.h.destroy();
-      r.h = nullptr;
-    }
+    if (r.id == id && r.h) Drop(r);
 }
 
 void Routines::StopAll(const Node* owner) {
   for (auto& r : running_)
-    if (r.h && r.owner.get() == owner) {
-      r.h.destroy();
-      r.h = nullptr;
-    }
+    if (r.h && r.owner.get() == owner) Drop(r);
 }
 
 void Routines::Update(double now, uint64_t frame) {
@@ -91,10 +96,12 @@ void Routines::Update(double now, uint64_t frame) {
         break;
     }
     if (!ready) continue;
+    resuming_ = h;
     h.resume();
+    resuming_ = nullptr;
     // The resumed routine may have stopped itself or grown the list: re-find it by position.
     if (!running_[i].h) continue;
-    if (h.done()) {
+    if (h.done() || running_[i].stopRequested) {
       h.destroy();
       running_[i].h = nullptr;
     } else {

@@ -94,9 +94,12 @@ class Routines {
     Routine::Handle h;
     double wakeAt = 0;
     uint64_t startFrame = 0;
+    bool stopRequested = false;
   };
   void Arm(Running& r, double now, uint64_t frame);
+  void Drop(Running& r);
   std::vector<Running> running_;
+  Routine::Handle resuming_;  // the routine Update is running right now
   uint64_t nextId_ = 1;
   uint64_t frame_ = 0;
 };
