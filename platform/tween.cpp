@@ -80,7 +80,7 @@ Tween& Tweens::Value(NodeRef owner, float from, float to, double s) {
 }
 
 void Tweens::DelayedCall(double seconds, std::function<void()> f, NodeRef owner) {
-  bool has = static_cast<bool>(owner);
+  bool has = owner.id() != 0;  // an owner already gone still counts: the call never fires
   delayed_.push_back({seconds, std::move(f), owner, has});
 }
 
@@ -175,7 +175,12 @@ void Tweens::Apply(Tween& t, float e) {
 void Tweens::Update(double dt) {
   // Completions may add tweens: walk by index over the ones present now.
   size_t count = tweens_.size();
-  std::vector<std::function<void()>> completions;
+  struct Completion {
+    NodeRef target;
+    bool hasTarget;
+    std::function<void()> f;
+  };
+  std::vector<Completion> completions;
   for (size_t i = 0; i < count; ++i) {
     Tween& t = *tweens_[i];
     if (t.cancelled_) continue;
@@ -209,25 +214,28 @@ void Tweens::Update(double dt) {
     Apply(t, ApplyEase(t.ease_, q));
     if (finished) {
       t.cancelled_ = true;
-      if (t.onComplete_) completions.push_back(std::move(t.onComplete_));
+      if (t.onComplete_) completions.push_back({t.target_, t.hasTarget_, std::move(t.onComplete_)});
     }
   }
   tweens_.erase(
       std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->cancelled_; }),
       tweens_.end());
-  for (auto& f : completions) f();
+  // An earlier completion may have destroyed a later one's target: look again before each.
+  for (auto& c : completions)
+    if (!c.hasTarget || c.target) c.f();
 
-  std::vector<std::function<void()>> due;
+  std::vector<Delayed> due;
   for (auto& d : delayed_) {
     d.left -= dt;
     if (d.left <= 1e-9) {
-      if (!d.hasOwner || d.owner) due.push_back(std::move(d.f));
+      due.push_back({0, std::move(d.f), d.owner, d.hasOwner});
       d.f = nullptr;
     }
   }
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return !d.f; }),
                  delayed_.end());
-  for (auto& f : due) f();
+  for (auto& d : due)
+    if (d.f && (!d.hasOwner || d.owner)) d.f();
 }
 
 }  // namespace plat

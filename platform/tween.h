@@ -2,6 +2,7 @@
 // A tween whose target is gone is dropped without running its completion.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,10 +22,11 @@ class Tween {
     ease_ = e;
     return *this;
   }
-  // Back and forth between start and end; count < 0 loops until cancelled.
+  // Back and forth between start and end, count round trips (ending where it started);
+  // count < 0 loops until cancelled.
   Tween& SetLoopPingPong(int count = -1) {
     pingPong_ = true;
-    loops_ = count;
+    loops_ = count < 0 ? -1 : std::max(0, 2 * count - 1);  // turns at either end
     return *this;
   }
   Tween& SetDelay(double s) {
