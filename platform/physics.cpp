@@ -233,10 +233,9 @@ void PhysicsWorld::Step(float dt) {
     ContactEvent toB{e.a, a->tag, e.trigger};
     // A handler may destroy either node: re-check through the handles before each delivery.
     auto deliver = [&](const NodeRef& target, const ContactEvent& ev) {
-      Node* n = target.get();
-      if (!n) return;
-      for (size_t i = 0; i < n->components().size(); ++i) {
-        if (!target.get()) return;
+      for (size_t i = 0;; ++i) {
+        Node* n = target.get();  // looked up again: the last handler may have destroyed it
+        if (!n || i >= n->components().size()) return;
         Component* comp = n->components()[i].get();
         if (e.begin)
           comp->OnContactBegin(ev);
