@@ -212,7 +212,8 @@ void PhysicsWorld::SyncIn() {
 
 void PhysicsWorld::SyncOut() {
   for (PhysicsBody* b : bodies_) {
-    if (b->body_->GetType() != b2_dynamicBody || !b->body_->IsEnabled()) continue;
+    // Static bodies never move; kinematic ones do when given a velocity.
+    if (b->body_->GetType() == b2_staticBody || !b->body_->IsEnabled()) continue;
     Vec2 pos = FromM(b->body_->GetPosition());
     b->node_->SetWorldPosition(pos);
     b->syncedPos_ = b->node_->WorldPosition();
@@ -305,7 +306,7 @@ std::vector<NodeRef> PhysicsWorld::Overlapping(Collider* c) {
 
 bool PhysicsWorld::Awake() const {
   for (PhysicsBody* b : bodies_) {
-    if (b->body_->GetType() != b2_dynamicBody || !b->body_->IsEnabled()) continue;
+    if (b->body_->GetType() == b2_staticBody || !b->body_->IsEnabled()) continue;
     if (b->body_->IsAwake() && b->body_->GetLinearVelocity().LengthSquared() > 0) return true;
   }
   return false;
