@@ -26,12 +26,15 @@ SettingsStore::SettingsStore(const std::string& dir) {
   path_ = (fs::path(dir) / FileName()).string();
   if (Open() && Load()) return;
   Close();
-  MoveAside(sqlite3_errstr(SQLITE_CORRUPT));
-  values_.clear();
-  if (!Open() || !Load()) {
-    Log("settings: cannot create " + path_ + ", progress of this run will not be kept");
+  // No file means the folder itself is out of reach: nothing to move aside, nothing to retry.
+  if (fs::exists(path_, ec)) {
+    MoveAside(sqlite3_errstr(SQLITE_CORRUPT));
+    values_.clear();
+    if (Open() && Load()) return;
     Close();
   }
+  values_.clear();
+  Log("settings: cannot create " + path_ + ", progress of this run will not be kept");
 }
 
 SettingsStore::~SettingsStore() {
