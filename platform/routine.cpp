@@ -67,8 +67,9 @@ void Routines::StopAll(const Node* owner) {
     if (r.h && r.owner.get() == owner) Drop(r);
 }
 
-void Routines::Update(double now, uint64_t frame) {
+bool Routines::Update(double now, uint64_t frame) {
   frame_ = frame;
+  bool ran = false;
   // Routines started while this runs wait for the next frame; index-based since the list grows.
   size_t count = running_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -96,6 +97,7 @@ void Routines::Update(double now, uint64_t frame) {
         break;
     }
     if (!ready) continue;
+    ran = true;
     resuming_ = h;
     h.resume();
     resuming_ = nullptr;
@@ -110,6 +112,7 @@ void Routines::Update(double now, uint64_t frame) {
   }
   running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& r) { return !r.h; }),
                  running_.end());
+  return ran;
 }
 
 double Routines::NextWake(double now) const {

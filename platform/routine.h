@@ -78,8 +78,8 @@ class Routines {
   uint64_t Start(NodeRef owner, Routine r, double now);
   void Stop(uint64_t id);
   void StopAll(const Node* owner);
-  // Resumes every routine whose wait is over.
-  void Update(double now, uint64_t frame);
+  // Resumes every routine whose wait is over; true when any ran.
+  bool Update(double now, uint64_t frame);
   bool empty() const { return running_.empty(); }
   size_t size() const { return running_.size(); }
   // Earliest time a seconds-wait ends, or a negative value when a routine wants every frame.

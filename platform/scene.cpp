@@ -195,7 +195,9 @@ double Scene::NextWake() const {
 }
 
 void Scene::Advance(double dt) {
-  bool busy = Animating();
+  // Waiting routines and delayed calls change nothing on screen: only what moves or runs
+  // makes the frame worth drawing.
+  bool busy = !input_.empty() || physics_.Awake();
   // 1. input
   auto events = std::move(input_);
   input_.clear();
@@ -214,14 +216,14 @@ void Scene::Advance(double dt) {
   // 3. routines
   time_ += dt;
   ++frame_;
-  routines_.Update(time_, frame_);
+  bool ran = routines_.Update(time_, frame_);
   // 4. tweens and delayed calls
-  tweens_.Update(dt);
+  bool moved = tweens_.Update(dt);
   // 5. end-of-frame destruction
   FlushDestroyed();
   // 6. layout (drawing is the engine's)
   Layout();
-  if (busy) dirty_ = true;
+  if (busy || ran || moved) dirty_ = true;
 }
 
 }  // namespace plat

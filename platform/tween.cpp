@@ -172,7 +172,8 @@ void Tweens::Apply(Tween& t, float e) {
   if (t.onUpdate_) t.onUpdate_(lerp(t.from1_, t.to1_));
 }
 
-void Tweens::Update(double dt) {
+bool Tweens::Update(double dt) {
+  bool changed = false;
   // Completions may add tweens: walk by index over the ones present now.
   size_t count = tweens_.size();
   struct Completion {
@@ -207,11 +208,13 @@ void Tweens::Update(double dt) {
       t.forward_ = !t.forward_;
       t.elapsed_ = std::max(0.0, t.elapsed_ - t.duration_);
       Apply(t, ApplyEase(t.ease_, t.forward_ ? 0.f : 1.f));
+      changed = true;
       continue;
     }
     if (p >= 1) finished = true;
     float q = t.forward_ ? p : 1 - p;
     Apply(t, ApplyEase(t.ease_, q));
+    changed = true;
     if (finished) {
       t.cancelled_ = true;
       if (t.onComplete_) completions.push_back({t.target_, t.hasTarget_, std::move(t.onComplete_)});
@@ -235,7 +238,11 @@ void Tweens::Update(double dt) {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return !d.f; }),
                  delayed_.end());
   for (auto& d : due)
-    if (d.f && (!d.hasOwner || d.owner)) d.f();
+    if (d.f && (!d.hasOwner || d.owner)) {
+      d.f();
+      changed = true;
+    }
+  return changed;
 }
 
 }  // namespace plat

@@ -75,7 +75,9 @@ class Tweens {
   void DelayedCall(double seconds, std::function<void()> f, NodeRef owner = {});
   void Cancel(const Node* n);  // every tween of n, without completion
   bool IsTweening(const Node* n) const;
-  void Update(double dt);
+  // Advances everything by dt; true when anything moved or ran (a tween still in its delay,
+  // or a delayed call still waiting, changes nothing).
+  bool Update(double dt);
   bool empty() const { return tweens_.empty() && delayed_.empty(); }
   size_t size() const { return tweens_.size() + delayed_.size(); }
   void Clear();
