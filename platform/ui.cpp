@@ -42,6 +42,14 @@ Node* AddButton(Node* parent, const std::string& name, const Sprite* sprite, Vec
   return n;
 }
 
+void SetShown(const NodeRef& n, bool shown) {
+  if (Node* p = n.get()) p->SetActive(shown);
+}
+
+bool IsShown(const NodeRef& n) {
+  return n && n->activeSelf();
+}
+
 Node* AddPanel(Node* parent, const std::string& name, Vec2 size, Vec2 pos) {
   Node* n = parent->AddChild(name);
   n->rect.size = size;

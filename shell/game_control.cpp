@@ -1,4 +1,5 @@
 #include "shell/game_control.h"
+#include "platform/ui.h"
 
 #include <stdexcept>
 
@@ -40,20 +41,11 @@ void GameControl::SaveSetting(const std::string& key, int value) {
   settings().Save();
 }
 
-namespace {
-void Show(const plat::NodeRef& n, bool on) {
-  if (plat::Node* p = n.get()) p->SetActive(on);
-}
-bool Shown(const plat::NodeRef& n) {
-  return n && n->activeSelf();
-}
-}  // namespace
-
 void GameControl::Awake() {
   gameControl = this;
-  Show(wrong, false);
-  Show(right, false);
-  Show(blockButtons, false);
+  plat::SetShown(wrong, false);
+  plat::SetShown(right, false);
+  plat::SetShown(blockButtons, false);
   isR = settings().Get(kRateKey, 0);
 }
 
@@ -63,14 +55,14 @@ void GameControl::Start(float cameraAspect) {
   if (settings().Get(kShowGdprKey, 0) == 0 && Gdpr) {
     // Without a consent prompt in the scene the key stays unset, so the prompt still comes
     // once it exists.
-    Show(Gdpr, true);
+    plat::SetShown(Gdpr, true);
     SaveSetting(kShowGdprKey, 1);
   }
   if (settings().Get(kSoundStateKey, 0) != 0) {
-    Show(muteSymbol, true);
+    plat::SetShown(muteSymbol, true);
     if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
   } else {
-    Show(muteSymbol, false);
+    plat::SetShown(muteSymbol, false);
     if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
   }
   if (admobControl) {
@@ -119,21 +111,21 @@ void GameControl::ShowGame(int num) {
   if (plat::Node* t = title.get(); t && t->text) t->text->text = "Lv. " + std::to_string(lv);
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
-    for (auto& p : types) Show(p, false);
-    Show(ratePop, false);
+    for (auto& p : types) plat::SetShown(p, false);
+    plat::SetShown(ratePop, false);
     uis->ShowGameScene();
     int type = record.Int(0);
     if (type < 0 || type >= kPuzzleTypes)
       throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is not 0 to 10");
-    Show(types[static_cast<size_t>(type)], true);
-    Show(blockButtons, false);
+    plat::SetShown(types[static_cast<size_t>(type)], true);
+    plat::SetShown(blockButtons, false);
     ++countP;
     if (countP == 8 && isR == 0) {
-      Show(ratePop, true);
+      plat::SetShown(ratePop, true);
       countP = 0;
     }
     typeG = type;
-    Show(Hints, type == 0 || type == 3 || type == 7);
+    plat::SetShown(Hints, type == 0 || type == 3 || type == 7);
     if (const PuzzleSetUp& setUp = setUps[static_cast<size_t>(type)]) setUp(record);
   } catch (const RecordError& e) {
     plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
@@ -148,8 +140,8 @@ void GameControl::ShowGame(int num) {
 void GameControl::NextGame() {
   // After the last level there is no next one: back to the level list.
   if (levelsInfo && lv >= levelsInfo->count()) {
-    Show(uis->gameScene, false);
-    Show(uis->levelScene, true);
+    plat::SetShown(uis->gameScene, false);
+    plat::SetShown(uis->levelScene, true);
     return;
   }
   ShowGame(lv);
@@ -172,8 +164,8 @@ void GameControl::MarkSolved() {
 
 void GameControl::ShowWin() {
   MarkSolved();
-  Show(right, true);
-  Show(blockButtons, true);
+  plat::SetShown(right, true);
+  plat::SetShown(blockButtons, true);
   plat::Node* r = right.get();
   if (!r) return;
   r->rect.scale = {0, 0};
@@ -185,7 +177,7 @@ void GameControl::ShowWin() {
       .Scale(r, {1, 1}, 1.0)
       .SetEase(plat::Ease::kOutBack)
       .OnComplete([rightRef, screens] {
-        Show(rightRef, false);
+        plat::SetShown(rightRef, false);
         screens->ShowResultPanel();
       });
 }
@@ -201,21 +193,21 @@ void GameControl::WrongStat() {
       .tweens()
       .Scale(w, {1, 1}, 1.0)
       .SetEase(plat::Ease::kOutBack)
-      .OnComplete([wrongRef] { Show(wrongRef, false); });
+      .OnComplete([wrongRef] { plat::SetShown(wrongRef, false); });
 }
 
 void GameControl::HideWrong() {
-  Show(wrong, false);
+  plat::SetShown(wrong, false);
 }
 
 void GameControl::ShowHintBoard() {
   soundControl->ClickSound();
-  Show(HintBoard, true);
+  plat::SetShown(HintBoard, true);
 }
 
 void GameControl::HideHintBoard() {
   soundControl->ClickSound();
-  Show(HintBoard, false);
+  plat::SetShown(HintBoard, false);
 }
 
 void GameControl::NoHintBoard() {
@@ -236,20 +228,20 @@ void GameControl::Rate() {
 }
 
 void GameControl::SoundSymbol() {
-  if (Shown(muteSymbol))
+  if (plat::IsShown(muteSymbol))
     EnableSound();
   else
     DisableSound();
 }
 
 void GameControl::DisableSound() {
-  Show(muteSymbol, true);
+  plat::SetShown(muteSymbol, true);
   if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
   SaveSetting(kSoundStateKey, 1);
 }
 
 void GameControl::EnableSound() {
-  Show(muteSymbol, false);
+  plat::SetShown(muteSymbol, false);
   if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
   SaveSetting(kSoundStateKey, 0);
 }

@@ -1,61 +1,54 @@
 #include "shell/uis.h"
 
+#include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/sound_control.h"
 
 namespace shell {
-namespace {
-void Show(const plat::NodeRef& n, bool on) {
-  if (plat::Node* p = n.get()) p->SetActive(on);
-}
-bool Shown(const plat::NodeRef& n) {
-  return n && n->activeSelf();
-}
-}  // namespace
 
 void UIs::StartBT() {
   gameControl->soundControl->ClickSound();
-  Show(homeScene, false);
-  Show(levelScene, true);
-  Show(backBt, true);
+  plat::SetShown(homeScene, false);
+  plat::SetShown(levelScene, true);
+  plat::SetShown(backBt, true);
   gameControl->CreateLevelBoard();
 }
 
 void UIs::BackBT() {
   gameControl->soundControl->ClickSound();
-  if (Shown(gameScene)) {
-    Show(gameScene, false);
-    Show(levelScene, true);
+  if (plat::IsShown(gameScene)) {
+    plat::SetShown(gameScene, false);
+    plat::SetShown(levelScene, true);
     return;
   }
-  if (Shown(levelScene)) {
-    Show(levelScene, false);
-    Show(homeScene, true);
-    Show(backBt, false);
+  if (plat::IsShown(levelScene)) {
+    plat::SetShown(levelScene, false);
+    plat::SetShown(homeScene, true);
+    plat::SetShown(backBt, false);
   }
 }
 
 void UIs::ShowGameScene() {
-  Show(levelScene, false);
-  Show(gameScene, true);
+  plat::SetShown(levelScene, false);
+  plat::SetShown(gameScene, true);
 }
 
 void UIs::ShowResultPanel() {
-  Show(resultP, true);
+  plat::SetShown(resultP, true);
 }
 
 void UIs::Next() {
   gameControl->soundControl->ClickSound();
-  Show(resultP, false);
+  plat::SetShown(resultP, false);
   gameControl->NextGame();
   RenewAds();
 }
 
 void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
-  Show(resultP, false);
-  Show(gameScene, false);
-  Show(levelScene, true);
+  plat::SetShown(resultP, false);
+  plat::SetShown(gameScene, false);
+  plat::SetShown(levelScene, true);
   RenewAds();
 }
 
