@@ -1,0 +1,250 @@
+// The engine's frame loop, screenshots, window-to-canvas mapping and missing pictures.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/tests/support.h"
+#include "platform/ui.h"
+
+namespace {
+using plat::Engine;
+using plat::Node;
+using plat::Vec2;
+using ptest::LogCapture;
+
+void Frames(Engine& e, int frames) {
+  for (int i = 0; i < frames; ++i) e.RunOneFrame(plat::kFixedStep);
+}
+
+struct Rgba {
+  int r, g, b, a;
+  bool operator==(const Rgba&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Rgba& c) {
+  return o << "(" << c.r << "," << c.g << "," << c.b << "," << c.a << ")";
+}
+
+// A PNG read back, in canvas pixels.
+class Picture {
+ public:
+  explicit Picture(const std::string& file) {
+    if (SDL_Surface* raw = IMG_Load(file.c_str())) {
+      s_ = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(raw);
+    }
+  }
+  ~Picture() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Picture(const Picture&) = delete;
+  bool ok() const { return s_ != nullptr; }
+  int w() const { return s_->w; }
+  int h() const { return s_->h; }
+  Rgba At(int x, int y) const {
+    auto* p = static_cast<const Uint8*>(s_->pixels) + y * s_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  Rgba AtWorld(Vec2 w) const {
+    Vec2 s = plat::WorldToScreen(w);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+
+ private:
+  SDL_Surface* s_ = nullptr;
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<Engine>(ptest::TestConfig());
+    ASSERT_TRUE(engine->ok());
+  }
+  plat::Scene& scene() { return engine->scene(); }
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(EngineTest, AStillSceneIsNotRedrawnAndATweenDrawsEveryFrame) {
+  Node* box = plat::AddImage(scene().root(), "box", nullptr, {0, 0}, {100, 100});
+  Frames(*engine, 3);
+  uint64_t drawn = engine->drawn();
+  EXPECT_GE(drawn, 1u);
+  Frames(*engine, 60);
+  EXPECT_EQ(engine->drawn(), drawn) << "a still screen is drawn once";
+  EXPECT_EQ(engine->frames(), 63u);
+  EXPECT_GT(engine->IdleFor(), 1e6) << "and the driver may sleep until an event comes";
+
+  scene().tweens().Scale(box, {2, 2}, 0.5);
+  EXPECT_LT(engine->IdleFor(), 0);
+  for (int i = 1; i <= 30; ++i) {
+    Frames(*engine, 1);
+    EXPECT_EQ(engine->drawn(), drawn + i) << "frame " << i << " of the tween";
+  }
+  drawn = engine->drawn();
+  Frames(*engine, 30);
+  EXPECT_LE(engine->drawn(), drawn + 1) << "still again once the tween is over";
+
+  // A direct edit that says so draws once.
+  drawn = engine->drawn();
+  box->image->color = plat::Color{1, 0, 0, 1};
+  scene().MarkDirty();
+  Frames(*engine, 10);
+  EXPECT_EQ(engine->drawn(), drawn + 1);
+}
+
+TEST_F(EngineTest, WaitingIsNotAnimating) {
+  // A routine or a delayed call that only waits changes nothing on screen: no drawing until it
+  // runs, and the driver is told how long it may sleep.
+  plat::AddImage(scene().root(), "box", nullptr, {0, 0}, {100, 100});
+  Frames(*engine, 2);
+  uint64_t drawn = engine->drawn();
+  Node* label = plat::AddLabel(scene().root(), "label", "", 40, {0, 0}, {300, 60});
+  Frames(*engine, 1);
+  drawn = engine->drawn();
+  scene().StartRoutine(label, [](Node* l) -> plat::Routine {
+    co_await plat::WaitSeconds(0.5);
+    l->text->text = "ready";
+  }(label));
+  scene().tweens().DelayedCall(0.25, [label] { label->text->color = plat::Color{1, 1, 0, 1}; });
+  EXPECT_NEAR(engine->IdleFor(), 0.25, 1e-9);
+  Frames(*engine, 14);
+  EXPECT_EQ(engine->drawn(), drawn);
+  Frames(*engine, 1);  // the delayed call
+  EXPECT_EQ(engine->drawn(), drawn + 1);
+  Frames(*engine, 14);
+  EXPECT_EQ(engine->drawn(), drawn + 1);
+  Frames(*engine, 1);  // the routine's resume
+  EXPECT_EQ(engine->drawn(), drawn + 2);
+  EXPECT_EQ(label->text->text, "ready");
+  Frames(*engine, 20);
+  EXPECT_EQ(engine->drawn(), drawn + 2);
+}
+
+TEST_F(EngineTest, InputDrawsAFrame) {
+  plat::AddButton(scene().root(), "btn", nullptr, {0, 0}, {200, 100}, [] {});
+  Frames(*engine, 2);
+  uint64_t drawn = engine->drawn();
+  ptest::Down(scene(), {0, 0});
+  Frames(*engine, 1);
+  EXPECT_EQ(engine->drawn(), drawn + 1);
+  ptest::Up(scene(), {0, 0});
+  Frames(*engine, 5);
+  EXPECT_EQ(engine->drawn(), drawn + 2);
+}
+
+TEST_F(EngineTest, ScreenshotWritesTheCanvasAt720By1280WithYUp) {
+  ptest::TempDir dir;
+  // A red square at the centre, a green one high up, a blue one in the lower-left.
+  plat::AddImage(scene().root(), "red", nullptr, {0, 0}, {100, 100}, plat::Color{1, 0, 0, 1});
+  plat::AddImage(scene().root(), "green", nullptr, {0, 500}, {100, 100}, plat::Color{0, 1, 0, 1});
+  plat::AddImage(scene().root(), "blue", nullptr, {-300, -580}, {100, 100},
+                 plat::Color{0, 0, 1, 1});
+  Node* hidden = plat::AddImage(scene().root(), "hidden", nullptr, {300, 0}, {100, 100},
+                                plat::Color{1, 1, 0, 1});
+  hidden->SetActive(false);
+  Node* faded = plat::AddImage(scene().root(), "faded", nullptr, {-300, 0}, {100, 100},
+                               plat::Color{1, 1, 1, 1});
+  faded->alpha = 0.5f;
+  std::string file = dir / "shot.png";
+  ASSERT_TRUE(engine->Screenshot(file));
+  Picture p(file);
+  ASSERT_TRUE(p.ok()) << IMG_GetError();
+  EXPECT_EQ(p.w(), 720);
+  EXPECT_EQ(p.h(), 1280);
+  EXPECT_EQ(p.At(360, 640), (Rgba{255, 0, 0, 255}));
+  EXPECT_EQ(p.At(360, 140), (Rgba{0, 255, 0, 255}));
+  EXPECT_EQ(p.AtWorld({-300, -580}), (Rgba{0, 0, 255, 255}));
+  Rgba background = p.At(5, 5);
+  EXPECT_EQ(p.AtWorld({300, 0}), background);
+  Rgba half = p.AtWorld({-300, 0});
+  EXPECT_GT(half.r, background.r + 60);
+  EXPECT_LT(half.r, 200);
+}
+
+TEST_F(EngineTest, AScreenshotThatCannotBeWrittenFailsWithOneLine) {
+  LogCapture logs;
+  EXPECT_FALSE(engine->Screenshot("/nonexistent-folder/x/shot.png"));
+  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+  Frames(*engine, 2);  // and the engine goes on
+}
+
+TEST_F(EngineTest, AMissingSpriteGivesAPlaceholderAndOneLogLine) {
+  LogCapture logs;
+  const plat::Sprite* s = engine->resources().GetSprite("Levels/none/nothing");
+  const plat::Sprite* again = engine->resources().GetSprite("Levels/none/nothing");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s, again);
+  EXPECT_TRUE(s->placeholder);
+  EXPECT_NE(s->texture, nullptr) << "the placeholder is visible";
+  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+  EXPECT_EQ(logs.Count("Levels/none/nothing"), 1);
+  const plat::Sprite* other = engine->resources().GetSprite("Levels/none/other");
+  EXPECT_TRUE(other->placeholder);
+  EXPECT_EQ(logs.lines.size(), 2u);
+
+  // It shows as loud checks, not as nothing.
+  ptest::TempDir dir;
+  plat::AddImage(scene().root(), "pic", s, {0, 0}, {256, 256});
+  ASSERT_TRUE(engine->Screenshot(dir / "shot.png"));
+  Picture p(dir / "shot.png");
+  ASSERT_TRUE(p.ok());
+  Rgba c = p.AtWorld({-120, 120});
+  EXPECT_GT(c.r, 200);
+  EXPECT_LT(c.g, 40);
+  EXPECT_GT(c.b, 150);
+}
+
+TEST_F(EngineTest, AnExistingSpriteLoadsWithItsSize) {
+  LogCapture logs;
+  const plat::Sprite* key = engine->resources().GetSprite("UI/key");
+  EXPECT_FALSE(key->placeholder);
+  EXPECT_EQ(key->width, 116);
+  EXPECT_EQ(key->height, 116);
+  EXPECT_TRUE(engine->resources().Exists("UI/key"));
+  EXPECT_FALSE(engine->resources().Exists("UI/nothing"));
+  EXPECT_TRUE(logs.lines.empty()) << logs.All();
+}
+
+TEST_F(EngineTest, MemorySettingsTouchNoFile) {
+  EXPECT_TRUE(engine->settings().path().empty());
+  engine->settings().Set("lv", 3);
+  EXPECT_EQ(scene().services().settings->Get("lv"), 3);
+  EXPECT_EQ(scene().services().resources, &engine->resources());
+}
+
+// Real SDL mouse events go through the window-to-canvas mapping to the button.
+TEST(EngineWindow, MouseEventsReachTheButtonUnderThemInAnyWindowShape) {
+  struct Case {
+    int w, h;
+    Vec2 windowPoint;  // where the button's centre lands in the window
+  };
+  // The button sits at canvas pixel (540, 320), i.e. world (180, 320).
+  for (Case c : {Case{720, 1280, {540, 320}}, Case{540, 960, {405, 240}},
+                 Case{1000, 1280, {680, 320}}, Case{720, 1480, {540, 420}}}) {
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.windowWidth = c.w;
+    cfg.windowHeight = c.h;
+    Engine engine(cfg);
+    ASSERT_TRUE(engine.ok());
+    Vec2 canvas = engine.WindowToCanvas(c.windowPoint.x, c.windowPoint.y);
+    EXPECT_NEAR(canvas.x, 540, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(canvas.y, 320, 1e-3) << c.w << "x" << c.h;
+    int clicks = 0;
+    plat::AddButton(engine.scene().root(), "btn", nullptr, {180, 320}, {60, 60}, [&] { ++clicks; });
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.which = 0;
+      e.button.x = static_cast<int>(c.windowPoint.x);
+      e.button.y = static_cast<int>(c.windowPoint.y);
+      SDL_PushEvent(&e);
+    }
+    Frames(engine, 1);
+    EXPECT_EQ(clicks, 1) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Small helpers shared by the engine's unit tests: a scene driven frame by frame, pointer
+// events in world coordinates, captured log lines and a temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace ptest {
+
+// Collects every log line while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    old_ = plat::SetLogSink([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~LogCapture() { plat::SetLogSink(std::move(old_)); }
+  LogCapture(const LogCapture&) = delete;
+  int Count(const std::string& part) const {
+    int n = 0;
+    for (auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+  }
+  std::string All() const {
+    std::string s;
+    for (auto& l : lines) s += l + "\n";
+    return s;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  plat::LogSink old_;
+};
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("fifty-platform-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  std::string path() const { return path_.string(); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A test-name-safe form of a description: "A and B" -> "A_and_B".
+inline std::string Slug(const std::string& s) {
+  std::string out;
+  for (char c : s) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}
+inline std::string Millis(double seconds) {
+  return "ms_" + std::to_string(static_cast<int>(seconds * 1000));
+}
+
+// Frames at exactly 60 a second, as the automation clock runs them.
+inline void Frames(plat::Scene& s, int n) {
+  for (int i = 0; i < n; ++i) s.Advance(plat::kFixedStep);
+}
+
+inline void Pointer(plat::Scene& s, plat::PointerPhase phase, plat::Vec2 world) {
+  plat::InputEvent e;
+  e.kind = plat::InputEvent::kPointer;
+  e.phase = phase;
+  e.screen = plat::WorldToScreen(world);
+  s.Queue(e);
+}
+inline void Down(plat::Scene& s, plat::Vec2 w) {
+  Pointer(s, plat::PointerPhase::kDown, w);
+}
+inline void Move(plat::Scene& s, plat::Vec2 w) {
+  Pointer(s, plat::PointerPhase::kMove, w);
+}
+inline void Up(plat::Scene& s, plat::Vec2 w) {
+  Pointer(s, plat::PointerPhase::kUp, w);
+}
+// Down and up at one point, then one frame (as the automation's "tap").
+inline void Tap(plat::Scene& s, plat::Vec2 w) {
+  Down(s, w);
+  Up(s, w);
+  Frames(s, 1);
+}
+
+// A headless engine with in-memory settings and no sound device.
+inline plat::EngineConfig TestConfig() {
+  plat::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.silent = true;
+  cfg.memorySettings = true;
+  cfg.windowWidth = 720;
+  cfg.windowHeight = 1280;
+  cfg.logUrls = true;
+  return cfg;
+}
+
+}  // namespace ptest
