@@ -12,6 +12,14 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <optional>
+#endif
+
 #ifndef FIFTY_APP_ID
 #define FIFTY_APP_ID "org.fifty.game"
 #endif
@@ -61,9 +69,57 @@ int RunCommands(std::istream& in, plat::Engine& engine, shell::ShellScene& game)
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page keeps running after main returns: the game lives on here.
+struct BrowserGame {
+  std::optional<plat::Engine> engine;
+  std::optional<shell::ShellScene> game;
+};
+std::unique_ptr<BrowserGame> g_browser;
+
+void StartInBrowser() {
+  plat::EngineConfig cfg;
+  cfg.dataDir = "/save";  // IndexedDB-backed, see plat::WhenStorageReady
+  cfg.renderer = "auto";  // WebGL
+  cfg.appId = FIFTY_APP_ID;
+  cfg.seed = static_cast<uint64_t>(emscripten_get_now() * 1000);
+  // The window takes the canvas's size as the page laid it out; SDL follows it from then on.
+  double w = 0, h = 0;
+  if (emscripten_get_element_css_size("#canvas", &w, &h) == EMSCRIPTEN_RESULT_SUCCESS && w > 0 &&
+      h > 0) {
+    cfg.windowWidth = static_cast<int>(w);
+    cfg.windowHeight = static_cast<int>(h);
+  }
+  g_browser = std::make_unique<BrowserGame>();
+  plat::Engine& engine = g_browser->engine.emplace(cfg);
+  if (!engine.ok()) return;
+  app::GameOptions options;
+  options.storeAddress = FIFTY_STORE_URL_PREFIX;
+  g_browser->game.emplace(app::BuildGame(engine, options));
+  plat::RunBrowser(engine);
+}
+#endif
+
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// For the browser test: the automation interface's state object (screen, nodes, settings).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fifty_state() {
+  static std::string answer;
+  answer = g_browser && g_browser->game
+               ? app::Automation(*g_browser->engine, *g_browser->game).State()
+               : std::string("{\"ok\":false,\"error\":\"not started\"}");
+  return answer.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+  (void)argc;
+  (void)argv;
+  plat::WhenStorageReady("/save", StartInBrowser);
+  return 0;
+#endif
   plat::EngineConfig cfg;
   bool control = false, seeded = false;
   std::string script;

@@ -3,11 +3,40 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+// The page (and the browser test) learn when the game first shows: performance.now() counts
+// from the navigation.
+EM_JS(void, fifty_mark_first_frame, (), {
+  Module.fiftyFirstFrame = performance.now();
+  console.log("fifty: first frame at " + Module.fiftyFirstFrame.toFixed(0) + " ms");
+});
+
+// IDBFS mirrors an IndexedDB database into the folder; syncfs(true) loads it.
+EM_JS(void, fifty_mount_storage, (const char* dirPtr), {
+  var dir = UTF8ToString(dirPtr);
+  function done() {
+    Module["_fifty_storage_ready"]();
+  }
+  try {
+    if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+    FS.mount(IDBFS, {}, dir);
+  } catch (e) {
+    console.warn("settings: cannot keep progress in this browser (" + e + ")");
+    done();
+    return;
+  }
+  FS.syncfs(
+      true, function(err) {
+        if (err) console.warn("settings: saved progress could not be read (" + err + ")");
+        done();
+      });
+});
 #endif
 
 namespace plat {
@@ -50,30 +79,63 @@ void RunDesktop(Engine& engine) {
 #ifdef __EMSCRIPTEN__
 namespace {
 struct BrowserLoop {
-  Engine* engine;
+  Engine* engine = nullptr;
   std::function<void()> beforeFrame;
-  double last = 0;
+  double last = 0;  // seconds, when the scene last advanced
+  bool firstFrameShown = false;
 };
-BrowserLoop* g_loop = nullptr;
+BrowserLoop g_loop;
+
 void BrowserFrame() {
+  BrowserLoop& l = g_loop;
   double now = emscripten_get_now() / 1000.0;
-  double dt = g_loop->last == 0 ? 1.0 / 60 : std::clamp(now - g_loop->last, 0.0, 0.1);
-  g_loop->last = now;
-  if (g_loop->beforeFrame) g_loop->beforeFrame();
-  g_loop->engine->RunOneFrame(dt);
+  if (l.last == 0) l.last = now - 1.0 / 60;
+  double since = now - l.last;
+  // The browser calls this 60 times a second whatever happens; a still screen with no input
+  // waiting must cost next to nothing, so nothing runs until the scene's next wake is due.
+  SDL_PumpEvents();
+  double idle = l.engine->IdleFor();
+  if (idle > since && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+  // The time skipped while idle is game time too (a routine's wait ends on time); after a
+  // pause or a hidden tab the game resumes instead of jumping.
+  double cap = idle > 0 && idle < 60 ? idle + 0.1 : 0.1;
+  double dt = std::clamp(since, 0.0, std::max(0.1, cap));
+  l.last = now;
+  if (l.beforeFrame) l.beforeFrame();
+  l.engine->RunOneFrame(dt);
+  if (!l.firstFrameShown && l.engine->drawn() > 0) {
+    l.firstFrameShown = true;
+    fifty_mark_first_frame();
+  }
 }
+
+std::function<void()> g_storageReady;
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void fifty_storage_ready() {
+  if (auto start = std::move(g_storageReady)) {
+    g_storageReady = nullptr;
+    start();
+  }
+}
+
 void RunBrowser(Engine& engine, std::function<void()> beforeFrame) {
-  static BrowserLoop loop;
-  loop.engine = &engine;
-  loop.beforeFrame = std::move(beforeFrame);
-  g_loop = &loop;
+  g_loop.engine = &engine;
+  g_loop.beforeFrame = std::move(beforeFrame);
   emscripten_set_main_loop(BrowserFrame, 0, 0);
+}
+
+void WhenStorageReady(const std::string& dir, std::function<void()> start) {
+  g_storageReady = std::move(start);
+  fifty_mount_storage(dir.c_str());
 }
 #else
 void RunBrowser(Engine& engine, std::function<void()>) {
   RunDesktop(engine);
+}
+
+void WhenStorageReady(const std::string&, std::function<void()> start) {
+  start();
 }
 #endif
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace plat {
 
@@ -11,7 +12,13 @@ class Engine;
 
 // Runs until the window is closed or the engine is asked to quit.
 void RunDesktop(Engine& engine);
-// Hands the loop to the browser; returns at once. beforeFrame runs first in every callback.
+// Hands the loop to the browser; returns at once. beforeFrame runs first in every callback
+// that runs a frame. A still screen returns from the callback without touching the scene.
 void RunBrowser(Engine& engine, std::function<void()> beforeFrame = {});
+
+// Calls start once the settings folder dir can be read. On the desktop that is at once; in the
+// browser dir is an IndexedDB-backed folder whose saved files are loaded first (start also
+// runs, with an empty folder, when the browser keeps no storage).
+void WhenStorageReady(const std::string& dir, std::function<void()> start);
 
 }  // namespace plat

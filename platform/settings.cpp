@@ -7,6 +7,37 @@
 
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The browser's folder lives in memory: a save is kept once it is copied to IndexedDB.
+// Copies run one at a time (two at once could finish out of order); a save made meanwhile
+// is copied right after. Module.fiftyStorage.saved counts the copies that succeeded.
+EM_JS(void, fifty_persist_storage, (), {
+  var s = Module.fiftyStorage || (Module.fiftyStorage = {busy : false, again : false, saved : 0});
+  if (s.busy) {
+    s.again = true;
+    return;
+  }
+  s.busy = true;
+  (function copy() {
+    FS.syncfs(
+        false, function(err) {
+          if (err)
+            console.warn("settings: the browser did not keep the save (" + err + ")");
+          else
+            s.saved++;
+          if (s.again) {
+            s.again = false;
+            copy();
+          } else {
+            s.busy = false;
+          }
+        });
+  })();
+});
+#endif
+
 namespace plat {
 namespace fs = std::filesystem;
 
@@ -17,6 +48,15 @@ bool Exec(sqlite3* db, const char* sql) {
   if (err) sqlite3_free(err);
   return rc == SQLITE_OK;
 }
+
+#ifdef __EMSCRIPTEN__
+// WAL needs shared memory, which the browser's file system lacks; a rollback journal keeps
+// every save one transaction there too.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+void fifty_persist_storage() {}
+#endif
 }  // namespace
 
 SettingsStore::SettingsStore(const std::string& dir) {
@@ -58,7 +98,7 @@ bool SettingsStore::Open() {
             std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
   sqlite3_finalize(st);
   if (!ok) return false;
-  return Exec(db_, "PRAGMA journal_mode=WAL") && Exec(db_, "PRAGMA synchronous=FULL") &&
+  return Exec(db_, kJournalMode) && Exec(db_, "PRAGMA synchronous=FULL") &&
          Exec(db_,
               "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
 }
@@ -126,6 +166,7 @@ bool SettingsStore::Save() {
     return false;
   }
   dirty_.clear();
+  fifty_persist_storage();
   return true;
 }
 

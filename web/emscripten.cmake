@@ -37,6 +37,14 @@ foreach(_lang C CXX)
     set(CMAKE_${_lang}_COMPILER_LAUNCHER ${_fifty_env})
     set(CMAKE_${_lang}_LINKER_LAUNCHER ${_fifty_env})
 endforeach()
+# The game reports a malformed level record by throwing and catches it where the level opens:
+# emcc leaves C++ exceptions uncatchable unless compile and link both ask for them.
+# compat/ fills what emcc's older libc++ lacks (<coroutine>, floating-point from_chars); its
+# coroutines are still the experimental ones underneath, hence the warning switched off.
+set(CMAKE_CXX_FLAGS_INIT
+    "-fexceptions -isystem ${CMAKE_CURRENT_LIST_DIR}/compat -Wno-deprecated-experimental-coroutine")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
+
 # Node 18 and 20 run emcc's output only without their own fetch().
 set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 
@@ -53,3 +61,19 @@ set(FIFTY_WEB_LINK_OPTIONS
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
     -sENVIRONMENT=web)
+
+# nlohmann_json is header-only: the host's headers (the desktop build's version) serve the
+# browser build too, copied apart so that no host include folder reaches emcc.
+if(NOT _fifty_in_try_compile AND EXISTS /usr/include/nlohmann/json.hpp)
+    set(_fifty_json "${CMAKE_BINARY_DIR}/fifty-web-json")
+    file(COPY /usr/include/nlohmann DESTINATION "${_fifty_json}/include")
+    file(WRITE "${_fifty_json}/nlohmann_jsonConfig.cmake"
+         "if(NOT TARGET nlohmann_json::nlohmann_json)\n"
+         "  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)\n"
+         "  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES\n"
+         "    INTERFACE_INCLUDE_DIRECTORIES \"${_fifty_json}/include\")\n"
+         "endif()\n")
+    file(COPY /usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake
+         DESTINATION "${_fifty_json}")
+    set(nlohmann_json_DIR "${_fifty_json}" CACHE PATH "Host nlohmann_json headers")
+endif()

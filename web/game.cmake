@@ -1,0 +1,32 @@
+# The browser build of the game: fifty.js, fifty.wasm and fifty.data (the assets the browser
+# needs, fonts cut down to the characters the game writes), included by app/CMakeLists.txt
+# when building with web/emscripten.cmake.
+
+set(FIFTY_WEB_ASSETS "${CMAKE_BINARY_DIR}/web-assets")
+set(FIFTY_WEB_CACHE_DIR "$ENV{HOME}/.cache/fifty-web/assets" CACHE PATH
+    "Where converted web assets are kept between builds")
+file(GLOB_RECURSE _fifty_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+file(GLOB_RECURSE _fifty_text_sources CONFIGURE_DEPENDS
+     "${PROJECT_SOURCE_DIR}/shell/*.cpp" "${PROJECT_SOURCE_DIR}/shell/*.h"
+     "${PROJECT_SOURCE_DIR}/puzzles/*.cpp" "${PROJECT_SOURCE_DIR}/puzzles/*.h"
+     "${PROJECT_SOURCE_DIR}/app/*.cpp" "${PROJECT_SOURCE_DIR}/app/*.h")
+set(_fifty_stamp "${CMAKE_BINARY_DIR}/web-assets.stamp")
+add_custom_command(
+  OUTPUT "${_fifty_stamp}"
+  COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/web/stage_assets.py"
+          --assets "${PROJECT_SOURCE_DIR}/assets" --out "${FIFTY_WEB_ASSETS}"
+          --cache "${FIFTY_WEB_CACHE_DIR}" --texts ${_fifty_text_sources}
+  COMMAND ${CMAKE_COMMAND} -E touch "${_fifty_stamp}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/web/stage_assets.py" ${_fifty_asset_files} ${_fifty_text_sources}
+  COMMENT "Preparing the assets for the browser"
+  VERBATIM)
+add_custom_target(fifty_web_assets DEPENDS "${_fifty_stamp}")
+add_dependencies(fifty fifty_web_assets)
+
+set_target_properties(fifty PROPERTIES OUTPUT_NAME fifty SUFFIX ".js"
+                                       LINK_DEPENDS "${_fifty_stamp}")
+target_link_options(fifty PRIVATE
+  ${FIFTY_WEB_LINK_OPTIONS}
+  "SHELL:--preload-file ${FIFTY_WEB_ASSETS}@/assets"
+  # fifty_state() for the browser test
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
