@@ -65,10 +65,12 @@ SettingsStore::SettingsStore(const std::string& dir) {
   fs::create_directories(dir, ec);
   path_ = (fs::path(dir) / FileName()).string();
   if (Open() && Load()) return;
+  std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
+  if (why == "not an error") why = "failed the integrity check";
   Close();
   // No file means the folder itself is out of reach: nothing to move aside, nothing to retry.
   if (fs::exists(path_, ec)) {
-    MoveAside(sqlite3_errstr(SQLITE_CORRUPT));
+    MoveAside(why);
     values_.clear();
     if (Open() && Load()) return;
     Close();
@@ -121,6 +123,9 @@ void SettingsStore::MoveAside(const std::string& why) {
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
   std::string dest = path_ + ".broken-" + std::to_string(stamp);
+  // Never overwrite an earlier kept copy.
+  for (int n = 2; fs::exists(dest); ++n)
+    dest = path_ + ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
   std::error_code ec;
   fs::rename(path_, dest, ec);
   for (const char* side : {"-wal", "-shm"}) {

@@ -239,6 +239,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"text_file", [] { return std::string("lv=12\nsound=1\n"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Settings, TwoBreakagesInOneSecondKeepBothCopies) {
+  TempDir dir;
+  LogCapture logs;
+  for (std::string bytes : {RandomBytes(4096), std::string(4096, 'x')}) {
+    WriteAll(DbPath(dir), bytes);
+    SettingsStore s(dir.path());
+    ASSERT_FALSE(s.movedAside().empty());
+    EXPECT_EQ(ReadAll(s.movedAside()), bytes);
+  }
+  EXPECT_EQ(BrokenCopies(dir).size(), 2u);
+  ASSERT_EQ(logs.lines.size(), 2u);
+  EXPECT_EQ(logs.lines[0].find("not an error"), std::string::npos) << logs.lines[0];
+}
+
 // A zero-length file is what SQLite itself calls an empty database (a crash right after the
 // file was made leaves one); it holds nothing to rescue, so it is simply used.
 TEST(Settings, AZeroLengthFileOpensAsAnEmptyStore) {
