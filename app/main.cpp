@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <optional>
+
+#include "shell/levels_info.h"
 #endif
 
 #ifndef FIFTY_APP_ID
@@ -110,6 +112,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fifty_state() {
                ? app::Automation(*g_browser->engine, *g_browser->game).State()
                : std::string("{\"ok\":false,\"error\":\"not started\"}");
   return answer.c_str();
+}
+
+// For the browser test: replaces the record of level n (1 to 50), so that a malformed one can be
+// shown to be caught where the level opens.
+extern "C" EMSCRIPTEN_KEEPALIVE void fifty_set_level_record(int n, const char* record) {
+  if (!g_browser || !g_browser->game || !g_browser->game->levelsInfo) return;
+  auto& records = g_browser->game->levelsInfo->levelStr;
+  if (n >= 1 && n <= static_cast<int>(records.size()) && record) records[n - 1] = record;
 }
 #endif
 

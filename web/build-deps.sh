@@ -327,18 +327,17 @@ build_sdl2() {
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_VIRTUAL_JOYSTICK=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
-        -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF
+        -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
+        -DHAVE_LIBICONV=0 -DHAVE_BUILTIN_ICONV=0
 }
 
 build_freetype() {
-    # Only the TrueType/OpenType drivers and both rasterisers (TTF_RenderText_Solid is mono).
+    # Only the TrueType driver and both rasterisers (TTF_RenderText_Solid is mono): the game
+    # ships TrueType fonts only, the CFF and PostScript modules would be dead weight.
     cat >"$(srcdir freetype)/include/freetype/config/ftmodule.h" <<'EOF'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
-FT_USE_MODULE( FT_Module_Class, psaux_module_class )
 FT_USE_MODULE( FT_Module_Class, psnames_module_class )
-FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
@@ -360,8 +359,15 @@ build_sqlite() {
     mkdir -p "$out" "$STAGE/lib" "$STAGE/include" "$STAGE/lib/pkgconfig"
     make -C "$out" -f "$src/main.mk" TOP="$src" BCC="gcc -O1" TCC="gcc -O1" NAWK=awk \
         TCLSH_CMD=tclsh AR="ar cr" RANLIB=ranlib sqlite3.c
+    # The browser has no shared memory for WAL (the game uses a rollback journal there) and
+    # the game needs none of JSON, UTF-16, tracing or the other options left out (none of
+    # them changes the SQL grammar, so the generated parser stays valid).
     emcc "$OPT_SIZE" -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
         -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
+        -DSQLITE_OMIT_WAL -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE \
+        -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_PROGRESS_CALLBACK \
+        -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS \
+        -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
         -c "$out/sqlite3.c" -o "$out/sqlite3.o"
     rm -f "$STAGE/lib/libsqlite3.a"
     emar rcs "$STAGE/lib/libsqlite3.a" "$out/sqlite3.o"
@@ -369,12 +375,13 @@ build_sqlite() {
 }
 
 build_sdl2_image() {
-    # PNG through stb_image needs no libpng; "vendored" keeps the installed config from asking
+    # PNG (and JPEG, which the browser build uses for the opaque backgrounds) through
+    # stb_image needs no libpng or libjpeg; "vendored" keeps the installed config from asking
     # the game's build for one.
     cmake_lib sdl2_image "$(srcdir libsdl2-image)" "$OPT_SIZE" -DSDL2_DIR="$STAGE/lib/cmake/SDL2" \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
         -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
         -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \

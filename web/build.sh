@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Builds the browser version of Fifty into web/out/: index.html, fifty.js, fifty.wasm and
+# fifty.data, ready for any static web server. Prints the files' sizes (raw and gzip) at the end.
+#
+#   bash web/build.sh
+#   python3 -m http.server --bind 127.0.0.1 8000 -d web/out
+#
+# FIFTY_WEB_BUILD  the CMake build folder (default build-web)
+# The libraries come from web/build-deps.sh (cached in ~/.cache/fifty-web, see web/README.md).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+BUILD=${FIFTY_WEB_BUILD:-build-web}
+OUT=web/out
+# What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, pngquant
+# re-encodes the pictures, nlohmann-json3-dev is the automation's JSON (headers only).
+TOOLS=(cmake ninja-build fonttools pngquant nlohmann-json3-dev gzip)
+
+log() { echo "build: $*" >&2; }
+
+as_root() {
+    if [ "$(id -u)" = 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+install_tools() {
+    local missing=() installed p
+    installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${TOOLS[@]}" 2>/dev/null |
+        awk '$NF == "installed" { print $1 }' || true)
+    for p in "${TOOLS[@]}"; do
+        grep -qx "$p" <<<"$installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} = 0 ] && return
+    log "installing ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2
+}
+
+T0=$SECONDS
+install_tools
+PREFIX=$(web/build-deps.sh)
+log "libraries: $PREFIX ($((SECONDS - T0)) s)"
+
+# The build folder remembers where it found the libraries: a new prefix needs a fresh one.
+if [ -f "$BUILD/CMakeCache.txt" ] &&
+    ! grep -qx "FIFTY_WEB_PREFIX:PATH=$PREFIX" "$BUILD/CMakeCache.txt"; then
+    log "the libraries changed: configuring $BUILD afresh"
+    rm -rf "$BUILD"
+fi
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake -DFIFTY_WEB_PREFIX="$PREFIX" >/dev/null
+cmake --build "$BUILD" --target fifty
+log "game built ($((SECONDS - T0)) s)"
+
+# Assemble beside the old folder, then swap, so a server never sees half of it.
+rm -rf "$OUT.new"
+mkdir -p "$OUT.new"
+cp web/index.html "$OUT.new/"
+cp "$BUILD/app/fifty.js" "$BUILD/app/fifty.wasm" "$BUILD/app/fifty.data" "$OUT.new/"
+rm -rf "$OUT"
+mv "$OUT.new" "$OUT"
+
+total_raw=0 total_gz=0
+printf '%-12s %10s %10s\n' file raw gzip-9
+for f in index.html fifty.js fifty.wasm fifty.data; do
+    raw=$(stat -c %s "$OUT/$f")
+    gz=$(gzip -9 -c "$OUT/$f" | wc -c)
+    total_raw=$((total_raw + raw))
+    total_gz=$((total_gz + gz))
+    printf '%-12s %10d %10d\n' "$f" "$raw" "$gz"
+done
+printf '%-12s %10d %10d\n' total "$total_raw" "$total_gz"
+log "web/out is ready ($((SECONDS - T0)) s): python3 -m http.server --bind 127.0.0.1 8000 -d web/out"

@@ -1,0 +1,273 @@
+#!/usr/bin/python3
+"""Plays the browser build (web/out) in headless Chromium on a phone-sized touch screen.
+
+A 360x640 CSS-pixel viewport at device scale 2 with touch input, the files served on 127.0.0.1:
+the home screen draws crisp at 720x1280, "Play" and level 1 open by touch, one touch types one
+digit (no second, mouse-made press), level 1 is won by touches (2, 1, OK), the progress survives
+a reload, a mouse click works as well, a still screen runs no frames, and a malformed level record
+is caught and logged while the game goes on. Screenshots go to /tmp/fifty-web-*.png.
+
+    /usr/bin/python3 web/test_browser.py [--out web/out] [--first-frames N]
+
+The game exposes its automation state object to the page as Module.ccall("fifty_state"): node
+paths, screen rectangles in canvas pixels (720x1280, origin top-left) and the settings. A node is
+tapped at its rectangle's centre, mapped onto the canvas's place on the page.
+--first-frames N also loads the page N times in fresh profiles and N times by reload and prints
+the time from navigation to the first drawn frame.
+"""
+
+from __future__ import annotations
+
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import CdpError, Chromium, StaticServer  # noqa: E402
+
+CANVAS_W, CANVAS_H = 720, 1280
+GAME = "Canvas/Game"
+LEVELS = f"{GAME}/levelScene/LevelContain"
+NUMBER = f"{GAME}/gameScene/types/enterNumber"
+SHOTS = "/tmp/fifty-web-{}.png"
+
+
+def ensure_chromium() -> None:
+    if shutil.which("chromium") or os.path.exists("/usr/bin/chromium"):
+        return
+    print("test_browser: installing chromium", flush=True)
+    sudo = [] if os.geteuid() == 0 else ["sudo"]
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    subprocess.run(sudo + ["apt-get", "update", "-qq"], check=True, env=env)
+    subprocess.run(sudo + ["apt-get", "install", "-y", "-qq", "--no-install-recommends",
+                           "chromium"], check=True, env=env, stdout=subprocess.DEVNULL)
+
+
+class Game:
+    """The page's game, seen through its state object."""
+
+    def __init__(self, browser: Chromium):
+        self.browser = browser
+
+    def wait_started(self, timeout: float = 60) -> float:
+        """Waits for the first drawn frame; returns its time in ms after the navigation."""
+        return self.browser.wait_for("Module.fiftyFirstFrame", timeout)
+
+    def state(self) -> dict:
+        return json.loads(self.browser.evaluate('Module.ccall("fifty_state", "string")'))
+
+    def node(self, path: str, state: dict | None = None) -> dict | None:
+        for n in (state or self.state())["nodes"]:
+            if n["path"] == path:
+                return n
+        return None
+
+    def until(self, what: str, predicate, timeout: float = 10) -> dict:
+        """Polls the state until predicate(state) holds; returns that state."""
+        deadline = time.monotonic() + timeout
+        while True:
+            s = self.state()
+            if predicate(s):
+                return s
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{what}: not after {timeout} s (screen {s.get('screen')})")
+            time.sleep(0.05)
+
+    def page_point(self, path: str) -> tuple[float, float]:
+        """CSS pixel of the centre of a node, from its canvas rectangle and the canvas's box."""
+        n = self.until(f"{path} shown", lambda s: self.node(path, s) is not None)
+        x, y, w, h = self.node(path, n)["rect"]
+        box = self.browser.evaluate(
+            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height]; })()")
+        return (box[0] + (x + w / 2) * box[2] / CANVAS_W,
+                box[1] + (y + h / 2) * box[3] / CANVAS_H)
+
+    def tap(self, path: str) -> None:
+        self.browser.tap(*self.page_point(path))
+
+    def click(self, path: str) -> None:
+        self.browser.click(*self.page_point(path))
+
+    def saved(self) -> int:
+        """Saves copied to IndexedDB so far, once no copy is running."""
+        return self.browser.evaluate(
+            "Module.fiftyStorage && !Module.fiftyStorage.busy ? Module.fiftyStorage.saved : 0")
+
+
+class Results:
+    def __init__(self):
+        self.passed = self.failed = 0
+
+    def check(self, name: str, ok: bool, detail: str = "") -> bool:
+        if ok:
+            self.passed += 1
+            print(f"ok    {name}")
+        else:
+            self.failed += 1
+            print(f"FAIL  {name}{': ' + detail if detail else ''}")
+        return ok
+
+    def run(self, name: str, step) -> bool:
+        """A step that raises counts as failed; the later steps still run where they can."""
+        try:
+            ok, detail = step()
+        except (AssertionError, CdpError, KeyError, TypeError) as e:
+            ok, detail = False, str(e)
+        return self.check(name, ok, detail)
+
+
+def play(out: str, results: Results) -> None:
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.navigate(server.url("index.html"))
+
+        def started():
+            ms = game.wait_started()
+            size = browser.evaluate("[canvas.width, canvas.height, devicePixelRatio]")
+            browser.screenshot(SHOTS.format("1-home"))
+            s = game.state()
+            return (s["screen"] == "home" and size == [720, 1280, 2],
+                    f"first frame {ms:.0f} ms, screen {s['screen']}, buffer {size}")
+        if not results.run("home screen drawn, drawing buffer 720x1280 at scale 2", started):
+            return
+
+        def still_screen():
+            # Let the home screen's entrance settle, then watch it for a second.
+            time.sleep(1.5)
+            a = game.state()
+            time.sleep(1.0)
+            b = game.state()
+            ran, drawn = b["frame"] - a["frame"], b["drawn"] - a["drawn"]
+            return ran <= 2 and drawn == 0, f"{ran} frames run, {drawn} drawn in 1 s"
+        results.run("a still screen runs no frames", still_screen)
+
+        def open_levels():
+            game.tap(f"{GAME}/homeScene/startBt")
+            game.until("level list", lambda s: s["screen"] == "levels")
+            s = game.until("level buttons", lambda s: game.node(f"{LEVELS}/level50", s), 10)
+            time.sleep(0.5)
+            browser.screenshot(SHOTS.format("2-levels"))
+            first = game.node(f"{LEVELS}/level1", s)
+            return first is not None, "no level1 button"
+        if not results.run("tapping Play opens the level list", open_levels):
+            return
+
+        def open_level1():
+            game.tap(f"{LEVELS}/level1")
+            s = game.until("level 1", lambda s: s["screen"] == "game" and s["lv"] == 1)
+            return game.node(f"{NUMBER}/okBt", s) is not None, "no number pad"
+        if not results.run("tapping level 1 opens its number answer", open_level1):
+            return
+
+        def one_digit_per_touch():
+            time.sleep(0.5)
+            game.tap(f"{NUMBER}/keys/digit2")
+            s = game.until("digit typed", lambda s: game.node(f"{NUMBER}/display/resultTex", s)
+                           ["text"] != "")
+            time.sleep(0.3)
+            text = game.node(f"{NUMBER}/display/resultTex")["text"]
+            return text == "2", f"display shows {text!r} after one touch"
+        results.run("one touch presses a key once", one_digit_per_touch)
+
+        def win_level1():
+            game.tap(f"{NUMBER}/keys/digit1")
+            game.until("21 typed", lambda s: game.node(f"{NUMBER}/display/resultTex", s)
+                       ["text"] == "21")
+            browser.screenshot(SHOTS.format("3-level1"))
+            game.tap(f"{NUMBER}/okBt")
+            s = game.until("level 1 solved", lambda s: s["settings"].get("stat1") == 1, 15)
+            game.until("result panel", lambda s: s["result"], 15)
+            time.sleep(0.8)
+            browser.screenshot(SHOTS.format("4-won"))
+            deadline = time.monotonic() + 10
+            while game.saved() < 1 and time.monotonic() < deadline:
+                time.sleep(0.05)
+            return game.saved() >= 1, "the save was not copied to IndexedDB"
+        results.run("level 1 is won by touches (2, 1, OK) and saved", win_level1)
+
+        def kept_after_reload():
+            browser.reload()
+            game.wait_started()
+            s = game.state()
+            if s["settings"].get("stat1") != 1:
+                return False, f"settings after reload: {s['settings']}"
+            # A mouse click works as well as a touch.
+            game.click(f"{GAME}/homeScene/startBt")
+            game.until("level list", lambda s: s["screen"] == "levels")
+            # The buttons pop in one after another.
+            s = game.until("level buttons", lambda s: game.node(f"{LEVELS}/level50", s), 10)
+            time.sleep(0.5)
+            browser.screenshot(SHOTS.format("5-after-reload"))
+            one = game.node(f"{LEVELS}/level1", s)["sprite"]
+            two = game.node(f"{LEVELS}/level2", s)["sprite"]
+            return (one == "UI/level_solved" and two != "UI/level_solved",
+                    f"level 1 {one}, level 2 {two}")
+        results.run("after a reload level 1 shows solved (mouse click on Play)", kept_after_reload)
+
+        def bad_record_caught():
+            # Level 3's record replaced by one whose type field is not a number: opening the
+            # level must log the fault and leave the game running.
+            browser.evaluate('Module.ccall("fifty_set_level_record", null, ["number", "string"],'
+                             ' [3, "x;1;2"])')
+            before = len(browser.console)
+            game.tap(f"{LEVELS}/level3")
+            game.until("level 3 screen", lambda s: s["screen"] == "game" and s["lv"] == 3)
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                lines = [line for line in browser.console[before:] if "cannot be set up" in line]
+                if lines:
+                    break
+                browser.evaluate("1")  # lets the console events in
+                time.sleep(0.05)
+            game.tap(f"{GAME}/backBt")
+            s = game.until("back on the level list", lambda s: s["screen"] == "levels")
+            errors = [line for line in browser.console if line.startswith("exception")]
+            return (bool(lines) and not errors and s["screen"] == "levels",
+                    f"log {lines}, uncaught {errors}")
+        results.run("a malformed level record is logged and the game goes on", bad_record_caught)
+
+        errors = [line for line in browser.console if line.startswith("exception")]
+        results.check("no uncaught exception in the page", not errors, "; ".join(errors))
+
+
+def first_frames(out: str, count: int) -> None:
+    fresh, reload = [], []
+    with StaticServer(out) as server:
+        for _ in range(count):
+            with Chromium(360, 640, 2, touch=True) as browser:
+                browser.navigate(server.url("index.html"))
+                fresh.append(Game(browser).wait_started())
+                browser.reload()
+                reload.append(Game(browser).wait_started())
+    for name, times in (("fresh profile", fresh), ("reload", reload)):
+        print(f"first frame, {name}: median {statistics.median(times):.0f} ms "
+              f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument("--out", default=os.path.join(root, "web", "out"))
+    parser.add_argument("--first-frames", type=int, default=0, metavar="N")
+    args = parser.parse_args()
+    if not os.path.exists(os.path.join(args.out, "fifty.wasm")):
+        print(f"test_browser: {args.out} has no build; run bash web/build.sh first")
+        print("0 passed, 1 failed")
+        return 1
+    ensure_chromium()
+    results = Results()
+    play(args.out, results)
+    if args.first_frames:
+        first_frames(args.out, args.first_frames)
+    print(f"{results.passed} passed, {results.failed} failed")
+    return 0 if results.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
