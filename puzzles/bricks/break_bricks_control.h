@@ -1,0 +1,91 @@
+// The brick breaker: builds the field from a brick string, aims and fires volleys of balls,
+// recalls them, and ends the level when the last brick breaks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/routine.h"
+
+namespace plat {
+struct Sprite;
+}
+namespace shell {
+class GameControl;
+}
+
+namespace bricks {
+
+class BallScr;
+
+class BreakBricksControl : public plat::Component {
+ public:
+  BreakBricksControl();
+  ~BreakBricksControl() override;
+
+  // Creation steps: measures the aim line, hides the lines and the recall button.
+  void Awake();
+
+  void ClearStage();
+  void CreateBricks(const std::string& lv, int _countB);
+  std::vector<BallScr*>& GetBalls() { return balls; }
+  void SetBoolBallMoved(bool b) { isBallMoved = b; }
+  void SetDownBt(bool b);
+
+  void ChoseDir();
+  void ShotBall();
+  void HideLine();
+  void MoveBalls(plat::Node* go, plat::Vec2 dir);
+  void DownBt();
+
+  // The last brick broke: the level is saved as solved and the result panel opens.
+  void LevelComplete();
+  // A brick has just broken (a short burst where it stood).
+  void BrickBroken(plat::Node* brickNode);
+  // The last ball of a volley is down.
+  void VolleyOver();
+  // Every frame of a volley: balls keep their speed, never fly flat, never leave the field.
+  void GuardBalls();
+
+  // Scene
+  plat::Template brick, ball, ppt, eff;
+  plat::NodeRef boardBrick, ballT;
+  plat::GridLayout* g = nullptr;  // the grid of boardBrick
+  std::vector<plat::NodeRef> lines;
+  plat::NodeRef point1, point2, downBt;
+  std::array<const plat::Sprite*, 3> pp{};
+  shell::GameControl* gameControl = nullptr;
+  // Looks only: the burst of a broken brick, the dots along aim line 0, the ball count.
+  plat::Template burst;
+  std::vector<plat::NodeRef> aimDots;
+  plat::NodeRef ballsInfo, hintLabel;
+
+  float fleght = 0;
+  std::vector<BallScr*> balls;
+  bool isBallMoved = false;
+
+  static plat::NodeRef firstB;
+  static float speedB;
+  static int countB;
+  static BreakBricksControl* instanceB;
+  static int bricks;
+  static void ResetStatics();
+
+ private:
+  plat::Routine Volley();
+  plat::Routine Guard();
+  void Launch(BallScr* b, plat::Vec2 dir, plat::Vec2 from);
+  void PlaceAimDots(float stretch);
+  void ShowBallCount();
+  void StopRoutines();
+
+  uint64_t volley_ = 0, guard_ = 0;
+  int stage_ = 0;
+  int levelBalls_ = 0;  // counts set-ups, so a recall from a cleared stage does nothing
+  std::vector<plat::NodeRef> besideGrid_;
+};
+
+}  // namespace bricks
