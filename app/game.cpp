@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "puzzles/answers/install.h"
+#include "puzzles/bricks/install.h"
 
 namespace app {
 
@@ -10,6 +11,7 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   shell::ShellScene s = shell::BuildShell(engine.scene(), so);
   // Puzzle kinds fill their panels here, each from its own folder.
   answers::Install(s);
+  bricks::Install(s);
   s.gameControl->Start(engine.scene().camera().aspect());
   return s;
 }
