@@ -12,6 +12,7 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   // Puzzle kinds fill their panels here, each from its own folder.
   answers::Install(s);
   bricks::Install(s);
+  shell::AddNoticeToEmptyPanels(s, engine.scene());
   s.gameControl->Start(engine.scene().camera().aspect());
   return s;
 }

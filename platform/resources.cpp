@@ -154,6 +154,8 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
     Log("resources: cannot open font " + file + ": " + TTF_GetError());
     fontWarned_ = true;
   }
+  // Lines of wrapped text sit centred, as labels do.
+  if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
   fonts_[key] = f;
   return f;
 }

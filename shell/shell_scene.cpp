@@ -212,4 +212,16 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   return out;
 }
 
+void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene) {
+  plat::Resources& res = *scene.services().resources;
+  for (size_t k = 0; k < shell.panels.size(); ++k) {
+    if (shell.gameControl->setUps[k]) continue;
+    Node* notice = plat::AddImage(shell.panels[k], "comingSoon", res.GetSprite("UI/frame"), {0, 60},
+                                  {600, 420});
+    plat::AddLabel(notice, "heading", "Coming soon", 56, {0, 90}, {520, 80}, kInk);
+    plat::AddLabel(notice, "message", "This puzzle is still being made. Try another level for now!",
+                   36, {0, -40}, {520, 140}, kInk, false);
+  }
+}
+
 }  // namespace shell

@@ -33,4 +33,7 @@ struct ShellOptions {
 // Builds the scene and runs the controller's creation steps; Start() still has to be called.
 ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options);
 
+// Puts a friendly notice into every panel whose puzzle kind has not registered its set-up.
+void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene);
+
 }  // namespace shell
