@@ -170,9 +170,14 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   if (!f) return nullptr;
   SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                    static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-  SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour,
-                                                                  static_cast<Uint32>(wrapWidth))
-                                 : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
+  // Wrap only what does not fit on one line: a wrapped surface is as wide as the wrap width.
+  int lineWidth = 0;
+  bool wrap = wrapWidth > 0 &&
+              (text.find('\n') != std::string::npos ||
+               (TTF_SizeUTF8(f, text.c_str(), &lineWidth, nullptr) == 0 && lineWidth > wrapWidth));
+  SDL_Surface* s =
+      wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth))
+           : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
   if (!s) return nullptr;
   TextTexture t;
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
