@@ -10,17 +10,25 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
-// The page (and the browser test) learn when the game first shows: performance.now() counts
-// from the navigation.
-EM_JS(void, fifty_mark_first_frame, (), {
-  Module.fiftyFirstFrame = performance.now();
-  console.log("fifty: first frame at " + Module.fiftyFirstFrame.toFixed(0) + " ms");
+// The page (and the browser test) learn how the start went: Module.fiftyTimes holds the
+// milliseconds after the navigation (performance.now()) at which the save folder was loaded,
+// the scene was built and the first frame was drawn; Module.fiftyFirstFrame the last of them.
+EM_JS(void, fifty_mark_time, (const char* whatPtr), {
+  var what = UTF8ToString(whatPtr);
+  var times = Module.fiftyTimes || (Module.fiftyTimes = {});
+  times[what] = performance.now();
+  if (what == "firstFrame") {
+    Module.fiftyFirstFrame = times[what];
+    console.log("fifty: first frame at " + times[what].toFixed(0) + " ms");
+  }
 });
 
 // IDBFS mirrors an IndexedDB database into the folder; syncfs(true) loads it.
 EM_JS(void, fifty_mount_storage, (const char* dirPtr), {
   var dir = UTF8ToString(dirPtr);
   function done() {
+    Module.fiftyTimes = Module.fiftyTimes || {};
+    Module.fiftyTimes.storageReady = performance.now();
     Module["_fifty_storage_ready"]();
   }
   try {
@@ -105,7 +113,7 @@ void BrowserFrame() {
   l.engine->RunOneFrame(dt);
   if (!l.firstFrameShown && l.engine->drawn() > 0) {
     l.firstFrameShown = true;
-    fifty_mark_first_frame();
+    fifty_mark_time("firstFrame");
   }
 }
 
@@ -122,6 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fifty_storage_ready() {
 void RunBrowser(Engine& engine, std::function<void()> beforeFrame) {
   g_loop.engine = &engine;
   g_loop.beforeFrame = std::move(beforeFrame);
+  fifty_mark_time("sceneBuilt");
   emscripten_set_main_loop(BrowserFrame, 0, 0);
 }
 

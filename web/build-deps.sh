@@ -322,13 +322,15 @@ build_sdl2() {
     /usr/bin/python3 "$WORK/tools/probe.py" "$WORK/tools/sdl2-checks.txt" \
         "$WORK/tools/sdl2-checks.cmake" -D_GNU_SOURCE=1
     # The game uses video, events (touch, mouse, keys), audio, timers, files and the
-    # preferences folder; everything else is left out.
+    # preferences folder; everything else is left out. Its surfaces are converted once, when
+    # a picture or text becomes a texture: the generic blitter serves there as well as the
+    # generated per-format ones, and it needs no RLE, YUV or libc iconv (with its tables).
     cmake_lib sdl2 "$(srcdir libsdl2)" "$OPT_SIZE" -C "$WORK/tools/sdl2-checks.cmake" \
+        -DCMAKE_C_FLAGS="-DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_VIRTUAL_JOYSTICK=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
-        -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
-        -DHAVE_LIBICONV=0 -DHAVE_BUILTIN_ICONV=0
+        -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF -DSDL_SYSTEM_ICONV=OFF
 }
 
 build_freetype() {
@@ -375,13 +377,12 @@ build_sqlite() {
 }
 
 build_sdl2_image() {
-    # PNG (and JPEG, which the browser build uses for the opaque backgrounds) through
-    # stb_image needs no libpng or libjpeg; "vendored" keeps the installed config from asking
+    # PNG through stb_image needs no libpng; "vendored" keeps the installed config from asking
     # the game's build for one.
     cmake_lib sdl2_image "$(srcdir libsdl2-image)" "$OPT_SIZE" -DSDL2_DIR="$STAGE/lib/cmake/SDL2" \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
         -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
         -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \

@@ -5,7 +5,9 @@ Everything the game loads is kept under the same names; what changes is the weig
 - fonts are cut down to the characters the game can write (printable ASCII, Latin-1, common
   typographic marks, and every other character found in the text sources' string literals);
 - pictures are re-encoded with a palette (pngquant) when that keeps them close to the original,
-  lossless otherwise;
+  lossless otherwise; the full-screen backgrounds (opaque, soft gradients with faint shapes,
+  drawn at a fixed 720x1280 and smoothed when scaled) are halved first: the fine noise that
+  keeps their gradients from banding would cost the palette more than all the other pictures;
 - the app icon and the README files stay out (the browser never loads them).
 Converted files are cached by content, so a rebuild only converts what changed.
 
@@ -23,6 +25,8 @@ import subprocess
 import sys
 import tempfile
 
+from PIL import Image
+
 # Characters every font keeps whatever the sources say: the game's texts are English, the
 # level records digits and Latin letters.
 BASE_UNICODES = [
@@ -37,6 +41,8 @@ BASE_UNICODES = [
 SKIP_DIRS = {"icon"}
 # pngquant's quality range: a picture that cannot reach the lower bound stays lossless.
 PNG_QUALITY = "80-98"
+# An opaque picture at least this large is a screen background.
+BACKGROUND_SIZE = (720, 1280)
 # Bump when a conversion changes, so cached results are not reused.
 CACHE_VERSION = "1"
 
@@ -106,6 +112,23 @@ def subset_font(unicodes: str):
     return make
 
 
+def background(im: Image.Image) -> bool:
+    if im.width < BACKGROUND_SIZE[0] or im.height < BACKGROUND_SIZE[1]:
+        return False
+    return im.mode == "RGB" or (im.mode == "RGBA" and im.getchannel("A").getextrema()[0] == 255)
+
+
+def shrink_png(source: str, data: bytes) -> bytes:
+    with Image.open(source) as im:
+        if not background(im):
+            return quantize_png(source, data)
+        with tempfile.TemporaryDirectory() as tmp:
+            half = os.path.join(tmp, "half.png")
+            im.convert("RGB").resize((im.width // 2, im.height // 2), Image.LANCZOS).save(half)
+            with open(half, "rb") as f:
+                return quantize_png(half, f.read())
+
+
 def quantize_png(source: str, data: bytes) -> bytes:
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "picture.png")
@@ -138,7 +161,8 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
             if name.endswith(".ttf"):
                 data = cache.convert("ttf", source, unicodes, subset_font(unicodes))
             elif name.endswith(".png"):
-                data = cache.convert("png", source, PNG_QUALITY, quantize_png)
+                data = cache.convert("png", source, f"{PNG_QUALITY} {BACKGROUND_SIZE}",
+                                     shrink_png)
             else:
                 with open(source, "rb") as f:
                     data = f.read()

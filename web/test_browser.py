@@ -234,6 +234,8 @@ def play(out: str, results: Results) -> None:
 
         errors = [line for line in browser.console if line.startswith("exception")]
         results.check("no uncaught exception in the page", not errors, "; ".join(errors))
+        missing = [line for line in browser.console if "resources: " in line]
+        results.check("every picture and font shown was read", not missing, "; ".join(missing))
 
 
 def first_frames(out: str, count: int) -> None:
