@@ -28,5 +28,5 @@ set_target_properties(fifty PROPERTIES OUTPUT_NAME fifty SUFFIX ".js"
 target_link_options(fifty PRIVATE
   ${FIFTY_WEB_LINK_OPTIONS}
   "SHELL:--preload-file ${FIFTY_WEB_ASSETS}@/assets"
-  # fifty_state() for the browser test
-  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+  # For the browser test: fifty_state() through ccall, the save folder through FS
+  "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS")

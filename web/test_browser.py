@@ -5,7 +5,8 @@ A 360x640 CSS-pixel viewport at device scale 2 with touch input, the files serve
 the home screen draws crisp at 720x1280, "Play" and level 1 open by touch, one touch types one
 digit (no second, mouse-made press), level 1 is won by touches (2, 1, OK), the progress survives
 a reload, a mouse click works as well, a still screen runs no frames, and a malformed level record
-is caught and logged while the game goes on. Screenshots go to /tmp/fifty-web-*.png.
+is caught and logged while the game goes on, and a broken stored file means default settings
+after a reload. Screenshots go to /tmp/fifty-web-*.png.
 
     /usr/bin/python3 web/test_browser.py [--out web/out] [--first-frames N]
 
@@ -231,6 +232,23 @@ def play(out: str, results: Results) -> None:
             return (bool(lines) and not errors and s["screen"] == "levels",
                     f"log {lines}, uncaught {errors}")
         results.run("a malformed level record is logged and the game goes on", bad_record_caught)
+
+        def broken_store():
+            # The stored file overwritten with garbage and copied to IndexedDB: after a reload
+            # the game starts from defaults, keeps the broken file aside and says so.
+            browser.evaluate("""new Promise(done => {
+                Module.FS.writeFile("/save/settings.db", "this is not a database ".repeat(200));
+                Module.FS.syncfs(false, done); })""", await_promise=True)
+            before = len(browser.console)
+            browser.reload()
+            game.wait_started()
+            s = game.state()
+            files = browser.evaluate('Module.FS.readdir("/save")')
+            said = [line for line in browser.console[before:] if "could not be read" in line]
+            aside = [f for f in files if f.startswith("settings.db.broken-")]
+            return (s["screen"] == "home" and "stat1" not in s["settings"] and bool(said)
+                    and bool(aside), f"settings {s['settings']}, files {files}, log {said}")
+        results.run("a broken stored file gives default settings after a reload", broken_store)
 
         errors = [line for line in browser.console if line.startswith("exception")]
         results.check("no uncaught exception in the page", not errors, "; ".join(errors))
