@@ -40,6 +40,9 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.headless) flags |= SDL_WINDOW_HIDDEN;
   if (cfg.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  // Left alone, SDL shows a software-drawn window through an OpenGL texture: it loads Mesa
+  // (about 150 ms and 50 MB under llvmpipe) only to copy pixels to the screen.
+  if (cfg.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow("Fifty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              cfg.windowWidth, cfg.windowHeight, flags);
   if (!window_) {
