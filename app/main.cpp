@@ -40,6 +40,8 @@ const char* kUsage =
     "  --renderer NAME    software or opengl (default software)\n"
     "  --control          read commands from standard input, answer each with one JSON line\n"
     "  --script FILE      the same commands from a file\n"
+    "  --frame-report N   measuring: print one line on stderr at the first drawn frame and,\n"
+    "                     after N drawn frames, one with the busiest frame, then quit\n"
     "  --help             this text\n"
     "In --control and --script mode the clock is virtual: time moves only by wait and frames.\n";
 
@@ -167,6 +169,12 @@ int main(int argc, char** argv) {
       std::string r = v ? v : "";
       if (r != "software" && r != "opengl") return Fail("--renderer is software or opengl");
       cfg.renderer = r;
+    } else if (a == "--frame-report") {
+      const char* v = value("--frame-report");
+      std::string s = v ? v : "";
+      auto r = std::from_chars(s.data(), s.data() + s.size(), cfg.reportFrames);
+      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || cfg.reportFrames < 1)
+        return Fail("--frame-report needs a number of frames");
     } else if (a == "--script") {
       const char* v = value("--script");
       if (!v) return Fail("--script needs a file");

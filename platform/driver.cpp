@@ -63,6 +63,7 @@ void RunDesktop(Engine& engine) {
     double dt = std::clamp(now - last, 0.0, 0.25);
     last = now;
     engine.RunOneFrame(dt);
+    if (engine.quitRequested()) break;  // before sleeping: a still screen would never wake
     double idle = engine.IdleFor();
     if (idle > 0) {
       // Still screen: sleep until an event comes or the next scheduled thing is due.

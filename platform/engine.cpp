@@ -6,7 +6,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "platform/log.h"
@@ -41,7 +43,7 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   if (cfg.headless) flags |= SDL_WINDOW_HIDDEN;
   if (cfg.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   // Left alone, SDL shows a software-drawn window through an OpenGL texture: it loads Mesa
-  // (about 150 ms and 50 MB under llvmpipe) only to copy pixels to the screen.
+  // (about 130 ms and 90 MB under llvmpipe) only to copy pixels to the screen.
   if (cfg.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   window_ = SDL_CreateWindow("Fifty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              cfg.windowWidth, cfg.windowHeight, flags);
@@ -216,6 +218,7 @@ double Engine::IdleFor() const {
 
 void Engine::RunOneFrame(double dt) {
   if (!ok()) return;
+  Uint64 start = cfg_.reportFrames > 0 ? SDL_GetPerformanceCounter() : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
   scene_->Advance(dt);
@@ -232,7 +235,29 @@ void Engine::RunOneFrame(double dt) {
     Draw(nullptr, scale, off, w, h);
     SDL_RenderPresent(renderer_);
     ++drawn_;
+    if (cfg_.reportFrames > 0) ReportFrame(start);
   }
+}
+
+void Engine::ReportFrame(uint64_t start) {
+  double s = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+             static_cast<double>(SDL_GetPerformanceFrequency());
+  if (drawn_ == 1) {
+    // Wall-clock time, so that a script can subtract the moment it started the process.
+    double epoch =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "fifty: first frame drawn at %.6f, took %.2f ms, renderer %s\n", epoch,
+                 s * 1000, rendererName().c_str());
+    if (cfg_.reportFrames == 1) quit_ = true;
+    return;
+  }
+  busiest_ = std::max(busiest_, s);
+  drawnSeconds_ += s;
+  if (drawn_ < static_cast<uint64_t>(cfg_.reportFrames)) return;
+  std::fprintf(stderr, "fifty: %llu frames drawn, busiest %.2f ms, mean %.2f ms after the first\n",
+               static_cast<unsigned long long>(drawn_), busiest_ * 1000,
+               drawn_ > 1 ? drawnSeconds_ * 1000 / static_cast<double>(drawn_ - 1) : 0.0);
+  quit_ = true;
 }
 
 void Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH) {

@@ -32,6 +32,9 @@ struct EngineConfig {
   std::string appId = "org.fifty.game";
   std::string storeUrlPrefix;
   bool logUrls = false;  // automation: addresses are logged, not opened
+  // Measuring: one stderr line at the first drawn frame, and after this many drawn frames
+  // one with the busiest frame, then quit. 0: off.
+  int reportFrames = 0;
 };
 
 class Engine {
@@ -71,6 +74,7 @@ class Engine {
   void Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH);
   void DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale, Vec2 offset);
   void ViewTransform(float& scale, Vec2& offset) const;
+  void ReportFrame(uint64_t start);
 
   EngineConfig cfg_;
   SDL_Window* window_ = nullptr;
@@ -82,6 +86,7 @@ class Engine {
   Random random_;
   std::unique_ptr<Scene> scene_;
   uint64_t frames_ = 0, drawn_ = 0;
+  double busiest_ = 0, drawnSeconds_ = 0;  // for reportFrames
   bool quit_ = false, paused_ = false, forceDraw_ = true;
   bool mouseDown_ = false;
 };
