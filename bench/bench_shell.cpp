@@ -47,6 +47,11 @@ plat::EngineConfig BenchConfig(const std::string& dataDir) {
   return cfg;
 }
 
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
 double PeakRssMb() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -127,19 +132,31 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   TempDir shared;
   { Game warm(shared.path()); }  // the store exists from here on
   bool drew = true;
+  double engineS = 0, sceneS = 0, frameS = 0;
   for (auto _ : state) {
     std::unique_ptr<TempDir> own = fresh ? std::make_unique<TempDir>() : nullptr;
     std::string dir = fresh ? own->path() : shared.path();
-    auto t0 = std::chrono::steady_clock::now();
-    {
-      Game g(dir);
-      g.Frames(1);
-      drew = drew && g.engine->drawn() == 1;
-      auto t1 = std::chrono::steady_clock::now();
-      state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }  // tear-down is not part of start-up
+    auto t0 = Clock::now();
+    auto engine = std::make_unique<plat::Engine>(BenchConfig(dir));
+    auto t1 = Clock::now();
+    shell::ShellScene shell = app::BuildGame(*engine, app::GameOptions{});
+    benchmark::DoNotOptimize(shell.gameControl);
+    auto t2 = Clock::now();
+    engine->RunOneFrame(plat::kFixedStep);
+    auto t3 = Clock::now();
+    drew = drew && engine->drawn() == 1;
+    state.SetIterationTime(Seconds(t3 - t0));
+    engineS += Seconds(t1 - t0);
+    sceneS += Seconds(t2 - t1);
+    frameS += Seconds(t3 - t2);
+    engine.reset();  // tear-down is not part of start-up
   }
   if (!drew) state.SkipWithError("the first frame was not drawn");
+  // Where the time goes: engine (SDL, renderer, settings), scene building, the first frame.
+  double n = static_cast<double>(state.iterations());
+  state.counters["engine_ms"] = engineS * 1000 / n;
+  state.counters["scene_ms"] = sceneS * 1000 / n;
+  state.counters["frame_ms"] = frameS * 1000 / n;
   state.counters["peak_rss_MB"] = PeakRssMb();
   state.counters["log_lines"] = quiet.lines;
 }
@@ -200,7 +217,8 @@ void BM_IdleFrame(benchmark::State& state) {
   for (auto _ : state) g.engine->RunOneFrame(plat::kFixedStep);
   state.counters["frames"] = frames600;
   state.counters["drawn"] = drawn600;
-  state.counters["idle_for_s"] = g.engine->IdleFor();
+  // 1: nothing is scheduled, the desktop loop sleeps until an event comes.
+  state.counters["sleeps"] = g.engine->IdleFor() > 1e9 ? 1 : 0;
   if (drawn600 != 0) state.SkipWithError("a still screen was drawn again");
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
