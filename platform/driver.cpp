@@ -58,9 +58,13 @@ double Now() {
 void RunDesktop(Engine& engine) {
   double last = Now();
   double nextFrame = last;
+  // A frame never advances the game by more than this, except by the time it slept for a
+  // scheduled wait, so that a long wait on a still screen ends on time.
+  double maxStep = 0.25;
   while (!engine.quitRequested()) {
     double now = Now();
-    double dt = std::clamp(now - last, 0.0, 0.25);
+    double dt = std::clamp(now - last, 0.0, maxStep);
+    maxStep = 0.25;
     last = now;
     engine.RunOneFrame(dt);
     if (engine.quitRequested()) break;  // before sleeping: a still screen would never wake
@@ -72,7 +76,7 @@ void RunDesktop(Engine& engine) {
         SDL_WaitEvent(nullptr);
       else if (ms > 0)
         SDL_WaitEventTimeout(nullptr, ms);
-      // The time slept passes for the game's waits too (dt is clamped at the top).
+      if (ms > 0) maxStep = std::max(maxStep, idle + 0.05);
       nextFrame = Now();
       continue;
     }

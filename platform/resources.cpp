@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 
