@@ -146,8 +146,8 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   Node* rate = Popup(game, "ratePop", res, "UI/popup", {620, 500});
   plat::AddLabel(rate, "heading", "Enjoying Fifty?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddImage(rate, "stars", res.GetSprite("UI/stars3"), {0, 100}, {300, 100});
-  plat::AddLabel(rate, "message", "A rating in the store helps us a lot.", 32, {0, 10}, {520, 60},
-                 kInk, false);
+  plat::AddLabel(rate, "message", "Your rating in the store\nhelps us a lot.", 32, {0, 0},
+                 {520, 100}, kInk, false);
   plat::AddButton(
       rate, "rateBt", res.GetSprite("UI/btn_small_green"), {-140, -100}, {250, 106},
       [gc] { gc->Rate(); }, "Rate", 44);
