@@ -22,14 +22,7 @@ using bricks::BreakBricksControl;
 struct BrickGame {
   BrickGame() {
     plat::SetLogSink([](const std::string&) {});
-    plat::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.silent = true;
-    cfg.memorySettings = true;
-    cfg.windowWidth = 720;
-    cfg.windowHeight = 1280;
-    cfg.seed = 47;
-    engine = std::make_unique<plat::Engine>(cfg);
+    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 47));
     shell = app::BuildGame(*engine, app::GameOptions{});
     shell.gameControl->ShowGame(46);  // level 47: layout 3, 15 balls
     control = BreakBricksControl::instanceB;

@@ -35,18 +35,6 @@ class TempDir {
   fs::path path_;
 };
 
-plat::EngineConfig BenchConfig(const std::string& dataDir) {
-  plat::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.silent = true;
-  cfg.windowWidth = 720;
-  cfg.windowHeight = 1280;
-  cfg.dataDir = dataDir;
-  cfg.seed = 1;
-  cfg.logUrls = true;
-  return cfg;
-}
-
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
@@ -76,7 +64,7 @@ struct QuietLog {
 // A running game, as the player sees it.
 struct Game {
   explicit Game(const std::string& dir)
-      : engine(std::make_unique<plat::Engine>(BenchConfig(dir))),
+      : engine(std::make_unique<plat::Engine>(plat::HeadlessConfig(dir))),
         shell(app::BuildGame(*engine, app::GameOptions{})) {}
 
   void Frames(int n) {
@@ -137,7 +125,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     std::unique_ptr<TempDir> own = fresh ? std::make_unique<TempDir>() : nullptr;
     std::string dir = fresh ? own->path() : shared.path();
     auto t0 = Clock::now();
-    auto engine = std::make_unique<plat::Engine>(BenchConfig(dir));
+    auto engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dir));
     auto t1 = Clock::now();
     shell::ShellScene shell = app::BuildGame(*engine, app::GameOptions{});
     benchmark::DoNotOptimize(shell.gameControl);

@@ -27,6 +27,19 @@ std::string DefaultDataDir() {
   return dir;
 }
 
+EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
+  EngineConfig cfg;
+  cfg.headless = true;
+  cfg.silent = true;
+  cfg.windowWidth = static_cast<int>(kCanvasWidth);
+  cfg.windowHeight = static_cast<int>(kCanvasHeight);
+  cfg.dataDir = dataDir;
+  cfg.memorySettings = dataDir.empty();
+  cfg.seed = seed;
+  cfg.logUrls = true;
+  return cfg;
+}
+
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   if (cfg.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -37,6 +37,11 @@ struct EngineConfig {
   int reportFrames = 0;
 };
 
+// A run with no window and no sound device, for tests, benchmarks and tools: the canvas at its
+// reference size, store and web addresses logged instead of opened. An empty dataDir keeps the
+// settings in memory.
+EngineConfig HeadlessConfig(const std::string& dataDir = "", uint64_t seed = 1);
+
 class Engine {
  public:
   explicit Engine(const EngineConfig& cfg);

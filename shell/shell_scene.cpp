@@ -5,6 +5,7 @@
 #include "shell/levels.h"
 #include "shell/levels_info.h"
 #include "shell/sound_control.h"
+#include "shell/style.h"
 #include "shell/uis.h"
 
 namespace shell {
@@ -19,13 +20,11 @@ using plat::Color;
 using plat::Node;
 using plat::Vec2;
 
-constexpr Color kInk = Color::Rgba(40, 52, 78);
-constexpr Color kShadow{0, 0, 0, 0.35f};
 constexpr float kTopBarY = 580;
 
 Node* Title(Node* parent, const std::string& name, const std::string& text) {
   Node* t = plat::AddLabel(parent, name, text, 54, {0, kTopBarY}, {400, 100});
-  t->text->outline = kShadow;
+  t->text->outline = kTextShadow;
   return t;
 }
 
@@ -63,7 +62,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddImage(home, "background", res.GetSprite("UI/bg_home"), {0, 0}, {720, 1280});
   plat::AddImage(home, "logo", res.GetSprite("UI/logo"), {0, 330}, {600, 260});
   Node* tagline = plat::AddLabel(home, "tagline", "Fifty little puzzles", 40, {0, 150}, {640, 60});
-  tagline->text->outline = kShadow;
+  tagline->text->outline = kTextShadow;
   plat::AddButton(
       home, "startBt", res.GetSprite("UI/btn_green"), {0, -120}, {360, 130},
       [uis] { uis->StartBT(); }, "Play", 60);
@@ -87,7 +86,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
     b->button = plat::Button{};
     b->button->onClick = [l] { l->ClickLeVel(); };
     Node* number = plat::AddLabel(b, "numberL", "", 84, {0, -4}, {180, 120});
-    number->text->outline = kShadow;
+    number->text->outline = kTextShadow;
     l->numberL = number;
     l->stats = b;
     // Each button pops in as the list fills.
@@ -164,7 +163,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   // Result panel
   Node* result = Popup(game, "resultP", res, "UI/panel", {620, 560});
   plat::AddLabel(result, "heading", "Well done!", 56, {0, 232}, {560, 80});
-  result->Find("heading")->text->outline = kShadow;
+  result->Find("heading")->text->outline = kTextShadow;
   plat::AddImage(result, "stars", res.GetSprite("UI/stars3"), {0, 100}, {360, 120});
   plat::AddLabel(result, "message", "Level solved", 38, {0, -5}, {560, 60}, kInk);
   plat::AddButton(

@@ -100,14 +100,7 @@ inline void Tap(plat::Scene& s, plat::Vec2 w) {
 
 // A headless engine with in-memory settings and no sound device.
 inline plat::EngineConfig TestConfig() {
-  plat::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.silent = true;
-  cfg.memorySettings = true;
-  cfg.windowWidth = 720;
-  cfg.windowHeight = 1280;
-  cfg.logUrls = true;
-  return cfg;
+  return plat::HeadlessConfig();
 }
 
 }  // namespace ptest

@@ -8,6 +8,7 @@
 #include "puzzles/answers/enter_number.h"
 #include "puzzles/answers/find_the_difference.h"
 #include "puzzles/answers/words_scr.h"
+#include "shell/style.h"
 
 namespace answers {
 namespace {
@@ -15,8 +16,8 @@ using plat::Color;
 using plat::Node;
 using plat::Vec2;
 
-constexpr Color kInk = Color::Rgba(40, 52, 78);
-constexpr Color kShadow{0, 0, 0, 0.35f};
+using shell::kInk;
+using shell::kTextShadow;
 
 // A picture slot that keeps the picture's proportions whatever sprite it gets.
 Node* Picture(Node* parent, const std::string& name, Vec2 pos, Vec2 size) {
@@ -78,7 +79,7 @@ ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res) {
   Decor(panel, "card", res.GetSprite("Answers/card_choice"), {0, 292}, {712, 432});
   ci->content = Picture(panel, "content", {0, 292}, {640, 360});
   Node* prompt = plat::AddLabel(panel, "prompt", "Tap the right picture", 40, {0, 34}, {680, 60});
-  prompt->text->outline = kShadow;
+  prompt->text->outline = kTextShadow;
   // Six answers, three by two; each answer picture is its own button.
   for (int k = 1; k <= 6; ++k) {
     int slot = k - 1;
@@ -152,7 +153,7 @@ FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res) {
   }
   Node* prompt =
       plat::AddLabel(panel, "prompt", "Find the 5 differences", 40, {0, -505}, {680, 60});
-  prompt->text->outline = kShadow;
+  prompt->text->outline = kTextShadow;
   return fd;
 }
 

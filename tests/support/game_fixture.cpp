@@ -20,22 +20,10 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-plat::EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
-  plat::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.silent = true;
-  cfg.windowWidth = 720;
-  cfg.windowHeight = 1280;
-  cfg.dataDir = dataDir;
-  cfg.seed = seed;
-  cfg.logUrls = true;
-  return cfg;
-}
-
 void GameFixture::Boot(uint64_t seed) {
   Shutdown();
   plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
-  engine = std::make_unique<plat::Engine>(HeadlessConfig(dataDir.path(), seed));
+  engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dataDir.path(), seed));
   ASSERT_TRUE(engine->ok());
   game = app::BuildGame(*engine, app::GameOptions{});
 }

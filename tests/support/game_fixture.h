@@ -26,8 +26,6 @@ class TempDir {
   std::string path_;
 };
 
-plat::EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed = 1);
-
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override { Boot(); }
