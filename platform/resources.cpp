@@ -35,6 +35,9 @@ std::string FindAssetsDir(const std::string& override) {
 
 Resources::Resources(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), dir_(std::move(assetsDir)) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (!TTF_WasInit()) TTF_Init();
 }
 
@@ -90,16 +93,37 @@ std::string ReadPngSize(const std::string& file, int& w, int& h) {
 
 // SDL's generic 24-to-32-bit conversion is slow (several ms for a full-screen background);
 // this loop does the same in a fraction of that.
-SDL_Surface* WidenRgb24(SDL_Surface* src) {
-  SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGB888);
-  if (!dst) return nullptr;
+void WidenRgb24(const SDL_Surface* src, void* pixels, int pitch) {
   for (int y = 0; y < src->h; ++y) {
     const Uint8* in = static_cast<const Uint8*>(src->pixels) + y * src->pitch;
-    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + y * dst->pitch);
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
     for (int x = 0; x < src->w; ++x, in += 3)
       out[x] = 0xFF000000u | (Uint32{in[0]} << 16) | (Uint32{in[1]} << 8) | Uint32{in[2]};
   }
-  return dst;
+}
+
+// A 24-bit picture as a 32-bit texture. The software renderer's textures are plain surfaces, so
+// there it is widened straight into the texture: a 720x1280 background then costs one 3.7 MB
+// buffer instead of two (fresh pages are what most of the time goes to).
+SDL_Texture* Rgb24Texture(SDL_Renderer* renderer, bool software, const SDL_Surface* src) {
+  if (software) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, src->w, src->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (t && SDL_LockTexture(t, nullptr, &pixels, &pitch) == 0) {
+      WidenRgb24(src, pixels, pitch);
+      SDL_UnlockTexture(t);
+      return t;
+    }
+    if (t) SDL_DestroyTexture(t);
+  }
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_RGB888);
+  if (!wide) return nullptr;
+  WidenRgb24(src, wide->pixels, wide->pitch);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, wide);
+  SDL_FreeSurface(wide);
+  return t;
 }
 }  // namespace
 
@@ -126,14 +150,10 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   sp.decoded = true;
   std::string file = AssetPath(sp.path + ".png");
   SDL_Surface* surf = IMG_Load(file.c_str());
-  if (surf && surf->format->format == SDL_PIXELFORMAT_RGB24) {
-    if (SDL_Surface* wide = WidenRgb24(surf)) {
-      SDL_FreeSurface(surf);
-      surf = wide;
-    }
-  }
   if (surf && renderer_) {
-    sp.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
+                     ? Rgb24Texture(renderer_, software_, surf)
+                     : SDL_CreateTextureFromSurface(renderer_, surf);
     if (sp.texture) SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
   }
   if (surf) SDL_FreeSurface(surf);

@@ -58,6 +58,7 @@ class Resources {
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
   SDL_Renderer* renderer_;
+  bool software_ = false;
   std::string dir_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;
