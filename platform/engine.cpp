@@ -16,6 +16,11 @@
 namespace plat {
 namespace {
 constexpr size_t kTextCacheLimit = 600;
+// Scaled copies are for the small art drawn many times (buttons, icons, keys); a background's
+// copy would cost megabytes for little.
+constexpr size_t kScaledCopyMaxBytes = 256 << 10;
+constexpr size_t kScaledBytesLimit = 4 << 20;
+constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
 }  // namespace
 
 std::string DefaultDataDir() {
@@ -73,6 +78,8 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, 0xFFFFFFFF);
@@ -103,6 +110,7 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
 }
 
 Engine::~Engine() {
+  DropScaledCopies();
   scene_.reset();
   resources_.reset();
   audio_.reset();
@@ -273,9 +281,72 @@ void Engine::ReportFrame(uint64_t start) {
   quit_ = true;
 }
 
+SDL_Texture* Engine::ScaledCopy(SDL_Texture* source, int w, int h) {
+  if (static_cast<size_t>(w) * h * 4 > kScaledCopyMaxBytes) return nullptr;
+  ScaledKey key{source, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastDrawn = drawn_;
+    return it->second.texture;
+  }
+  uint64_t& asked = asked_[key];
+  if (asked == drawn_) toScale_.push_back(key);  // asked in the frame before as well
+  asked = drawn_ + 1;
+  return nullptr;
+}
+
+void Engine::BuildScaledCopies() {
+  std::erase_if(asked_, [&](const auto& a) { return a.second < drawn_; });
+  std::erase_if(scaled_, [&](auto& e) {
+    if (e.second.lastDrawn + kScaledKeepFrames >= drawn_) return false;
+    scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
+    SDL_DestroyTexture(e.second.texture);
+    return true;
+  });
+  if (toScale_.empty()) return;
+  for (const ScaledKey& k : toScale_) {
+    size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
+    if (scaledBytes_ + bytes > kScaledBytesLimit) break;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    if (!t || SDL_SetRenderTarget(renderer_, t) != 0) {
+      if (t) SDL_DestroyTexture(t);
+      break;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // Copy the pixels, alpha included, through the same linear scaling the frame would use.
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_GetTextureBlendMode(k.source, &blend);
+    SDL_GetTextureColorMod(k.source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(k.source, &a);
+    SDL_SetTextureBlendMode(k.source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(k.source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(k.source, 255);
+    SDL_RenderCopy(renderer_, k.source, nullptr, nullptr);
+    SDL_SetTextureBlendMode(k.source, blend);
+    SDL_SetTextureColorMod(k.source, r, g, b);
+    SDL_SetTextureAlphaMod(k.source, a);
+    SDL_SetTextureBlendMode(t, blend);
+    scaled_[k] = {t, drawn_};
+    scaledBytes_ += bytes;
+  }
+  toScale_.clear();
+  SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void Engine::DropScaledCopies() {
+  for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
+  scaled_.clear();
+  asked_.clear();
+  toScale_.clear();
+  scaledBytes_ = 0;
+}
+
 void Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH) {
   // Each text colour is a texture of its own; a colour tween must not fill memory with them.
   resources_->TrimTextCache(kTextCacheLimit);
+  if (software_) BuildScaledCopies();
   SDL_SetRenderTarget(renderer_, target);
   SDL_SetRenderDrawColor(renderer_, 12, 34, 44, 255);  // letter-box bars
   SDL_RenderClear(renderer_);
@@ -325,20 +396,29 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
       h = im.sprite->height * k;
     }
     if (tex && c.a * alpha > 0.001f) {
+      bool plain = !world.Flipped() && std::fabs(angle) < 0.01f;
+      SDL_FRect dst{cs.x - w / 2, cs.y - h / 2, w, h};
+      // The software renderer truncates the size as well: the copy is drawn pixel for pixel.
+      int iw = static_cast<int>(w), ih = static_cast<int>(h);
+      if (software_ && plain && im.sprite && !im.sprite->placeholder && iw > 0 && ih > 0 &&
+          (iw != im.sprite->width || ih != im.sprite->height)) {
+        if (SDL_Texture* copy = ScaledCopy(tex, iw, ih)) {
+          tex = copy;
+          dst.w = static_cast<float>(iw);
+          dst.h = static_cast<float>(ih);
+        }
+      }
       SDL_SetTextureColorMod(tex, static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255),
                              static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255),
                              static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255));
       SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
-      SDL_FRect dst{cs.x - w / 2, cs.y - h / 2, w, h};
-      int flip = SDL_FLIP_NONE;
-      if (world.Flipped()) flip = SDL_FLIP_HORIZONTAL;
       // The software renderer's rotating copy goes through scratch surfaces: use it only
       // when something is turned or mirrored.
-      if (flip == SDL_FLIP_NONE && std::fabs(angle) < 0.01f)
+      if (plain)
         SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
       else
         SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+                          world.Flipped() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
   }
   if (n->text && n->text->enabled && !n->text->text.empty()) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/random.h"
@@ -80,6 +82,12 @@ class Engine {
   void DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale, Vec2 offset);
   void ViewTransform(float& scale, Vec2& offset) const;
   void ReportFrame(uint64_t start);
+  // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
+  // every frame (SDL scales through scratch surfaces). Null until the size has held for two
+  // drawn frames, so tweens do not fill the cache.
+  SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
+  void BuildScaledCopies();
+  void DropScaledCopies();
 
   EngineConfig cfg_;
   SDL_Window* window_ = nullptr;
@@ -90,6 +98,26 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   Random random_;
   std::unique_ptr<Scene> scene_;
+  struct ScaledKey {
+    SDL_Texture* source;
+    int w, h;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const {
+      return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) << 20) ^
+             static_cast<size_t>(k.h);
+    }
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastDrawn = 0;
+  };
+  bool software_ = false;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
+  std::vector<ScaledKey> toScale_;
+  size_t scaledBytes_ = 0;
   uint64_t frames_ = 0, drawn_ = 0;
   double busiest_ = 0, drawnSeconds_ = 0;  // for reportFrames
   bool quit_ = false, paused_ = false, forceDraw_ = true;
