@@ -166,10 +166,8 @@ void Engine::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-          if (!cfg_.headless) {
-            paused_ = true;
-            audio_->SetPaused(true);
-          }
+          paused_ = true;
+          audio_->SetPaused(true);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:

@@ -94,6 +94,29 @@ TEST_F(EngineTest, AStillSceneIsNotRedrawnAndATweenDrawsEveryFrame) {
   EXPECT_EQ(engine->drawn(), drawn + 1);
 }
 
+TEST_F(EngineTest, LosingTheWindowPausesDrawingAndComingBackRedraws) {
+  Node* box = plat::AddImage(scene().root(), "box", nullptr, {0, 0}, {100, 100});
+  scene().tweens().Scale(box, {2, 2}, 2.0);
+  Frames(*engine, 2);
+  for (Uint8 away :
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = away;
+    engine->HandleEvent(e);
+    EXPECT_TRUE(engine->paused());
+    uint64_t drawn = engine->drawn();
+    Frames(*engine, 10);
+    EXPECT_EQ(engine->drawn(), drawn) << "nothing is drawn while the window is away";
+    EXPECT_GT(engine->IdleFor(), 1e6) << "and the driver sleeps until it comes back";
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    engine->HandleEvent(e);
+    EXPECT_FALSE(engine->paused());
+    Frames(*engine, 1);
+    EXPECT_EQ(engine->drawn(), drawn + 1);
+  }
+}
+
 TEST_F(EngineTest, WaitingIsNotAnimating) {
   // A routine or a delayed call that only waits changes nothing on screen: no drawing until it
   // runs, and the driver is told how long it may sleep.
