@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFIFTY_TESTS=ON -DFIFTY_BENCH=ON >/dev/null
+cmake -S . -B build/check -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIFTY_TESTS=ON -DFIFTY_BENCH=ON >/dev/null
 cmake --build build/check -j "$jobs"
 export SDL_AUDIODRIVER=dummy
 (cd build/check && ctest --output-on-failure -j "$jobs")
