@@ -323,10 +323,14 @@ build_sdl2() {
         "$WORK/tools/sdl2-checks.cmake" -D_GNU_SOURCE=1
     # The game uses video, events (touch, mouse, keys), audio, timers, files and the
     # preferences folder; everything else is left out. Its surfaces are converted once, when
-    # a picture or text becomes a texture: the generic blitter serves there as well as the
-    # generated per-format ones, and it needs no RLE, YUV or libc iconv (with its tables).
+    # a picture or text becomes a texture (on WebGL most need no conversion at all): the
+    # generic blitter serves there as well as the per-format ones, and it needs no RLE, YUV or
+    # libc iconv (with its tables). The 8-bit blitters stay: the generic one cannot read a
+    # palette (a grey PNG loads as one). So does the software renderer, the fallback where
+    # WebGL 2 is missing.
     cmake_lib sdl2 "$(srcdir libsdl2)" "$OPT_SIZE" -C "$WORK/tools/sdl2-checks.cmake" \
-        -DCMAKE_C_FLAGS="-DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
+        -DCMAKE_C_FLAGS="-DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_A=0 \
+-DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_VIRTUAL_JOYSTICK=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \
@@ -344,6 +348,19 @@ FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 EOF
+    # Plain TrueType outlines with their hinting are all the game's fonts hold: no compressed,
+    # Mac, variable, colour, SVG or bitmap fonts, and only the common character maps.
+    local opt
+    for opt in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
+        FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL \
+        FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
+        TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF TT_CONFIG_CMAP_FORMAT_0 \
+        TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 \
+        TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14 \
+        AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC; do
+        sed -i "s|^#define $opt\\b.*|/* $opt left out for the browser */|" \
+            "$(srcdir freetype)/include/freetype/config/ftoption.h"
+    done
     cmake_lib freetype "$(srcdir freetype)" "$OPT_SIZE" \
         -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
@@ -359,17 +376,35 @@ build_sqlite() {
     local src out=$WORK/build/sqlite
     src=$(srcdir sqlite3)
     mkdir -p "$out" "$STAGE/lib" "$STAGE/include" "$STAGE/lib/pkgconfig"
+    # The settings store needs one table, its primary-key index, an upsert, transactions, the
+    # journal_mode/synchronous pragmas and quick_check; the rest is left out. Some of these
+    # change the SQL grammar, so the parser and keyword table are generated with them too
+    # (OPTS reaches lemon and mkkeywordhash). The browser has no shared memory for WAL (the
+    # game uses a rollback journal there). ATTACH, VACUUM and views stay: leaving them out
+    # breaks the build of this version.
+    local omit=(
+        -DSQLITE_OMIT_ALTERTABLE -DSQLITE_OMIT_ANALYZE -DSQLITE_OMIT_AUTHORIZATION
+        -DSQLITE_OMIT_AUTOINCREMENT -DSQLITE_OMIT_AUTOMATIC_INDEX -DSQLITE_OMIT_AUTORESET
+        -DSQLITE_OMIT_AUTOVACUUM -DSQLITE_OMIT_BETWEEN_OPTIMIZATION -DSQLITE_OMIT_BLOB_LITERAL
+        -DSQLITE_OMIT_BTREECOUNT -DSQLITE_OMIT_CAST -DSQLITE_OMIT_CHECK
+        -DSQLITE_OMIT_COMPILEOPTION_DIAGS -DSQLITE_OMIT_COMPLETE -DSQLITE_OMIT_COMPOUND_SELECT
+        -DSQLITE_OMIT_CTE -DSQLITE_OMIT_DATETIME_FUNCS -DSQLITE_OMIT_DECLTYPE
+        -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_DESERIALIZE -DSQLITE_OMIT_EXPLAIN
+        -DSQLITE_OMIT_FLAG_PRAGMAS -DSQLITE_OMIT_FOREIGN_KEY -DSQLITE_OMIT_GENERATED_COLUMNS
+        -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_HEX_INTEGER -DSQLITE_OMIT_INCRBLOB
+        -DSQLITE_OMIT_INTROSPECTION_PRAGMAS -DSQLITE_OMIT_JSON -DSQLITE_OMIT_LIKE_OPTIMIZATION
+        -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_LOCALTIME -DSQLITE_OMIT_LOOKASIDE
+        -DSQLITE_OMIT_OR_OPTIMIZATION -DSQLITE_OMIT_POPEN -DSQLITE_OMIT_PROGRESS_CALLBACK
+        -DSQLITE_OMIT_QUICKBALANCE -DSQLITE_OMIT_REINDEX -DSQLITE_OMIT_SCHEMA_PRAGMAS
+        -DSQLITE_OMIT_SCHEMA_VERSION_PRAGMAS -DSQLITE_OMIT_SHARED_CACHE -DSQLITE_OMIT_SUBQUERY
+        -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_TEMPDB -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TRIGGER
+        -DSQLITE_OMIT_TRUNCATE_OPTIMIZATION -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_VIRTUALTABLE
+        -DSQLITE_OMIT_WAL -DSQLITE_OMIT_WINDOWFUNC -DSQLITE_OMIT_XFER_OPT -DSQLITE_UNTESTABLE
+    )
     make -C "$out" -f "$src/main.mk" TOP="$src" BCC="gcc -O1" TCC="gcc -O1" NAWK=awk \
-        TCLSH_CMD=tclsh AR="ar cr" RANLIB=ranlib sqlite3.c
-    # The browser has no shared memory for WAL (the game uses a rollback journal there) and
-    # the game needs none of JSON, UTF-16, tracing or the other options left out (none of
-    # them changes the SQL grammar, so the generated parser stays valid).
-    emcc "$OPT_SIZE" -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
-        -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_DEPRECATED -DSQLITE_OMIT_SHARED_CACHE \
-        -DSQLITE_OMIT_WAL -DSQLITE_OMIT_JSON -DSQLITE_OMIT_UTF16 -DSQLITE_OMIT_COMPLETE \
-        -DSQLITE_OMIT_DECLTYPE -DSQLITE_OMIT_GET_TABLE -DSQLITE_OMIT_PROGRESS_CALLBACK \
-        -DSQLITE_OMIT_TRACE -DSQLITE_OMIT_TCL_VARIABLE -DSQLITE_OMIT_INTROSPECTION_PRAGMAS \
-        -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS \
+        TCLSH_CMD=tclsh AR="ar cr" RANLIB=ranlib OPTS="${omit[*]}" sqlite3.c
+    emcc "$OPT_SIZE" -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 \
+        -DSQLITE_DQS=0 -DSQLITE_LIKE_DOESNT_MATCH_BLOBS "${omit[@]}" \
         -c "$out/sqlite3.c" -o "$out/sqlite3.o"
     rm -f "$STAGE/lib/libsqlite3.a"
     emar rcs "$STAGE/lib/libsqlite3.a" "$out/sqlite3.o"
