@@ -6,7 +6,8 @@ the home screen draws crisp at 720x1280, "Play" and level 1 open by touch, one t
 digit (no second, mouse-made press), level 1 is won by touches (2, 1, OK), the progress survives
 a reload, a mouse click works as well, a still screen runs no frames, and a malformed level record
 is caught and logged while the game goes on, and a broken stored file means default settings
-after a reload. Screenshots go to /tmp/fifty-web-*.png.
+after a reload. The sound device opens at the first touch, not before, and that touch's click
+sound reaches the audio output. Screenshots go to /tmp/fifty-web-*.png.
 
     /usr/bin/python3 web/test_browser.py [--out web/out] [--first-frames N]
 
@@ -36,6 +37,29 @@ GAME = "Canvas/Game"
 LEVELS = f"{GAME}/levelScene/LevelContain"
 NUMBER = f"{GAME}/gameScene/types/enterNumber"
 SHOTS = "/tmp/fifty-web-{}.png"
+# Installed before the page's own scripts: records the loudest sample the game's audio output
+# (SDL's script processor) has written so far, so that a sound heard is a number.
+AUDIO_PROBE = r"""
+(() => {
+  const slot = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, "onaudioprocess");
+  Object.defineProperty(ScriptProcessorNode.prototype, "onaudioprocess", {
+    configurable: true,
+    get() { return slot.get.call(this); },
+    set(handler) {
+      slot.set.call(this, function (e) {
+        handler.call(this, e);
+        let peak = window.fiftyAudioPeak || 0;
+        for (let c = 0; c < e.outputBuffer.numberOfChannels; c++) {
+          for (const v of e.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+        }
+        window.fiftyAudioPeak = peak;
+      });
+    },
+  });
+})();
+"""
+AUDIO_STATE = ("JSON.stringify({context: Module.SDL2 && Module.SDL2.audioContext ?"
+               " Module.SDL2.audioContext.state : null, peak: window.fiftyAudioPeak || 0})")
 
 
 def ensure_chromium() -> None:
@@ -126,6 +150,7 @@ class Results:
 def play(out: str, results: Results) -> None:
     with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
         game = Game(browser)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": AUDIO_PROBE})
         browser.navigate(server.url("index.html"))
 
         def started():
@@ -148,6 +173,12 @@ def play(out: str, results: Results) -> None:
             return ran <= 2 and drawn == 0, f"{ran} frames run, {drawn} drawn in 1 s"
         results.run("a still screen runs no frames", still_screen)
 
+        def silent_until_touched():
+            # Opening sound costs the start; the browser would keep it suspended anyway.
+            audio = json.loads(browser.evaluate(AUDIO_STATE))
+            return audio["context"] is None, f"before any touch: {audio}"
+        results.run("no sound device is opened before the first touch", silent_until_touched)
+
         def open_levels():
             game.tap(f"{GAME}/homeScene/startBt")
             game.until("level list", lambda s: s["screen"] == "levels")
@@ -158,6 +189,19 @@ def play(out: str, results: Results) -> None:
             return first is not None, "no level1 button"
         if not results.run("tapping Play opens the level list", open_levels):
             return
+
+        def click_heard():
+            # The touch on Play opened the device; its click sound (a compressed WAV) must
+            # have reached the output.
+            deadline = time.monotonic() + 5
+            while True:
+                audio = json.loads(browser.evaluate(AUDIO_STATE))
+                if audio["context"] == "running" and audio["peak"] > 0.05:
+                    return True, ""
+                if time.monotonic() > deadline:
+                    return False, f"after the first touch: {audio}"
+                time.sleep(0.05)
+        results.run("the first touch opens the sound and its click is heard", click_heard)
 
         def open_level1():
             game.tap(f"{LEVELS}/level1")
@@ -252,8 +296,9 @@ def play(out: str, results: Results) -> None:
 
         errors = [line for line in browser.console if line.startswith("exception")]
         results.check("no uncaught exception in the page", not errors, "; ".join(errors))
-        missing = [line for line in browser.console if "resources: " in line]
-        results.check("every picture and font shown was read", not missing, "; ".join(missing))
+        missing = [line for line in browser.console if "resources: " in line or "audio: " in line]
+        results.check("every picture, font and sound used was read", not missing,
+                      "; ".join(missing))
 
 
 def first_frames(out: str, count: int) -> None:
