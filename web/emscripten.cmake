@@ -51,7 +51,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR node --no-experimental-fetch)
 # SDL2 built outside emcc's ports needs the two JS helpers its audio code calls. Their names
 # start with '$', which no quoting gets through CMake, Ninja and the shell: emcc reads them
 # from a file instead. IDBFS keeps the save folder across visits; SDL's renderer draws
-# through WebGL 2.
+# through WebGL 2, whose core has all it uses: switching on every extension the browser
+# offers (emcc's default) cost a fresh page's start 40-50 ms.
 set(_fifty_funcs "${CMAKE_BINARY_DIR}/fifty-web-library-funcs.txt")
 file(WRITE "${_fifty_funcs}" "$autoResumeAudioContext\n$dynCall\n")
 set(FIFTY_WEB_LINK_OPTIONS
@@ -60,7 +61,8 @@ set(FIFTY_WEB_LINK_OPTIONS
     -sALLOW_MEMORY_GROWTH=1
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
-    -sENVIRONMENT=web)
+    -sENVIRONMENT=web
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 
 # nlohmann_json is header-only: the host's headers (the desktop build's version) serve the
 # browser build too, copied apart so that no host include folder reaches emcc.
