@@ -175,6 +175,42 @@ void BM_LevelListFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelListFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// The level list while a finger presses and releases a level button: the frames a player
+// makes there. A software window redraws only the button, not the screen.
+void BM_LevelListFramePressedButton(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  Game g(dir.path());
+  if (!g.OpenLevelList()) {
+    state.SkipWithError("the level list did not fill");
+    return;
+  }
+  plat::Node* button = g.engine->scene().Find("Canvas/Game/levelScene/LevelContain/level20");
+  if (!button) {
+    state.SkipWithError("no level button 20");
+    return;
+  }
+  // Pressed on one frame, moved off on the next: the button darkens and comes back, no click.
+  plat::InputEvent e;
+  e.screen = plat::WorldToScreen(button->WorldPosition());
+  g.engine->ForceRedraw();
+  g.engine->RunOneFrame(plat::kFixedStep);
+  uint64_t drawn0 = g.engine->drawn(), partial0 = g.engine->partialDraws();
+  bool down = false;
+  for (auto _ : state) {
+    down = !down;
+    e.phase = down ? plat::PointerPhase::kDown : plat::PointerPhase::kUp;
+    e.screen.x = down ? plat::WorldToScreen(button->WorldPosition()).x : 700;
+    g.engine->scene().Queue(e);
+    g.engine->RunOneFrame(plat::kFixedStep);
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["drawn_per_frame"] = static_cast<double>(g.engine->drawn() - drawn0) / n;
+  state.counters["partial_per_frame"] =
+      static_cast<double>(g.engine->partialDraws() - partial0) / n;
+}
+BENCHMARK(BM_LevelListFramePressedButton)->Unit(benchmark::kMicrosecond);
+
 // The same frame with nothing to draw: game logic only.
 void BM_LevelListFrameLogic(benchmark::State& state) {
   QuietLog quiet;

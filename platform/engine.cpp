@@ -16,10 +16,11 @@
 namespace plat {
 namespace {
 constexpr size_t kTextCacheLimit = 600;
-// Scaled copies are for the small art drawn many times (buttons, icons, keys); a background's
-// copy would cost megabytes for little.
-constexpr size_t kScaledCopyMaxBytes = 256 << 10;
-constexpr size_t kScaledBytesLimit = 4 << 20;
+// Scaled copies save rescaling the art drawn many times (buttons, icons, keys) and, for a
+// full-screen background, let a software window redraw only the places that changed: a
+// clipped scaled copy does not land on the same pixels as an unclipped one.
+constexpr size_t kScaledCopyMaxBytes = 4 << 20;
+constexpr size_t kScaledBytesLimit = 12 << 20;
 constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
 }  // namespace
 
@@ -245,13 +246,14 @@ void Engine::RunOneFrame(double dt) {
   bool dirty = scene_->TakeDirty();
   if (paused_) return;  // nothing is drawn while the window is away
   if (dirty || forceDraw_) {
+    bool forced = forceDraw_;
     forceDraw_ = false;
     float scale;
     Vec2 off;
     ViewTransform(scale, off);
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    Draw(nullptr, scale, off, w, h);
+    if (!Draw(nullptr, scale, off, w, h, forced)) return;  // the window already shows it
     SDL_RenderPresent(renderer_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
@@ -341,27 +343,120 @@ void Engine::DropScaledCopies() {
   scaledBytes_ = 0;
 }
 
-void Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH) {
+bool Engine::DrawItem::operator==(const DrawItem& o) const {
+  return content == o.content && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+         dst.h == o.dst.h && mod == o.mod && angle == o.angle && rotated == o.rotated &&
+         flipped == o.flipped;
+}
+
+namespace {
+// Window pixels an item can touch: a turned copy reaches out to its half diagonal.
+SDL_Rect Reach(const Rect& d, bool rotated) {
+  float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+  float hx = d.w / 2, hy = d.h / 2;
+  if (rotated) hx = hy = std::sqrt(hx * hx + hy * hy);
+  int x0 = static_cast<int>(std::floor(cx - hx)) - 1,
+      y0 = static_cast<int>(std::floor(cy - hy)) - 1;
+  int x1 = static_cast<int>(std::ceil(cx + hx)) + 1, y1 = static_cast<int>(std::ceil(cy + hy)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Grow(SDL_Rect& acc, bool& any, const SDL_Rect& r) {
+  if (!any) {
+    acc = r;
+    any = true;
+  } else {
+    SDL_UnionRect(&acc, &r, &acc);
+  }
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  return (h ^ v) * 0x100000001b3ull;
+}
+}  // namespace
+
+bool Engine::Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH, bool full) {
   // Each text colour is a texture of its own; a colour tween must not fill memory with them.
   resources_->TrimTextCache(kTextCacheLimit);
   if (software_) BuildScaledCopies();
+  items_.clear();
+  DrawNode(scene_->root(), Affine{}, 1.f, scale, offset);
+
+  SDL_Rect canvasClip{static_cast<int>(std::floor(offset.x)),
+                      static_cast<int>(std::floor(offset.y)),
+                      static_cast<int>(std::ceil(kCanvasWidth * scale)),
+                      static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  // A software window keeps its pixels between frames: only the places where the list of
+  // copies changed are drawn again (a pressed button, a tweened mark), not the whole screen.
+  bool partial = !full && target == nullptr && software_ && windowShown_;
+  SDL_Rect region = canvasClip;
+  if (partial) {
+    bool any = false;
+    size_t n = std::max(items_.size(), shownItems_.size());
+    for (size_t i = 0; i < n; ++i) {
+      bool inNew = i < items_.size(), inOld = i < shownItems_.size();
+      if (inNew && inOld && items_[i] == shownItems_[i]) continue;
+      if (inNew) Grow(region, any, Reach(items_[i].dst, items_[i].rotated));
+      if (inOld) Grow(region, any, Reach(shownItems_[i].dst, shownItems_[i].rotated));
+    }
+    if (!any) return false;
+    if (!SDL_IntersectRect(&region, &canvasClip, &region)) return false;
+    for (const DrawItem& it : items_) {
+      SDL_Rect reach = Reach(it.dst, it.rotated);
+      if (!it.exact && SDL_HasIntersection(&reach, &region)) {
+        partial = false;  // a scaled or turned copy cut by the clip would not match
+        region = canvasClip;
+        break;
+      }
+    }
+  }
   SDL_SetRenderTarget(renderer_, target);
-  SDL_SetRenderDrawColor(renderer_, 12, 34, 44, 255);  // letter-box bars
-  SDL_RenderClear(renderer_);
+  if (!partial) {
+    SDL_SetRenderDrawColor(renderer_, 12, 34, 44, 255);  // letter-box bars
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, &region);
   SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
   SDL_SetRenderDrawColor(renderer_, 22, 60, 74, 255);
   // Opaque: with blending on, the software renderer blends every pixel of this fill.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &canvas);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_Rect clip{static_cast<int>(std::floor(offset.x)), static_cast<int>(std::floor(offset.y)),
-                static_cast<int>(std::ceil(kCanvasWidth * scale)),
-                static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  Play(region);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   (void)outW;
   (void)outH;
-  SDL_RenderSetClipRect(renderer_, &clip);
-  DrawNode(scene_->root(), Affine{}, 1.f, scale, offset);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (target == nullptr) {
+    shownItems_.swap(items_);
+    windowShown_ = true;
+    if (partial) ++partialDraws_;
+  }
+  return true;
+}
+
+void Engine::Play(const SDL_Rect& clip) {
+  for (const DrawItem& it : items_) {
+    SDL_Rect reach = Reach(it.dst, it.rotated);
+    if (!SDL_HasIntersection(&reach, &clip)) continue;
+    SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
+                           static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8));
+    SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
+    SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
+    if (it.solid) {
+      SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(it.mod >> 24),
+                             static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8),
+                             static_cast<Uint8>(it.mod));
+      SDL_RenderFillRectF(renderer_, &d);
+      continue;
+    }
+    // The software renderer's rotating copy goes through scratch surfaces: use it only
+    // when something is turned or mirrored.
+    if (!it.rotated && !it.flipped)
+      SDL_RenderCopyF(renderer_, it.texture, nullptr, &d);
+    else
+      SDL_RenderCopyExF(renderer_, it.texture, nullptr, &d, it.angle, nullptr,
+                        it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
 }
 
 void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale,
@@ -386,7 +481,6 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
         c = {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
     }
     float w = lr.w * ws.x * scale, h = lr.h * ws.y * scale;
-    if (n->button && n->button->pressed) w *= 0.96f, h *= 0.96f;
     SDL_Texture* tex = im.sprite ? resources_->Texture(*im.sprite) : white_;
     if (im.sprite && im.preserveAspect && im.sprite->width > 0 && im.sprite->height > 0) {
       float k = std::min(w / im.sprite->width, h / im.sprite->height);
@@ -406,17 +500,21 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
           dst.h = static_cast<float>(ih);
         }
       }
-      SDL_SetTextureColorMod(tex, static_cast<Uint8>(std::clamp(c.r, 0.f, 1.f) * 255),
-                             static_cast<Uint8>(std::clamp(c.g, 0.f, 1.f) * 255),
-                             static_cast<Uint8>(std::clamp(c.b, 0.f, 1.f) * 255));
-      SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::clamp(c.a * alpha, 0.f, 1.f) * 255));
-      // The software renderer's rotating copy goes through scratch surfaces: use it only
-      // when something is turned or mirrored.
-      if (plain)
-        SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
-      else
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr,
-                          world.Flipped() ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+      auto ch = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255); };
+      DrawItem item;
+      item.texture = tex;
+      item.content = im.sprite ? reinterpret_cast<uintptr_t>(im.sprite) : 1;
+      item.dst = {dst.x, dst.y, dst.w, dst.h};
+      item.mod = ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | ch(c.a * alpha);
+      item.angle = angle;
+      item.rotated = !plain && std::fabs(angle) >= 0.01f;
+      item.flipped = world.Flipped();
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      item.solid = tex == white_ && !item.rotated && !item.flipped;
+      item.exact = item.solid || (!item.rotated && !item.flipped && static_cast<int>(dst.w) == tw &&
+                                  static_cast<int>(dst.h) == th);
+      Emit(item);
     }
   }
   if (n->text && n->text->enabled && !n->text->text.empty()) {
@@ -436,22 +534,37 @@ void Engine::DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, flo
       SDL_FRect dst{x, cs.y - h / 2, w, h};
       // The text's own colour and alpha are in the texture; only fades modulate it.
       Uint8 fade = static_cast<Uint8>(std::clamp(alpha, 0.f, 1.f) * 255);
-      auto blit = [&](const Resources::TextTexture* tex, float dx, float dy) {
+      uint64_t key = std::hash<std::string>{}(t.text);
+      key = Mix(Mix(Mix(key, static_cast<uint64_t>(px)), static_cast<uint64_t>(wrap)), t.bold);
+      auto blit = [&](const Resources::TextTexture* tex, uint32_t colour, float dx, float dy) {
         if (!tex) return;
-        SDL_SetTextureAlphaMod(tex->texture, fade);
-        SDL_FRect d{dst.x + dx, dst.y + dy, dst.w, dst.h};
-        if (std::fabs(angle) < 0.01f)
-          SDL_RenderCopyF(renderer_, tex->texture, nullptr, &d);
-        else
-          SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &d, angle, nullptr, SDL_FLIP_NONE);
+        DrawItem item;
+        item.texture = tex->texture;
+        item.content = Mix(key, colour) | 1ull << 63;  // never a sprite's address
+        item.dst = {dst.x + dx, dst.y + dy, dst.w, dst.h};
+        item.mod = 0xFFFFFF00u | fade;
+        item.angle = angle;
+        item.rotated = std::fabs(angle) >= 0.01f;
+        item.exact = !item.rotated;
+        Emit(item);
       };
       if (t.outline.a > 0)
-        blit(resources_->GetText(t.text, px, t.bold, std::max(8, wrap), rgba(t.outline)), 0,
-             std::max(1.f, 3 * scale));
-      blit(tt, 0, 0);
+        blit(resources_->GetText(t.text, px, t.bold, std::max(8, wrap), rgba(t.outline)),
+             rgba(t.outline), 0, std::max(1.f, 3 * scale));
+      blit(tt, rgba(t.color), 0, 0);
     }
   }
   for (auto& c : n->children()) DrawNode(c.get(), world, alpha, scale, offset);
+}
+
+std::vector<uint32_t> Engine::WindowPixels(int& width, int& height) {
+  width = height = 0;
+  if (!ok() || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+  std::vector<uint32_t> px(static_cast<size_t>(width) * static_cast<size_t>(height));
+  SDL_SetRenderTarget(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, px.data(), width * 4) != 0)
+    px.clear();
+  return px;
 }
 
 bool Engine::Screenshot(const std::string& file) {

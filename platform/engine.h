@@ -18,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 union SDL_Event;
 
 namespace plat {
@@ -67,8 +68,12 @@ class Engine {
   bool paused() const { return paused_; }
   uint64_t frames() const { return frames_; }
   uint64_t drawn() const { return drawn_; }
+  // Drawn frames that redrew only the places that changed.
+  uint64_t partialDraws() const { return partialDraws_; }
   // Seconds until the scene needs a frame (negative: now); the desktop driver sleeps that long.
   double IdleFor() const;
+  // What the window shows now, as RGBA pixels (tests compare partial and full redraws).
+  std::vector<uint32_t> WindowPixels(int& width, int& height);
   // Writes a PNG of the whole canvas at its reference size.
   bool Screenshot(const std::string& file);
   // Feeds one SDL event (the drivers and tests use it).
@@ -78,8 +83,24 @@ class Engine {
   std::string rendererName() const;
 
  private:
-  void Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH);
+  // One copy of a texture, as drawn: the frame is first listed, then played.
+  struct DrawItem {
+    SDL_Texture* texture = nullptr;
+    uint64_t content = 0;       // what is in the texture: same content, same id
+    Rect dst;                   // window pixels, top-left corner and size
+    uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
+    float angle = 0;
+    bool rotated = false, flipped = false;
+    bool solid = false;  // a plain rectangle, filled rather than copied
+    bool exact = false;  // lands on whole pixels at its own size: safe to draw clipped
+    bool operator==(const DrawItem& o) const;
+  };
+  // full: draw everything; otherwise a software window redraws only where this frame's list
+  // differs from the one on screen. Returns false when nothing had to be drawn.
+  bool Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH, bool full = true);
   void DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale, Vec2 offset);
+  void Emit(const DrawItem& item) { items_.push_back(item); }
+  void Play(const SDL_Rect& clip);
   void ViewTransform(float& scale, Vec2& offset) const;
   void ReportFrame(uint64_t start);
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
@@ -114,6 +135,10 @@ class Engine {
     uint64_t lastDrawn = 0;
   };
   bool software_ = false;
+  std::vector<DrawItem> items_;       // the frame being drawn
+  std::vector<DrawItem> shownItems_;  // what the window shows now
+  bool windowShown_ = false;
+  uint64_t partialDraws_ = 0;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
   std::vector<ScaledKey> toScale_;

@@ -120,7 +120,7 @@ TEST_F(EngineTest, LosingTheWindowPausesDrawingAndComingBackRedraws) {
 TEST_F(EngineTest, WaitingIsNotAnimating) {
   // A routine or a delayed call that only waits changes nothing on screen: no drawing until it
   // runs, and the driver is told how long it may sleep.
-  plat::AddImage(scene().root(), "box", nullptr, {0, 0}, {100, 100});
+  Node* box = plat::AddImage(scene().root(), "box", nullptr, {0, 0}, {100, 100});
   Frames(*engine, 2);
   uint64_t drawn = engine->drawn();
   Node* label = plat::AddLabel(scene().root(), "label", "", 40, {0, 0}, {300, 60});
@@ -130,7 +130,7 @@ TEST_F(EngineTest, WaitingIsNotAnimating) {
     co_await plat::WaitSeconds(0.5);
     l->text->text = "ready";
   }(label));
-  scene().tweens().DelayedCall(0.25, [label] { label->text->color = plat::Color{1, 1, 0, 1}; });
+  scene().tweens().DelayedCall(0.25, [box] { box->image->color = plat::Color{1, 1, 0, 1}; });
   EXPECT_NEAR(engine->IdleFor(), 0.25, 1e-9);
   Frames(*engine, 14);
   EXPECT_EQ(engine->drawn(), drawn);
@@ -143,6 +143,90 @@ TEST_F(EngineTest, WaitingIsNotAnimating) {
   EXPECT_EQ(label->text->text, "ready");
   Frames(*engine, 20);
   EXPECT_EQ(engine->drawn(), drawn + 2);
+}
+
+TEST_F(EngineTest, AChangeThatShowsNothingDrawsNothing) {
+  Node* label = plat::AddLabel(scene().root(), "label", "", 40, {0, 0}, {300, 60});
+  Frames(*engine, 2);
+  uint64_t drawn = engine->drawn();
+  label->text->color = plat::Color{1, 0, 0, 1};  // an empty label: no pixel changes
+  scene().MarkDirty();
+  Frames(*engine, 1);
+  EXPECT_EQ(engine->drawn(), drawn);
+  label->text->text = "now";
+  scene().MarkDirty();
+  Frames(*engine, 1);
+  EXPECT_EQ(engine->drawn(), drawn + 1);
+}
+
+// Whatever a frame redraws of the window, the window must end up as a full redraw would
+// draw it: no stale pixels where something moved, shrank, turned, faded or went away.
+TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.windowWidth = 540;  // letter-boxed and scaled, as a real window
+  cfg.windowHeight = 1000;
+  Engine engine(cfg);
+  ASSERT_TRUE(engine.ok());
+  plat::Scene& scene = engine.scene();
+  Node* root = scene.root();
+  Node* back =
+      plat::AddImage(root, "back", nullptr, {0, 0}, {700, 1200}, plat::Color{0.2f, 0.3f, 0.5f, 1});
+  Node* mover =
+      plat::AddImage(root, "mover", nullptr, {-200, 300}, {120, 120}, plat::Color{1, 0, 0, 1});
+  Node* spinner =
+      plat::AddImage(root, "spinner", nullptr, {150, -200}, {200, 60}, plat::Color{0, 1, 0, 1});
+  Node* label = plat::AddLabel(root, "label", "one", 48, {0, 0}, {400, 80});
+  label->text->outline = plat::Color{0, 0, 0, 0.5f};
+  Node* button = plat::AddButton(
+      root, "button", nullptr, {0, -450}, {300, 120}, [] {}, "Press");
+  (void)back;
+  auto compare = [&](const char* step) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> partial = engine.WindowPixels(w, h);
+    engine.ForceRedraw();
+    engine.RunOneFrame(0);  // the same moment, drawn whole
+    std::vector<uint32_t> full = engine.WindowPixels(w, h);
+    ASSERT_FALSE(full.empty());
+    size_t differing = 0;
+    int worst = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+      if (partial[i] == full[i]) continue;
+      ++differing;
+      for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((partial[i] >> sh) & 255) -
+                                         static_cast<int>((full[i] >> sh) & 255)));
+    }
+    EXPECT_EQ(differing, 0u) << "after " << step << ", worst channel difference " << worst;
+  };
+  Frames(engine, 2);
+  scene.tweens().MoveLocal(mover, {200, 100}, 0.3);
+  scene.tweens().RotateZ(spinner, 75, 0.3);
+  Frames(engine, 9);
+  compare("half a move and a turn");
+  Frames(engine, 12);
+  compare("the end of the move");
+  label->text->text = "a longer label";
+  scene.MarkDirty();
+  Frames(engine, 1);
+  compare("a longer text");
+  label->text->text = "two";
+  scene.MarkDirty();
+  Frames(engine, 1);
+  compare("a shorter text");
+  ptest::Down(scene, button->WorldPosition());
+  Frames(engine, 1);
+  compare("a pressed button");
+  ptest::Up(scene, button->WorldPosition());
+  Frames(engine, 1);
+  compare("a released button");
+  mover->SetActive(false);
+  Frames(engine, 1);
+  compare("a hidden node");
+  scene.tweens().AlphaTo(spinner, 0.2f, 0.2);
+  Frames(engine, 6);
+  compare("a fade");
+  // The texts and the button were partial redraws; frames with a turning copy are not.
+  EXPECT_GE(engine.partialDraws(), 4u);
 }
 
 TEST_F(EngineTest, InputDrawsAFrame) {
