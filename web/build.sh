@@ -12,9 +12,10 @@ cd "$(dirname "$0")/.."
 
 BUILD=${FIFTY_WEB_BUILD:-build-web}
 OUT=web/out
-# What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, pngquant
-# re-encodes the pictures, nlohmann-json3-dev is the automation's JSON (headers only).
-TOOLS=(cmake ninja-build fonttools pngquant nlohmann-json3-dev gzip)
+# What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, pngquant and
+# zopfli re-encode the pictures, sox the sounds, nlohmann-json3-dev is the automation's JSON
+# (headers only).
+TOOLS=(cmake ninja-build fonttools pngquant zopfli sox nlohmann-json3-dev gzip)
 
 log() { echo "build: $*" >&2; }
 

@@ -5,9 +5,15 @@ Everything the game loads is kept under the same names; what changes is the weig
 - fonts are cut down to the characters the game can write (printable ASCII, Latin-1, common
   typographic marks, and every other character found in the text sources' string literals);
 - pictures are re-encoded with a palette (pngquant) when that keeps them close to the original,
-  lossless otherwise; the full-screen backgrounds (opaque, soft gradients with faint shapes,
-  drawn at a fixed 720x1280 and smoothed when scaled) are halved first: the fine noise that
-  keeps their gradients from banding would cost the palette more than all the other pictures;
+  lossless otherwise, then deflated again by zopflipng. The shell's art keeps a palette close
+  to the original (its soft gradients band otherwise); the level pictures, flat colours and
+  emoji, take a coarser one, still dithered. Pictures the player compares side by side (the
+  two halves of a find-the-differences level) get one palette between them, so that what is
+  the same in both stays the same. The full-screen backgrounds (opaque, soft gradients with
+  faint shapes, drawn at a fixed 720x1280 and smoothed when scaled) are halved first: the fine
+  noise that keeps their gradients from banding would cost the palette more than all the
+  other pictures;
+- sounds become MS-ADPCM WAV (a quarter of the size; SDL decodes it when it loads them);
 - the app icon and the README files stay out (the browser never loads them).
 Converted files are cached by content, so a rebuild only converts what changed.
 
@@ -17,6 +23,7 @@ Converted files are cached by content, so a rebuild only converts what changed.
 from __future__ import annotations
 
 import argparse
+import concurrent.futures
 import hashlib
 import os
 import re
@@ -24,6 +31,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 
 from PIL import Image
 
@@ -39,12 +47,17 @@ BASE_UNICODES = [
     (0x2212, 0x2212),  # minus sign
 ]
 SKIP_DIRS = {"icon"}
-# pngquant's quality range: a picture that cannot reach the lower bound stays lossless.
+# pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless.
 PNG_QUALITY = "80-98"
+# Level pictures (under this folder): flat colour, text and emoji.
+LEVELS_DIR = "Levels"
+LEVELS_QUALITY = "60-85"
 # An opaque picture at least this large is a screen background.
 BACKGROUND_SIZE = (720, 1280)
+# zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
+ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
-CACHE_VERSION = "1"
+CACHE_VERSION = "2"
 
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -85,18 +98,31 @@ class Cache:
         return os.path.join(self.folder, f"{digest.hexdigest()[:24]}.{kind}")
 
     def convert(self, kind: str, source: str, options: str, make) -> bytes:
-        with open(source, "rb") as f:
-            data = f.read()
-        cached = self.path(kind, data, options)
-        if os.path.exists(cached):
-            with open(cached, "rb") as f:
-                return f.read()
-        result = make(source, data)
-        tmp = cached + f".{os.getpid()}.tmp"
-        with open(tmp, "wb") as f:
-            f.write(result)
-        os.replace(tmp, cached)
-        return result
+        return self.convert_group(kind, [source], options, lambda sources, datas: [
+            make(sources[0], datas[0])])[0]
+
+    def convert_group(self, kind: str, sources: list[str], options: str, make) -> list[bytes]:
+        """Converts files whose results depend on each other; each result is cached under the
+        contents of the whole group and its place in it."""
+        datas = []
+        for source in sources:
+            with open(source, "rb") as f:
+                datas.append(f.read())
+        joined = b"".join(hashlib.sha256(d).digest() for d in datas)
+        cached = [self.path(kind, joined + str(i).encode(), options) for i in range(len(datas))]
+        if all(os.path.exists(c) for c in cached):
+            results = []
+            for c in cached:
+                with open(c, "rb") as f:
+                    results.append(f.read())
+            return results
+        results = make(sources, datas)
+        for c, result in zip(cached, results):
+            tmp = c + f".{os.getpid()}.{threading.get_ident()}.tmp"
+            with open(tmp, "wb") as f:
+                f.write(result)
+            os.replace(tmp, c)
+        return results
 
 
 def subset_font(unicodes: str):
@@ -118,58 +144,181 @@ def background(im: Image.Image) -> bool:
     return im.mode == "RGB" or (im.mode == "RGBA" and im.getchannel("A").getextrema()[0] == 255)
 
 
-def shrink_png(source: str, data: bytes) -> bytes:
-    with Image.open(source) as im:
-        if not background(im):
-            return quantize_png(source, data)
+def shrink_png(quality: str):
+    def make(source: str, data: bytes) -> bytes:
+        try:
+            im = Image.open(source)
+        except OSError as e:
+            print(f"stage_assets: cannot read {source} ({e}); kept as it is", file=sys.stderr)
+            return data
+        with im:
+            if not background(im):
+                return deflate_png(source, quantize_png(source, data, quality))
+            with tempfile.TemporaryDirectory() as tmp:
+                half = os.path.join(tmp, "half.png")
+                im.convert("RGB").resize((im.width // 2, im.height // 2), Image.LANCZOS).save(half)
+                with open(half, "rb") as f:
+                    return deflate_png(source, quantize_png(half, f.read(), quality))
+    return make
+
+
+def shrink_compared_pngs(quality: str):
+    """Pictures shown side by side for comparing: quantised as one strip, so they share one
+    palette and equal pixels stay equal."""
+    def make(sources: list[str], datas: list[bytes]) -> list[bytes]:
+        pictures = [Image.open(s).convert("RGBA") for s in sources]
+        width, height = pictures[0].size
+        strip = Image.new("RGBA", (width, height * len(pictures)))
+        for i, im in enumerate(pictures):
+            strip.paste(im, (0, i * height))
         with tempfile.TemporaryDirectory() as tmp:
-            half = os.path.join(tmp, "half.png")
-            im.convert("RGB").resize((im.width // 2, im.height // 2), Image.LANCZOS).save(half)
-            with open(half, "rb") as f:
-                return quantize_png(half, f.read())
+            path = os.path.join(tmp, "strip.png")
+            strip.save(path)
+            quantized = palette_png(path, sum(len(d) for d in datas), quality)
+            if quantized is None:  # each stays lossless
+                return [deflate_png(s, d) for s, d in zip(sources, datas)]
+            with open(path, "wb") as f:
+                f.write(quantized)
+            results = []
+            with Image.open(path) as shared:
+                transparency = shared.info.get("transparency")
+                for i, source in enumerate(sources):
+                    part = shared.crop((0, i * height, width, (i + 1) * height))
+                    one = os.path.join(tmp, f"{i}.png")
+                    part.save(one, **({"transparency": transparency} if transparency else {}))
+                    results.append(deflate_png(source, read(one)))
+            return results
+    return make
 
 
-def quantize_png(source: str, data: bytes) -> bytes:
+def read(path: str) -> bytes:
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def palette_png(source: str, size: int, quality: str) -> bytes | None:
+    """The picture with a palette, or None when none reaches the quality or is smaller."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "picture.png")
-        r = subprocess.run(["pngquant", f"--quality={PNG_QUALITY}", "--speed=3", "--strip",
+        r = subprocess.run(["pngquant", f"--quality={quality}", "--speed=1", "--strip",
                             "--output", out, "--", source],
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # 99: the quality could not be reached; 98: no smaller. Either way the original stays.
-        if r.returncode == 0 and os.path.getsize(out) < len(data):
-            with open(out, "rb") as f:
-                return f.read()
+        # 99: the quality could not be reached; 98: no smaller.
+        if r.returncode == 0 and os.path.getsize(out) < size:
+            return read(out)
         if r.returncode not in (0, 98, 99):
             print(f"stage_assets: pngquant failed on {source} ({r.returncode}); kept as it is",
                   file=sys.stderr)
-        return data
+        return None
+
+
+def quantize_png(source: str, data: bytes, quality: str) -> bytes:
+    return palette_png(source, len(data), quality) or data
+
+
+def deflate_png(source: str, data: bytes) -> bytes:
+    """The same pixels, deflated again by zopflipng when that is smaller."""
+    with tempfile.TemporaryDirectory() as tmp:
+        before, after = os.path.join(tmp, "in.png"), os.path.join(tmp, "out.png")
+        with open(before, "wb") as f:
+            f.write(data)
+        r = subprocess.run(["zopflipng", "-y", *ZOPFLI_OPTIONS, before, after],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if r.returncode != 0 or not os.path.exists(after):
+            print(f"stage_assets: zopflipng failed on {source} ({r.returncode}); kept as it is",
+                  file=sys.stderr)
+            return data
+        with open(after, "rb") as f:
+            smaller = f.read()
+        return smaller if len(smaller) < len(data) else data
+
+
+def adpcm_wav(source: str, data: bytes) -> bytes:
+    """The sound as MS-ADPCM: 4 bits a sample; SDL's WAV loader decodes it."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "sound.wav")
+        r = subprocess.run(["sox", source, "-e", "ms-adpcm", out],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if r.returncode != 0 or not os.path.exists(out):
+            print(f"stage_assets: sox failed on {source} ({r.stderr.strip()}); kept as it is",
+                  file=sys.stderr)
+            return data
+        with open(out, "rb") as f:
+            return f.read()
+
+
+def compared_groups(files: list[str]) -> list[list[str]]:
+    """Pictures of one folder named <name>_<n>.png with the same size: the halves of a
+    find-the-differences picture."""
+    groups: dict[str, list[str]] = {}
+    for path in files:
+        stem = os.path.splitext(os.path.basename(path))[0]
+        if "_" in stem and stem.rsplit("_", 1)[1].isdigit():
+            groups.setdefault(stem.rsplit("_", 1)[0], []).append(path)
+    found = []
+    for paths in groups.values():
+        if len(paths) < 2:
+            continue
+        sizes = set()
+        for path in paths:
+            try:
+                with Image.open(path) as im:
+                    sizes.add(im.size)
+            except OSError:  # reported where the picture itself is converted
+                sizes.add(None)
+        if len(sizes) == 1 and None not in sizes:
+            found.append(sorted(paths))
+    return found
+
+
+def picture_quality(rel: str) -> str:
+    return LEVELS_QUALITY if rel.split(os.sep)[0] == LEVELS_DIR else PNG_QUALITY
 
 
 def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tuple[int, int]]:
     unicodes = unicode_ranges(text_characters(texts))
-    wanted: dict[str, bytes] = {}
-    sizes: dict[str, tuple[int, int]] = {}
+    jobs = []  # (relative paths, function returning their contents)
     for root, dirs, files in os.walk(assets):
         rel_root = os.path.relpath(root, assets)
         dirs[:] = sorted(d for d in dirs
                          if not d.startswith(".") and not (rel_root == "." and d in SKIP_DIRS))
-        for name in sorted(files):
-            if name.startswith(".") or name.endswith(".md"):
-                continue
+        names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md"))
+        rel = {n: os.path.normpath(os.path.join(rel_root, n)) for n in names}
+        pictures = [os.path.join(root, n) for n in names if n.endswith(".png")]
+        grouped = set()
+        for group in compared_groups(pictures):
+            grouped.update(group)
+            quality = picture_quality(rel[os.path.basename(group[0])])
+            jobs.append(([rel[os.path.basename(p)] for p in group],
+                         lambda g=group, q=quality: cache.convert_group(
+                             "png", g, f"compared {q} {ZOPFLI_OPTIONS}", shrink_compared_pngs(q))))
+        for name in names:
             source = os.path.join(root, name)
-            rel = os.path.normpath(os.path.join(rel_root, name))
+            if source in grouped:
+                continue
             if name.endswith(".ttf"):
-                data = cache.convert("ttf", source, unicodes, subset_font(unicodes))
+                make = lambda s=source: cache.convert("ttf", s, unicodes, subset_font(unicodes))
             elif name.endswith(".png"):
-                data = cache.convert("png", source, f"{PNG_QUALITY} {BACKGROUND_SIZE}",
-                                     shrink_png)
+                q = picture_quality(rel[name])
+                make = lambda s=source, q=q: cache.convert(
+                    "png", s, f"{q} {BACKGROUND_SIZE} {ZOPFLI_OPTIONS}", shrink_png(q))
+            elif name.endswith(".wav"):
+                make = lambda s=source: cache.convert("wav", s, "ms-adpcm", adpcm_wav)
             else:
-                with open(source, "rb") as f:
-                    data = f.read()
-            wanted[rel] = data
-            kind = os.path.splitext(name)[1] or name
+                make = lambda s=source: read(s)
+            jobs.append(([rel[name]], lambda m=make: [m()]))
+    # The converters are other programs: run as many at once as there are cores.
+    with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        results = list(pool.map(lambda job: job[1](), jobs))
+    wanted: dict[str, bytes] = {}
+    sizes: dict[str, tuple[int, int]] = {}
+    for (rels, _), datas in zip(jobs, results):
+        for rel_path, data in zip(rels, datas):
+            wanted[rel_path] = data
+            kind = os.path.splitext(rel_path)[1] or rel_path
             before, after = sizes.get(kind, (0, 0))
-            sizes[kind] = (before + os.path.getsize(source), after + len(data))
+            sizes[kind] = (before + os.path.getsize(os.path.join(assets, rel_path)),
+                           after + len(data))
     write_tree(out, wanted)
     return sizes
 
@@ -204,7 +353,7 @@ def main(argv: list[str] | None = None) -> int:
     parser.add_argument("--cache", required=True)
     parser.add_argument("--texts", nargs="*", default=[])
     args = parser.parse_args(argv)
-    for tool in ("pyftsubset", "pngquant"):
+    for tool in ("pyftsubset", "pngquant", "zopflipng", "sox"):
         if not shutil.which(tool):
             print(f"stage_assets: {tool} is missing (web/build.sh installs it)", file=sys.stderr)
             return 1
