@@ -30,3 +30,13 @@ target_link_options(fifty PRIVATE
   "SHELL:--preload-file ${FIFTY_WEB_ASSETS}@/assets"
   # For the browser test: fifty_state() through ccall, the save folder through FS
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS")
+
+# emcc's own pass runs binaryen at -O2 (-Oz there made the gzip larger); a size pass after it on
+# the finished wasm saves another 1.3 % gzip. Memory below 1024 holds nothing (emcc's data
+# starts there), which lets it fold more addresses.
+find_program(FIFTY_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET fifty POST_BUILD
+  COMMAND ${FIFTY_WASM_OPT} --mvp-features --enable-mutable-globals -Oz --low-memory-unused
+          "$<TARGET_FILE_DIR:fifty>/fifty.wasm" -o "$<TARGET_FILE_DIR:fifty>/fifty.wasm"
+  COMMENT "Optimising fifty.wasm for size"
+  VERBATIM)
