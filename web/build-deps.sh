@@ -339,9 +339,10 @@ build_sdl2() {
 
 build_freetype() {
     # Only the TrueType driver and both rasterisers (TTF_RenderText_Solid is mono): the game
-    # ships TrueType fonts only, the CFF and PostScript modules would be dead weight.
+    # ships TrueType fonts only, the CFF and PostScript modules would be dead weight. No
+    # auto-hinter either: the fonts carry their own hinting, which FreeType prefers at
+    # SDL_ttf's normal hinting.
     cat >"$(srcdir freetype)/include/freetype/config/ftmodule.h" <<'EOF'
-FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
 FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
@@ -356,8 +357,7 @@ EOF
         FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
         TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF TT_CONFIG_CMAP_FORMAT_0 \
         TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 \
-        TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14 \
-        AF_CONFIG_OPTION_CJK AF_CONFIG_OPTION_INDIC; do
+        TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
         sed -i "s|^#define $opt\\b.*|/* $opt left out for the browser */|" \
             "$(srcdir freetype)/include/freetype/config/ftoption.h"
     done

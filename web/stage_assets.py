@@ -57,7 +57,7 @@ BACKGROUND_SIZE = (720, 1280)
 # zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
 ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
-CACHE_VERSION = "2"
+CACHE_VERSION = "3"
 
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -130,8 +130,10 @@ def subset_font(unicodes: str):
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "font.ttf")
             # Hinting stays: SDL_ttf renders the subset exactly as the desktop renders the font.
-            subprocess.run(["pyftsubset", source, f"--unicodes={unicodes}", "--layout-features=kern",
-                            "--notdef-outline", "--name-IDs=*", f"--output-file={out}"],
+            # The browser's SDL_ttf has no HarfBuzz and reads no OpenType layout tables.
+            subprocess.run(["pyftsubset", source, f"--unicodes={unicodes}", "--layout-features=",
+                            "--drop-tables+=GDEF,GPOS,GSUB,MATH", "--notdef-outline",
+                            "--name-IDs=*", f"--output-file={out}"],
                            check=True, stderr=subprocess.DEVNULL)
             with open(out, "rb") as f:
                 return f.read()
