@@ -122,10 +122,10 @@ write_probe() {
 import os, re, shutil, subprocess, sys, tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-spec, out = sys.argv[1], sys.argv[2]
+checks, out = sys.argv[1], sys.argv[2]
 flags = sys.argv[3:]
 headers, groups = [], {}
-for line in open(spec):
+for line in open(checks):
     f = line.split()
     if not f:
         continue
