@@ -228,7 +228,7 @@ PY
 }
 
 # The libc checks of SDL2 2.26's CMakeLists.txt, with the headers each one includes.
-sdl2_check_spec() {
+sdl2_check_list() {
     local stdc="stddef.h;stdarg.h;stdlib.h;string.h;stdio.h;wchar.h;float.h" h f u
     for h in ctype.h float.h iconv.h inttypes.h limits.h malloc.h math.h memory.h signal.h \
         stdarg.h stddef.h stdint.h stdio.h stdlib.h string.h strings.h sys/types.h wchar.h \
@@ -318,7 +318,7 @@ cmake_lib() {
 
 build_sdl2() {
     write_probe "$WORK/tools/probe.py"
-    sdl2_check_spec >"$WORK/tools/sdl2-checks.txt"
+    sdl2_check_list >"$WORK/tools/sdl2-checks.txt"
     /usr/bin/python3 "$WORK/tools/probe.py" "$WORK/tools/sdl2-checks.txt" \
         "$WORK/tools/sdl2-checks.cmake" -D_GNU_SOURCE=1
     # The game uses video, events (touch, mouse, keys), audio, timers, files and the
@@ -500,7 +500,7 @@ HASH=$({
     echo "$VERSIONS"
     echo "emscripten $EMSCRIPTEN"
     echo "$OPT_SIZE $OPT_SPEED"
-    declare -f write_probe sdl2_check_spec write_toolchain cmake_lib "${BUILD_STEPS[@]}" \
+    declare -f write_probe sdl2_check_list write_toolchain cmake_lib "${BUILD_STEPS[@]}" \
         add_target_aliases
 } | sha256sum | cut -c1-16)
 PREFIX=$CACHE/prefix-$HASH
