@@ -19,27 +19,8 @@ TOOLS=(cmake ninja-build fonttools pngquant zopfli sox nlohmann-json3-dev gzip)
 
 log() { echo "build: $*" >&2; }
 
-as_root() {
-    if [ "$(id -u)" = 0 ]; then
-        "$@"
-    else
-        sudo "$@"
-    fi
-}
-
-install_tools() {
-    local missing=() installed p
-    installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${TOOLS[@]}" 2>/dev/null |
-        awk '$NF == "installed" { print $1 }' || true)
-    for p in "${TOOLS[@]}"; do
-        grep -qx "$p" <<<"$installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} = 0 ] && return
-    log "installing ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >&2
-}
+# shellcheck source=web/install-tools.sh
+source web/install-tools.sh
 
 T0=$SECONDS
 install_tools
