@@ -97,6 +97,18 @@ struct Game {
   shell::ShellScene shell;
 };
 
+// A quiet game on the level list with all fifty buttons, for the level-list benchmarks.
+struct OnLevelList {
+  QuietLog quiet;
+  TempDir dir;
+  Game game{dir.path()};
+  bool Ready(benchmark::State& state) {
+    if (game.OpenLevelList()) return true;
+    state.SkipWithError("the level list did not fill");
+    return false;
+  }
+};
+
 // Peak resident memory of this process once one game has started and drawn a frame.
 // Registered first so that the figure is not that of the other benchmarks' games.
 void BM_PeakRssAfterStartup(benchmark::State& state) {
@@ -157,13 +169,9 @@ BENCHMARK(BM_StartupToFirstFrame)
 
 // The level list with its fifty buttons, drawn every frame (as while the window is dragged).
 void BM_LevelListFrameDrawn(benchmark::State& state) {
-  QuietLog quiet;
-  TempDir dir;
-  Game g(dir.path());
-  if (!g.OpenLevelList()) {
-    state.SkipWithError("the level list did not fill");
-    return;
-  }
+  OnLevelList list;
+  if (!list.Ready(state)) return;
+  Game& g = list.game;
   uint64_t drawn0 = g.engine->drawn();
   for (auto _ : state) {
     g.engine->ForceRedraw();
@@ -178,13 +186,9 @@ BENCHMARK(BM_LevelListFrameDrawn)->Unit(benchmark::kMicrosecond);
 // The level list while a finger presses and releases a level button: the frames a player
 // makes there. A software window redraws only the button, not the screen.
 void BM_LevelListFramePressedButton(benchmark::State& state) {
-  QuietLog quiet;
-  TempDir dir;
-  Game g(dir.path());
-  if (!g.OpenLevelList()) {
-    state.SkipWithError("the level list did not fill");
-    return;
-  }
+  OnLevelList list;
+  if (!list.Ready(state)) return;
+  Game& g = list.game;
   plat::Node* button = g.engine->scene().Find("Canvas/Game/levelScene/LevelContain/level20");
   if (!button) {
     state.SkipWithError("no level button 20");
@@ -213,13 +217,9 @@ BENCHMARK(BM_LevelListFramePressedButton)->Unit(benchmark::kMicrosecond);
 
 // The same frame with nothing to draw: game logic only.
 void BM_LevelListFrameLogic(benchmark::State& state) {
-  QuietLog quiet;
-  TempDir dir;
-  Game g(dir.path());
-  if (!g.OpenLevelList()) {
-    state.SkipWithError("the level list did not fill");
-    return;
-  }
+  OnLevelList list;
+  if (!list.Ready(state)) return;
+  Game& g = list.game;
   uint64_t drawn0 = g.engine->drawn();
   for (auto _ : state) g.engine->RunOneFrame(plat::kFixedStep);
   state.counters["drawn_per_frame"] =
