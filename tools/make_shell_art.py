@@ -623,8 +623,11 @@ def contact_sheet(path):
 
 
 def main():
-    save(bg_home(), UI, "bg_home.png")
-    save(bg_game(), UI, "bg_game.png")
+    # The backgrounds are soft, and the game stretches them over the canvas with linear
+    # filtering: at half size they look the same and decode in a quarter of the time, which
+    # is most of the first frame.
+    save(bg_home().resize((360, 640), Image.LANCZOS), UI, "bg_home.png")
+    save(bg_game().resize((360, 640), Image.LANCZOS), UI, "bg_game.png")
     save(logo(), UI, "logo.png")
     for name, colour in (("green", GREEN), ("blue", BLUE), ("orange", ORANGE)):
         save(pill_button(360, 130, colour), UI, f"btn_{name}.png")
