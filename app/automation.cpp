@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/resources.h"
+#include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/sound_control.h"
 #include "shell/uis.h"
@@ -29,10 +30,6 @@ bool ToFloat(const std::string& s, float& out) {
 bool ToLong(const std::string& s, long& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
-
-void Shown(plat::Node* n, bool on) {
-  if (n) n->SetActive(on);
 }
 
 int ToByte(float v) {
@@ -206,9 +203,9 @@ std::string Automation::Execute(const std::string& line, bool& quit) {
       return Error("level needs a level number from 1 to 50");
     shell::UIs* uis = game_.uis;
     // As if the player had walked there: off the home screen, past any panel, then the button.
-    Shown(uis->homeScene.get(), false);
-    Shown(uis->backBt.get(), true);
-    Shown(uis->resultP.get(), false);
+    plat::SetShown(uis->homeScene, false);
+    plat::SetShown(uis->backBt, true);
+    plat::SetShown(uis->resultP, false);
     game_.gameControl->CreateLevelBoard();
     game_.gameControl->soundControl->ClickSound();
     game_.gameControl->ShowGame(static_cast<int>(n) - 1);
