@@ -1,0 +1,58 @@
+// How a puzzle kind plugs into the shell. Each kind describes itself once, in its own folder, as
+// a PuzzleKind; the game is built from a list of them. Puzzles talk back to the shell only
+// through PuzzleHost.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/node.h"
+#include "shell/level_record.h"
+
+namespace shell {
+
+// What a puzzle may ask of the shell. The game controller implements it.
+class PuzzleHost {
+ public:
+  virtual ~PuzzleHost() = default;
+  // Answers: a right one (interstitial when loaded, then the win sequence), a wrong one (the
+  // wrong mark) and hiding the wrong mark at once.
+  virtual void RightStat() = 0;
+  virtual void WrongStat() = 0;
+  virtual void HideWrong() = 0;
+  // For a kind that shows its own win (the brick breaker): progress saved and the level button
+  // turned green, then the result panel.
+  virtual void MarkSolved() = 0;
+  virtual void ShowResultPanel() = 0;
+  // The four sound effects.
+  virtual void ClickSound() = 0;
+  virtual void CorrectSound() = 0;
+  virtual void BallContactSound() = 0;
+  virtual void WinSound() = 0;
+  // The game screen's hint button.
+  virtual void SetHintShown(bool shown) = 0;
+  // A settings value, saved at once.
+  virtual void SaveSetting(const std::string& key, int value) = 0;
+};
+
+// What building a kind's panel gives back to the shell.
+struct KindHooks {
+  // Configures the panel from a level record; throws RecordError (or std::out_of_range) on a
+  // bad field, which stops the level's set-up with one log line.
+  std::function<void(const LevelRecord& record)> setUp;
+  // The rewarded video's pay-out on this kind's open level; empty when the kind has no hint.
+  std::function<void()> showHint;
+};
+
+struct PuzzleKind {
+  int type = -1;          // field 0 of its records, 0 to 10
+  std::string panelName;  // the panel's node name under Canvas/Game/gameScene/types
+  bool hasHint = false;   // the hint button is shown on its levels
+  // Builds the kind's components into its (empty, hidden) full-canvas panel. Called once, while
+  // the scene is built.
+  std::function<KindHooks(plat::Node* panel, PuzzleHost& host)> build;
+  // Puts the kind's class-wide fields back to their initial values; runs at scene teardown.
+  std::function<void()> resetStatics;
+};
+
+}  // namespace shell
