@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 
 #include "platform/log.h"
@@ -57,26 +59,67 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
 constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
 void fifty_persist_storage() {}
 #endif
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+const char* VfsName(const std::string& vfs) {
+  return vfs.empty() ? nullptr : vfs.c_str();
+}
+
+// A key as it may be shown in a log line: control bytes would break the line.
+std::string Printable(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+  return out;
+}
+
+// The path as a file: URI, every byte that could mean something there percent-encoded.
+std::string FileUri(const std::string& path) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
 }  // namespace
 
-SettingsStore::SettingsStore(const std::string& dir) {
+SettingsStore::SettingsStore(const std::string& dir, const std::string& vfs) : vfs_(vfs) {
   if (dir.empty()) return;
   std::error_code ec;
   fs::create_directories(dir, ec);
   path_ = (fs::path(dir) / FileName()).string();
-  if (Open() && Load()) return;
-  std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-  if (why == "not an error") why = "failed the integrity check";
+  OpenResult r = OpenForWriting(values_);
+  if (r == OpenResult::kOk) return;
   Close();
-  // No file means the folder itself is out of reach: nothing to move aside, nothing to retry.
-  if (fs::exists(path_, ec)) {
-    MoveAside(why);
-    values_.clear();
-    if (Open() && Load()) return;
-    Close();
-  }
   values_.clear();
-  Log("settings: cannot create " + path_ + ", progress of this run will not be kept");
+  if (r == OpenResult::kDamaged) {
+    MoveAside(lastError_);
+    if (OpenForWriting(values_) == OpenResult::kOk) return;
+    Close();
+    values_.clear();
+  }
+  // Not damaged, only out of reach for writing (a full disk, a read-only folder): what it
+  // holds is still the player's progress.
+  saidUnsaved_ = true;
+  if (fs::exists(path_, ec) && ReadOnlyLoad()) {
+    Log("settings: " + path_ + " cannot be written (" + lastError_ +
+        "); progress is read from it but not saved until it can be");
+  } else {
+    values_.clear();
+    Log("settings: cannot create " + path_ + " (" + lastError_ +
+        "), progress of this run will not be kept");
+  }
 }
 
 SettingsStore::~SettingsStore() {
@@ -88,34 +131,135 @@ void SettingsStore::Close() {
   db_ = nullptr;
 }
 
-bool SettingsStore::Open() {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
-    return false;
+SettingsStore::OpenResult SettingsStore::Classify(sqlite3* db, int rc) {
+  int primary = rc & 0xff;
+  lastError_ = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  if (lastError_ == "not an error") lastError_ = sqlite3_errstr(rc);
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? OpenResult::kDamaged
+                                                               : OpenResult::kUnavailable;
+}
+
+SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, int>& loaded) {
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           VfsName(vfs_));
+  if (rc != SQLITE_OK) return Classify(db_, rc);
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    lastError_ = "the file is read-only";
+    return OpenResult::kUnavailable;
+  }
   sqlite3_busy_timeout(db_, 2000);
   // The file opens even when it is garbage: the damage shows at the first statement.
   sqlite3_stmt* st = nullptr;
-  bool ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc != SQLITE_OK) return Classify(db_, rc);
+  rc = sqlite3_step(st);
+  bool intact = rc == SQLITE_ROW &&
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
   sqlite3_finalize(st);
-  if (!ok) return false;
-  return Exec(db_, kJournalMode) && Exec(db_, "PRAGMA synchronous=FULL") &&
-         Exec(db_,
-              "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+  if (rc != SQLITE_ROW) return Classify(db_, rc);
+  if (!intact) {
+    lastError_ = "failed the integrity check";
+    return OpenResult::kDamaged;
+  }
+  for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL", kCreateTable}) {
+    rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Classify(db_, rc);
+  }
+  OpenResult r = Load(db_, loaded);
+  return r == OpenResult::kOk ? EnsureWritableSchema(loaded) : r;
 }
 
-bool SettingsStore::Load() {
+SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string, int>& out) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK)
-    return false;
-  int rc;
+  int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    OpenResult r = Classify(db, rc);
+    // A table without the columns the game keeps can be neither read nor repaired.
+    return (rc & 0xff) == SQLITE_ERROR ? OpenResult::kDamaged : r;
+  }
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     auto k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (k) values_[k] = sqlite3_column_int(st, 1);
+    if (!k) continue;
+    sqlite3_int64 v = sqlite3_column_int64(st, 1);
+    // Only whole numbers in range count: "1.9" or 2^32 + 1 must not read as a solved level.
+    if (sqlite3_column_type(st, 1) == SQLITE_INTEGER && v >= INT_MIN && v <= INT_MAX) {
+      out[k] = static_cast<int>(v);
+    } else {
+      out.erase(k);
+      Log("settings: the value stored under \"" + Printable(k) +
+          "\" is not a whole number the game uses; it counts as absent");
+    }
   }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  return rc == SQLITE_DONE ? OpenResult::kOk : Classify(db, rc);
+}
+
+// A settings table without its key constraint, or a view, reads but can never be saved to:
+// its values move into a table the game can write, and the old table is kept beside it.
+SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
+    const std::map<std::string, int>& loaded) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr);
+  sqlite3_finalize(st);
+  if (rc == SQLITE_OK) return OpenResult::kOk;
+  bool isView = false;
+  if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'settings'", -1, &st,
+                         nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    isView = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "view";
+  sqlite3_finalize(st);
+  std::string kept = "settings_unkeyed";
+  for (int n = 2;; ++n) {
+    bool taken = false;
+    std::string q = "SELECT 1 FROM sqlite_master WHERE name = ?1";
+    if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, kept.c_str(), -1, SQLITE_TRANSIENT);
+      taken = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    if (!taken) break;
+    kept = "settings_unkeyed_" + std::to_string(n);
+  }
+  // `kept` is made here from letters, digits and '_' only.
+  std::string moveOld = isView ? "DROP VIEW settings" : "ALTER TABLE settings RENAME TO " + kept;
+  bool ok = Exec(db_, "BEGIN IMMEDIATE") && Exec(db_, moveOld.c_str()) && Exec(db_, kCreateTable);
+  ok = ok && sqlite3_prepare_v2(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2)", -1, &st,
+                                nullptr) == SQLITE_OK;
+  for (auto it = loaded.begin(); ok && it != loaded.end(); ++it) {
+    sqlite3_bind_text(st, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(st, 2, it->second);
+    ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  ok = ok && Exec(db_, "COMMIT");
+  if (!ok) {
+    OpenResult r = Classify(db_, sqlite3_errcode(db_));
+    Exec(db_, "ROLLBACK");
+    return r == OpenResult::kDamaged ? r : OpenResult::kUnavailable;
+  }
+  Log("settings: " + path_ + " kept its values in a form the game cannot save to; its " +
+      std::to_string(loaded.size()) + " values now live in a new table" +
+      (isView ? "" : " (the old one is kept as " + kept + ")"));
+  return OpenResult::kOk;
+}
+
+bool SettingsStore::ReadOnlyLoad() {
+  // Plainly read-only first, which still sees the latest saves in the write-ahead log; when
+  // even that needs a write (a log's shared-memory file in a read-only folder), the file alone.
+  for (const std::string& uri : {FileUri(path_) + "?mode=ro", FileUri(path_) + "?immutable=1"}) {
+    sqlite3* ro = nullptr;
+    int rc =
+        sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(vfs_));
+    std::map<std::string, int> loaded;
+    bool ok = rc == SQLITE_OK && Load(ro, loaded) == OpenResult::kOk;
+    sqlite3_close(ro);
+    if (ok) {
+      values_ = std::move(loaded);
+      return true;
+    }
+  }
+  return false;
 }
 
 void SettingsStore::MoveAside(const std::string& why) {
@@ -150,13 +294,17 @@ void SettingsStore::Set(const std::string& key, int value) {
 
 bool SettingsStore::Save() {
   if (dirty_.empty()) return true;
-  if (!db_) return false;
+  if (!db_) {
+    // Out of reach at open or since: try again, keeping what this run changed.
+    std::map<std::string, int> onDisk;
+    if (path_.empty() || OpenForWriting(onDisk) != OpenResult::kOk) {
+      Close();
+      return false;
+    }
+  }
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   sqlite3_stmt* st = nullptr;
-  ok = ok && sqlite3_prepare_v2(db_,
-                                "INSERT INTO settings(key, value) VALUES(?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &st, nullptr) == SQLITE_OK;
+  ok = ok && sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     sqlite3_bind_text(st, 1, it->c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int(st, 2, values_[*it]);
@@ -166,10 +314,15 @@ bool SettingsStore::Save() {
   sqlite3_finalize(st);
   ok = ok && Exec(db_, "COMMIT");
   if (!ok) {
-    Log(std::string("settings: saving failed (") + sqlite3_errmsg(db_) + "), will retry");
+    if (!saidUnsaved_)
+      Log(std::string("settings: saving failed (") + sqlite3_errmsg(db_) +
+          "); progress is kept and saved as soon as it can be");
+    saidUnsaved_ = true;
     Exec(db_, "ROLLBACK");
     return false;
   }
+  if (saidUnsaved_) Log("settings: progress is being saved again");
+  saidUnsaved_ = false;
   dirty_.clear();
   fifty_persist_storage();
   return true;

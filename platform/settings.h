@@ -1,6 +1,8 @@
 // Persistent integers under text keys, in an SQLite file. Set() changes the value in memory;
-// Save() writes every changed value in one durable transaction. A store that cannot be opened
-// or read is moved aside (kept, renamed) and replaced by an empty one.
+// Save() writes every changed value in one durable transaction. Only a file that is really
+// damaged (not a database, or failing the integrity check) is moved aside (kept, renamed) and
+// replaced by an empty one. A store that can be read but not written (a full disk, a read-only
+// folder) is read and used; saving is tried again at every save until it works.
 #pragma once
 
 #include <map>
@@ -13,8 +15,9 @@ namespace plat {
 
 class SettingsStore {
  public:
-  // dir empty: memory only (nothing persists).
-  explicit SettingsStore(const std::string& dir);
+  // dir empty: memory only (nothing persists). vfs: the SQLite VFS to use (empty: the
+  // default; tests pass one that injects faults).
+  explicit SettingsStore(const std::string& dir, const std::string& vfs = "");
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
 
@@ -27,18 +30,28 @@ class SettingsStore {
   const std::string& path() const { return path_; }
   // Where a broken store was moved, if that happened at open.
   const std::string& movedAside() const { return movedAside_; }
+  // False while the file can be read but not written: changes wait in memory.
+  bool writable() const { return db_ != nullptr; }
 
   static std::string FileName() { return "settings.db"; }
 
  private:
-  bool Open();
-  bool Load();
+  enum class OpenResult { kOk, kDamaged, kUnavailable };
+  // Opens db_ for writing and reads the file's values into `loaded`.
+  OpenResult OpenForWriting(std::map<std::string, int>& loaded);
+  OpenResult Classify(sqlite3* db, int rc);
+  bool ReadOnlyLoad();
+  OpenResult Load(sqlite3* db, std::map<std::string, int>& out);
+  OpenResult EnsureWritableSchema(const std::map<std::string, int>& loaded);
   void Close();
   void MoveAside(const std::string& why);
 
   std::string path_;
   std::string movedAside_;
-  sqlite3* db_ = nullptr;
+  std::string vfs_;
+  sqlite3* db_ = nullptr;  // open for writing; null while the file cannot be written
+  std::string lastError_;
+  bool saidUnsaved_ = false;  // the one line saying progress is not being saved
   std::map<std::string, int> values_;
   std::set<std::string> dirty_;
 };

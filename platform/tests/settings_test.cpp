@@ -285,4 +285,236 @@ TEST(Settings, AFolderThatCannotBeMadeDoesNotCrashAndSaysSoOnce) {
   EXPECT_NE(logs.All().find("file/settings"), std::string::npos) << logs.All();
 }
 
+// A file system under SQLite that fails the way a full disk or a read-only folder does, so the
+// store's handling of them is tested without either (the tests often run as root, who can
+// write anywhere).
+class FaultVfs {
+ public:
+  enum Mode { kNone, kFull, kReadOnly };
+  static inline Mode mode = kNone;
+  static const char* Name() {
+    Register();
+    return "fifty-fault";
+  }
+
+ private:
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static inline sqlite3_vfs* real_ = nullptr;
+  static inline sqlite3_vfs vfs_;
+  static inline sqlite3_io_methods io_;
+
+  static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+  static void Register() {
+    if (real_) return;
+    real_ = sqlite3_vfs_find(nullptr);
+    vfs_ = *real_;
+    vfs_.zName = "fifty-fault";
+    vfs_.pNext = nullptr;
+    vfs_.szOsFile = static_cast<int>(sizeof(File)) + real_->szOsFile;
+    vfs_.xOpen = Open;
+    vfs_.xDelete = [](sqlite3_vfs*, const char* name, int sync) {
+      return mode == kReadOnly ? SQLITE_IOERR_DELETE : real_->xDelete(real_, name, sync);
+    };
+    io_ = {};
+    io_.iVersion = 2;  // no memory mapping
+    io_.xClose = [](sqlite3_file* f) {
+      sqlite3_file* r = Real(f);
+      return r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    };
+    io_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+      return Real(f)->pMethods->xRead(Real(f), b, n, o);
+    };
+    io_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      return mode == kFull ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+    };
+    io_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+      return mode == kFull ? SQLITE_FULL : Real(f)->pMethods->xTruncate(Real(f), size);
+    };
+    io_.xSync = [](sqlite3_file* f, int fl) { return Real(f)->pMethods->xSync(Real(f), fl); };
+    io_.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
+      return Real(f)->pMethods->xFileSize(Real(f), s);
+    };
+    io_.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+    io_.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+    io_.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+      return Real(f)->pMethods->xCheckReservedLock(Real(f), r);
+    };
+    io_.xFileControl = [](sqlite3_file* f, int op, void* a) {
+      return Real(f)->pMethods->xFileControl(Real(f), op, a);
+    };
+    io_.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+    io_.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+    };
+    // The shared-memory file of the write-ahead log needs room (a full disk) or a writable
+    // folder (a read-only one).
+    io_.xShmMap = [](sqlite3_file* f, int pg, int sz, int extend, void volatile** p) {
+      if (mode == kFull) return SQLITE_IOERR_SHMSIZE;
+      if (mode == kReadOnly) return SQLITE_READONLY_CANTINIT;
+      return Real(f)->pMethods->xShmMap(Real(f), pg, sz, extend, p);
+    };
+    io_.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+      return Real(f)->pMethods->xShmLock(Real(f), o, n, fl);
+    };
+    io_.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+    io_.xShmUnmap = [](sqlite3_file* f, int del) {
+      return Real(f)->pMethods->xShmUnmap(Real(f), del);
+    };
+    sqlite3_vfs_register(&vfs_, 0);
+  }
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* out) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->real->pMethods = nullptr;
+    f->pMethods = nullptr;
+    if (mode == kReadOnly && (flags & (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE))) {
+      // What the real file system does in a read-only folder: the database itself opens for
+      // reading, nothing else opens at all.
+      if (!(flags & SQLITE_OPEN_MAIN_DB) || !name || !fs::exists(name)) return SQLITE_CANTOPEN;
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    int rc = real_->xOpen(real_, name, file->real, flags, out);
+    if (rc == SQLITE_OK) f->pMethods = &io_;
+    return rc;
+  }
+};
+
+// Restores the healthy file system when a test ends.
+struct FaultScope {
+  explicit FaultScope(FaultVfs::Mode m) { FaultVfs::mode = m; }
+  ~FaultScope() { FaultVfs::mode = FaultVfs::kNone; }
+};
+
+void SaveProgress(const TempDir& dir, const std::map<std::string, int>& values) {
+  SettingsStore s(dir.path(), FaultVfs::Name());
+  for (auto& [k, v] : values) s.Set(k, v);
+  ASSERT_TRUE(s.Save());
+}
+
+struct UnwritableCase {
+  const char* name;
+  FaultVfs::Mode mode;
+};
+
+class UnwritableStore : public ::testing::TestWithParam<UnwritableCase> {};
+
+// A valid store that cannot be written is the player's progress all the same: it is read and
+// used, never set aside, said once, and saved once it can be.
+TEST_P(UnwritableStore, IsReadAndUsedAndSavedWhenItCanBe) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}, {"stat2", 1}, {"soundState", 1}});
+  LogCapture logs;
+  {
+    FaultScope fault(GetParam().mode);
+    SettingsStore s(dir.path(), FaultVfs::Name());
+    EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}, {"soundState", 1}}));
+    EXPECT_TRUE(s.movedAside().empty());
+    EXPECT_FALSE(s.writable());
+    s.Set("stat3", 1);
+    EXPECT_FALSE(s.Save());
+    s.Set("stat4", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(s.Get("stat3"), 1) << "the run goes on with what it changed";
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+    EXPECT_NE(logs.lines[0].find("not saved"), std::string::npos) << logs.lines[0];
+    // The disk has room again (or the folder is writable): the next save keeps everything.
+    FaultVfs::mode = FaultVfs::kNone;
+    s.Set("stat5", 1);
+    EXPECT_TRUE(s.Save());
+    EXPECT_TRUE(s.writable());
+  }
+  EXPECT_TRUE(BrokenCopies(dir).empty());
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.all(), (std::map<std::string, int>{{"stat1", 1},
+                                                     {"stat2", 1},
+                                                     {"stat3", 1},
+                                                     {"stat4", 1},
+                                                     {"stat5", 1},
+                                                     {"soundState", 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnwritableStore,
+                         ::testing::Values(UnwritableCase{"full_disk", FaultVfs::kFull},
+                                           UnwritableCase{"read_only_folder", FaultVfs::kReadOnly}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, NoStoreYetOnAFullDiskSetsNothingAside) {
+  TempDir dir;
+  LogCapture logs;
+  {
+    FaultScope fault(FaultVfs::kFull);
+    SettingsStore s(dir.path(), FaultVfs::Name());
+    EXPECT_TRUE(s.all().empty());
+    s.Set("stat1", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_TRUE(s.movedAside().empty());
+  }
+  EXPECT_TRUE(BrokenCopies(dir).empty());
+  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+  // Once there is room, a new run starts on a working store.
+  SettingsStore s(dir.path());
+  s.Set("stat1", 1);
+  EXPECT_TRUE(s.Save());
+  EXPECT_TRUE(BrokenCopies(dir).empty());
+}
+
+// Settings tables the game can read but not save to: the values move into one it can.
+TEST(Settings, ATableWithoutItsKeyOrAViewIsMigratedWithItsValues) {
+  for (const char* schema :
+       {"CREATE TABLE settings(key TEXT, value INTEGER);"
+        "INSERT INTO settings VALUES('stat1', 1), ('stat9', 1), ('rate', 1);",
+        "CREATE TABLE real_values(k TEXT, v INTEGER);"
+        "INSERT INTO real_values VALUES('stat1', 1), ('stat9', 1), ('rate', 1);"
+        "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;"}) {
+    SCOPED_TRACE(schema);
+    TempDir dir;
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    LogCapture logs;
+    {
+      SettingsStore s(dir.path());
+      EXPECT_EQ(s.all(), (std::map<std::string, int>{{"rate", 1}, {"stat1", 1}, {"stat9", 1}}));
+      s.Set("stat2", 1);
+      EXPECT_TRUE(s.Save());
+      s.Set("stat2", 1);
+      EXPECT_TRUE(s.Save()) << "a second save of the same key works too";
+    }
+    EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+    SettingsStore again(dir.path());
+    EXPECT_EQ(again.all(),
+              (std::map<std::string, int>{{"rate", 1}, {"stat1", 1}, {"stat2", 1}, {"stat9", 1}}));
+    EXPECT_EQ(logs.lines.size(), 1u) << "said once, not on every run: " << logs.All();
+  }
+}
+
+TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
+  TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                           "INSERT INTO settings VALUES('stat1', 1), ('stat2', '1.9'),"
+                           "('stat3', 1.9), ('stat4', 4294967297), ('stat5', x'01'),"
+                           "('stat6', 'yes'), ('stat7', -1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture logs;
+  SettingsStore s(dir.path());
+  EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat7", -1}}));
+  ASSERT_EQ(logs.lines.size(), 5u) << logs.All();
+  for (const char* key : {"stat2", "stat3", "stat4", "stat5", "stat6"})
+    EXPECT_NE(logs.All().find(std::string("\"") + key + "\""), std::string::npos) << key;
+  EXPECT_TRUE(s.movedAside().empty());
+}
+
 }  // namespace
