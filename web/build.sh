@@ -12,10 +12,10 @@ cd "$(dirname "$0")/.."
 
 BUILD=${FIFTY_WEB_BUILD:-build-web}
 OUT=web/out
-# What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, pngquant and
-# zopfli re-encode the pictures, sox the sounds, nlohmann-json3-dev is the automation's JSON
-# (headers only).
-TOOLS=(cmake ninja-build fonttools pngquant zopfli sox nlohmann-json3-dev gzip)
+# What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, python3-pil
+# reads the pictures for web/stage_assets.py, pngquant and zopfli re-encode them, sox the sounds,
+# nlohmann-json3-dev is the automation's JSON (headers only).
+TOOLS=(cmake ninja-build python3 python3-pil fonttools pngquant zopfli sox nlohmann-json3-dev gzip)
 
 log() { echo "build: $*" >&2; }
 
