@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log.h"
 
@@ -13,6 +14,7 @@
 
 namespace plat {
 namespace {
+#ifdef __EMSCRIPTEN__
 bool OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0)
     return true;
@@ -26,10 +28,22 @@ bool OpenDevice() {
   Log(std::string("audio: no audio output (") + Mix_GetError() + "), sound is off");
   return false;
 }
+#endif
 
 void LoadChunk(Clip& c) {
   c.chunk = Mix_LoadWAV(c.path.c_str());
   if (!c.chunk) Log("audio: cannot load " + c.path + ": " + Mix_GetError());
+}
+
+// Starts a loaded clip; when every channel is busy it takes the oldest rather than drop it.
+bool StartChunk(Mix_Chunk* chunk, float volumeScale) {
+  int ch = Mix_PlayChannel(-1, chunk, 0);
+  if (ch < 0) {
+    Mix_HaltChannel(0);
+    ch = Mix_PlayChannel(0, chunk, 0);
+  }
+  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
+  return ch >= 0;
 }
 
 #ifdef __EMSCRIPTEN__
@@ -76,33 +90,31 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fifty_audio_gesture() {
 }
 #endif
 
-Audio::Audio(bool silent) {
-  if (silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
 #ifdef __EMSCRIPTEN__
-  if (!silent) {
-    fifty_audio_wait_for_gesture();
+Audio::Audio(bool silent, double) {
+  if (silent) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    open_ = OpenDevice();
+    if (open_) Mix_AllocateChannels(16);
     return;
   }
-#endif
-  open_ = OpenDevice();
-  if (open_) Mix_AllocateChannels(16);
+  fifty_audio_wait_for_gesture();
 }
 
 Audio::~Audio() {
-#ifdef __EMSCRIPTEN__
   fifty_audio_stop_waiting();
-  TakeWebDevice(open_, clips_);
-#endif
-  if (open_) Mix_HaltChannel(-1);
+  bool open = open_;
+  TakeWebDevice(open, clips_);
+  if (open) Mix_HaltChannel(-1);
   for (auto& [k, c] : clips_)
     if (c->chunk) Mix_FreeChunk(c->chunk);
-  if (open_) Mix_CloseAudio();
+  if (open) Mix_CloseAudio();
 }
 
 const Clip* Audio::Load(const std::string& file) {
-#ifdef __EMSCRIPTEN__
-  TakeWebDevice(open_, clips_);
-#endif
+  bool open = open_;
+  TakeWebDevice(open, clips_);
+  open_ = open;
   auto it = clips_.find(file);
   if (it != clips_.end()) return it->second.get();
   auto c = std::make_unique<Clip>();
@@ -114,17 +126,11 @@ const Clip* Audio::Load(const std::string& file) {
 void Audio::Play(const Clip* clip, float volumeScale) {
   if (!enabled_ || !clip) return;
   ++plays_;
-#ifdef __EMSCRIPTEN__
-  TakeWebDevice(open_, clips_);
-#endif
+  bool open = open_;
+  TakeWebDevice(open, clips_);
+  open_ = open;
   if (!open_ || !clip->chunk) return;
-  int ch = Mix_PlayChannel(-1, clip->chunk, 0);
-  if (ch < 0) {
-    // Every channel busy: take the oldest rather than drop the newest.
-    Mix_HaltChannel(0);
-    ch = Mix_PlayChannel(0, clip->chunk, 0);
-  }
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (StartChunk(clip->chunk, volumeScale)) ++started_;
 }
 
 void Audio::SetEnabled(bool enabled) {
@@ -133,14 +139,162 @@ void Audio::SetEnabled(bool enabled) {
 }
 
 void Audio::SetPaused(bool paused) {
-#ifdef __EMSCRIPTEN__
-  TakeWebDevice(open_, clips_);
-#endif
+  bool open = open_;
+  TakeWebDevice(open, clips_);
+  open_ = open;
   if (!open_) return;
   if (paused)
     Mix_Pause(-1);
   else
     Mix_Resume(-1);
 }
+
+#else
+Audio::Audio(bool silent, double idleClose) : silent_(silent), idleClose_(idleClose) {
+  if (!silent) thread_ = std::thread([this] { Run(); });
+}
+
+Audio::~Audio() {
+  if (thread_.joinable()) {
+    Post({Command::kQuit});
+    thread_.join();
+  }
+  for (auto& [k, c] : clips_)
+    if (c->chunk) Mix_FreeChunk(c->chunk);
+}
+
+const Clip* Audio::Load(const std::string& file) {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(file);
+  if (it != clips_.end()) return it->second.get();
+  auto c = std::make_unique<Clip>();
+  c->path = file;
+  return (clips_[file] = std::move(c)).get();
+}
+
+void Audio::Play(const Clip* clip, float volumeScale) {
+  if (!enabled_ || !clip) return;
+  ++plays_;
+  Post({Command::kPlay, clip, volumeScale});
+}
+
+void Audio::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) Post({Command::kHalt});
+}
+
+void Audio::SetPaused(bool paused) {
+  Post({paused ? Command::kPause : Command::kResume});
+}
+
+void Audio::Post(Command c) {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(c);
+  }
+  wake_.notify_one();
+}
+
+void Audio::Run() {
+  using Clock = std::chrono::steady_clock;
+  auto lastBusy = Clock::now();
+  std::unique_lock lock(mutex_);
+  while (true) {
+    if (queue_.empty()) {
+      if (!open_) {
+        // Closed: sleep until told otherwise, waking for nothing.
+        wake_.wait(lock, [this] { return !queue_.empty(); });
+      } else {
+        wake_.wait_for(lock, std::chrono::milliseconds(250));
+        if (!queue_.empty()) continue;
+        lock.unlock();
+        if (!paused_ && Mix_Playing(-1) > 0) {
+          lastBusy = Clock::now();
+        } else if (std::chrono::duration<double>(Clock::now() - lastBusy).count() >= idleClose_) {
+          CloseDevice();
+        }
+        lock.lock();
+        continue;
+      }
+    }
+    Command c = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    if (c.kind == Command::kQuit) {
+      CloseDevice();
+      return;
+    }
+    Execute(c);
+    lastBusy = Clock::now();
+    lock.lock();
+  }
+}
+
+bool Audio::EnsureOpen() {
+  if (open_) return true;
+  if (noCard_) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // No usable card: stay silent for the rest of the run rather than try at every click.
+    Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    noCard_ = true;
+    return false;
+  }
+  Mix_AllocateChannels(16);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  // Clips are converted to the device's format when loaded: a device that opens differently
+  // needs them again.
+  if (freq != specFreq_ || format != specFormat_ || channels != specChannels_) {
+    std::lock_guard lock(mutex_);
+    for (auto& [k, c] : clips_)
+      if (c->chunk) {
+        Mix_FreeChunk(c->chunk);
+        c->chunk = nullptr;
+      }
+    specFreq_ = freq;
+    specFormat_ = format;
+    specChannels_ = channels;
+  }
+  open_ = true;
+  return true;
+}
+
+void Audio::CloseDevice() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+}
+
+void Audio::Execute(const Command& c) {
+  switch (c.kind) {
+    case Command::kPlay: {
+      if (paused_ || !EnsureOpen()) return;
+      // Only this thread touches a clip's samples once the output runs.
+      auto* clip = const_cast<Clip*>(c.clip);
+      if (!clip->chunk) LoadChunk(*clip);
+      if (clip->chunk && StartChunk(clip->chunk, c.volume)) ++started_;
+      return;
+    }
+    case Command::kHalt:
+      if (open_) Mix_HaltChannel(-1);
+      return;
+    case Command::kPause:
+      paused_ = true;
+      if (open_) Mix_Pause(-1);
+      return;
+    case Command::kResume:
+      paused_ = false;
+      if (open_) Mix_Resume(-1);
+      return;
+    case Command::kQuit:
+      return;
+  }
+}
+#endif
 
 }  // namespace plat
