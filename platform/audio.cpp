@@ -151,13 +151,20 @@ void Audio::SetPaused(bool paused) {
 
 #else
 Audio::Audio(bool silent, double idleClose) : silent_(silent), idleClose_(idleClose) {
-  if (!silent) thread_ = std::thread([this] { Run(); });
+  // An SDL thread, so that SDL's per-thread state (its error text) is freed when it ends.
+  if (!silent)
+    thread_ = SDL_CreateThread(
+        [](void* self) {
+          static_cast<Audio*>(self)->Run();
+          return 0;
+        },
+        "fifty-audio", this);
 }
 
 Audio::~Audio() {
-  if (thread_.joinable()) {
+  if (thread_) {
     Post({Command::kQuit});
-    thread_.join();
+    SDL_WaitThread(thread_, nullptr);
   }
   for (auto& [k, c] : clips_)
     if (c->chunk) Mix_FreeChunk(c->chunk);
@@ -188,7 +195,7 @@ void Audio::SetPaused(bool paused) {
 }
 
 void Audio::Post(Command c) {
-  if (!thread_.joinable()) return;
+  if (!thread_) return;
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(c);

@@ -14,9 +14,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace plat {
 
@@ -71,7 +71,7 @@ class Audio {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Command> queue_;
-  std::thread thread_;
+  SDL_Thread* thread_ = nullptr;
 #endif
 };
 
