@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "puzzles/bricks/ball_scr.h"
 #include "puzzles/bricks/break_bricks_control.h"
+#include "puzzles/bricks/brick_layouts.h"
 #include "puzzles/bricks/rules.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
@@ -26,7 +27,7 @@ struct BrickGame {
     shell = app::BuildGame(*engine, app::GameOptions{});
     shell.gameControl->ShowGame(46);  // level 47: layout 3, 15 balls
     control = BreakBricksControl::instanceB;
-    layout = shell.levelsInfo->GetInfosBricks(3);
+    layout = bricks::GetInfosBricks(3);
   }
   ~BrickGame() {
     engine.reset();

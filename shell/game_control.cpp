@@ -125,8 +125,9 @@ void GameControl::ShowGame(int num) {
       countP = 0;
     }
     typeG = type;
-    plat::SetShown(Hints, type == 0 || type == 3 || type == 7);
-    if (const PuzzleSetUp& setUp = setUps[static_cast<size_t>(type)]) setUp(record);
+    const KindSlot& kind = kinds[static_cast<size_t>(type)];
+    plat::SetShown(Hints, kind.hasHint);
+    if (kind.hooks.setUp) kind.hooks.setUp(record);
   } catch (const RecordError& e) {
     plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
               "\") cannot be set up: " + e.what());
@@ -156,7 +157,7 @@ void GameControl::RightStat() {
 }
 
 void GameControl::MarkSolved() {
-  soundControl->WinSound();
+  WinSound();
   SaveSetting(StatKey(lv), 1);
   if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
     if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
@@ -180,6 +181,43 @@ void GameControl::ShowWin() {
         plat::SetShown(rightRef, false);
         screens->ShowResultPanel();
       });
+}
+
+void GameControl::ShowResultPanel() {
+  if (uis) uis->ShowResultPanel();
+}
+
+void GameControl::ClickSound() {
+  if (soundControl) soundControl->ClickSound();
+}
+void GameControl::CorrectSound() {
+  if (soundControl) soundControl->CorrectSound();
+}
+void GameControl::BallContactSound() {
+  if (soundControl) soundControl->BallContactSound();
+}
+void GameControl::WinSound() {
+  if (soundControl) soundControl->WinSound();
+}
+
+void GameControl::SetHintShown(bool shown) {
+  plat::SetShown(Hints, shown);
+}
+
+void GameControl::ShowHintOfOpenPanel() {
+  bool open = lv > 0 && typeG >= 0 && typeG < kPuzzleTypes &&
+              plat::IsShown(types[static_cast<size_t>(typeG)]) && uis &&
+              plat::IsShown(uis->gameScene);
+  if (!open) {
+    plat::Log("game: a hint was paid for but no level is open");
+    return;
+  }
+  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
+  if (!kind.hooks.showHint) {
+    plat::Log("game: level " + std::to_string(lv) + " has no hint to show");
+    return;
+  }
+  kind.hooks.showHint();
 }
 
 void GameControl::WrongStat() {

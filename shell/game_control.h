@@ -11,6 +11,7 @@
 #include "platform/routine.h"
 #include "shell/ad_hooks.h"
 #include "shell/level_record.h"
+#include "shell/puzzle_kind.h"
 
 namespace plat {
 struct Sprite;
@@ -31,10 +32,14 @@ inline constexpr const char* kShowGdprKey = "showGDPR";
 inline constexpr const char* kSoundStateKey = "soundState";
 inline constexpr const char* kTypeAdsKey = "typeads";
 
-// Configures one puzzle kind from a level record; throws RecordError on a bad field.
-using PuzzleSetUp = std::function<void(const LevelRecord& record)>;
+// The kind registered for one puzzle type.
+struct KindSlot {
+  bool registered = false;
+  bool hasHint = false;
+  KindHooks hooks;
+};
 
-class GameControl : public plat::Component {
+class GameControl : public plat::Component, public PuzzleHost {
  public:
   GameControl();
   ~GameControl() override;
@@ -46,12 +51,21 @@ class GameControl : public plat::Component {
   void ShowGame(int num);
   void NextGame();
   void CreateLevelBoard();
-  void RightStat();
-  void WrongStat();
-  void HideWrong();
+  void RightStat() override;
+  void WrongStat() override;
+  void HideWrong() override;
   void ShowWin();
   // The part of a win every puzzle shares: win sound, "stat" saved, level button green.
-  void MarkSolved();
+  void MarkSolved() override;
+  void ShowResultPanel() override;
+  void ClickSound() override;
+  void CorrectSound() override;
+  void BallContactSound() override;
+  void WinSound() override;
+  void SetHintShown(bool shown) override;
+  void SaveSetting(const std::string& key, int value) override;
+  // The rewarded video's pay-out: the hint of the level on screen, if its kind has one.
+  void ShowHintOfOpenPanel();
   void ShowHintBoard();
   void HideHintBoard();
   void YesHintBoard();
@@ -67,7 +81,7 @@ class GameControl : public plat::Component {
   const plat::Sprite* greenStat = nullptr;
   const plat::Sprite* redStat = nullptr;
   std::array<plat::NodeRef, kPuzzleTypes> types;
-  std::array<PuzzleSetUp, kPuzzleTypes> setUps;  // each puzzle kind registers its own
+  std::array<KindSlot, kPuzzleTypes> kinds;  // filled from the list of kinds the game is built with
   LevelsInfo* levelsInfo = nullptr;
   UIs* uis = nullptr;
   plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
@@ -90,7 +104,6 @@ class GameControl : public plat::Component {
  private:
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
-  void SaveSetting(const std::string& key, int value);
 };
 
 }  // namespace shell

@@ -52,23 +52,9 @@ LevelsInfo::LevelsInfo()
                "10,3,15",
                "6,2,42,2112,3201,3105,2223,3134,3241",
                "1,3,16,17,18,19,20,22",
-               "0,1,3,51"},
-      resWords{"pancake", "football", "carpet", "paris", "timeline", "cuisine"},
-      bricksBreaker{
-          "5/0/0/0/0/0/16/16/0/16/16/16/16/0/16/16/16/16/0/16/16",
-          "6/0/0/0/0/0/0/20/20/0/0/20/20/0/20/20/20/20/0/0/20/20/20/20/0/20/20/0/0/20/20",
-          "6/0/0/0/0/0/0/18/18/20/20/18/18/0/0/0/0/0/0/20/20/30/30/20/20/25/25/0/0/25/25",
-          "7/0/0/0/0/0/0/0/0/25/20/20/20/25/0/18/0/22/0/22/0/18/30/25/0/0/0/25/30/25/25/20/20/"
-          "25/25/25"} {}
+               "0,1,3,51"} {}
 
 const std::string& LevelsInfo::GetLevelInfo(int num) const {
   return levelStr.at(static_cast<size_t>(num));
 }
-const std::string& LevelsInfo::GetRsType3(int i) const {
-  return resWords.at(static_cast<size_t>(i));
-}
-const std::string& LevelsInfo::GetInfosBricks(int i) const {
-  return bricksBreaker.at(static_cast<size_t>(i));
-}
-
 }  // namespace shell

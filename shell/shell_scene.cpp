@@ -214,7 +214,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
 void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene) {
   plat::Resources& res = *scene.services().resources;
   for (size_t k = 0; k < shell.panels.size(); ++k) {
-    if (shell.gameControl->setUps[k]) continue;
+    if (shell.gameControl->kinds[k].registered) continue;
     Node* notice = plat::AddImage(shell.panels[k], "comingSoon", res.GetSprite("UI/frame"), {0, 60},
                                   {600, 420});
     plat::AddLabel(notice, "heading", "Coming soon", 56, {0, 90}, {520, 80}, kInk);

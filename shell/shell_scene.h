@@ -23,7 +23,7 @@ struct ShellScene {
   std::array<plat::Node*, kPuzzleTypes> panels{};
 };
 
-// Panel names, after the controller's fields for the puzzles.
+// Panel names, one per puzzle type: node paths that tools and tests rely on.
 extern const std::array<const char*, kPuzzleTypes> kPanelNames;
 
 struct ShellOptions {
@@ -33,7 +33,7 @@ struct ShellOptions {
 // Builds the scene and runs the controller's creation steps; Start() still has to be called.
 ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options);
 
-// Puts a friendly notice into every panel whose puzzle kind has not registered its set-up.
+// Puts a friendly notice into every panel whose puzzle type has no kind registered.
 void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene);
 
 }  // namespace shell

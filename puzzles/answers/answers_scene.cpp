@@ -50,8 +50,8 @@ void ClearAndOk(Node* panel, plat::Resources& res, float y, std::function<void()
 }
 }  // namespace
 
-EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res) {
-  auto* en = panel->AddComponent<EnterNumber>();
+EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+  auto* en = panel->AddComponent<EnterNumber>(host);
   // The riddle on its card, a 640x560 picture shown at its record's scale.
   Decor(panel, "card", res.GetSprite("UI/frame"), {0, 201}, {680, 620});
   en->content = Picture(panel, "content", {0, 206}, {640, 560});
@@ -74,8 +74,8 @@ EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res) {
   return en;
 }
 
-ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res) {
-  auto* ci = panel->AddComponent<ChoseImageScr>();
+ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+  auto* ci = panel->AddComponent<ChoseImageScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_choice"), {0, 292}, {712, 432});
   ci->content = Picture(panel, "content", {0, 292}, {640, 360});
   Node* prompt = plat::AddLabel(panel, "prompt", "Tap the right picture", 40, {0, 34}, {680, 60});
@@ -92,8 +92,8 @@ ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res) {
   return ci;
 }
 
-WordsScr* BuildWords(Node* panel, plat::Resources& res) {
-  auto* ws = panel->AddComponent<WordsScr>();
+WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+  auto* ws = panel->AddComponent<WordsScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_word"), {0, 266}, {712, 512});
   ws->content = Picture(panel, "content", {0, 266}, {640, 440});
   ws->res = Display(panel, res.GetSprite("Answers/display_wide"), {0, -62}, {660, 110}, "res", 52)
@@ -115,8 +115,8 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res) {
   return ws;
 }
 
-FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res) {
-  auto* fd = panel->AddComponent<FindTheDifference>();
+FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+  auto* fd = panel->AddComponent<FindTheDifference>(host);
   // Two 560x360 pictures, one over the other, shown 1.2 times larger so that fingers find the
   // spots. Each sits in a 560x360 node with its hot spots, whose positions are in picture units.
   const float kShow = 1.2f;

@@ -7,6 +7,9 @@
 namespace plat {
 class Resources;
 }
+namespace shell {
+class PuzzleHost;
+}
 
 namespace answers {
 
@@ -15,9 +18,10 @@ class ChoseImageScr;
 class WordsScr;
 class FindTheDifference;
 
-EnterNumber* BuildEnterNumber(plat::Node* panel, plat::Resources& res);
-ChoseImageScr* BuildChoseImage(plat::Node* panel, plat::Resources& res);
-WordsScr* BuildWords(plat::Node* panel, plat::Resources& res);
-FindTheDifference* BuildFindDifference(plat::Node* panel, plat::Resources& res);
+EnterNumber* BuildEnterNumber(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
+ChoseImageScr* BuildChoseImage(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
+WordsScr* BuildWords(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
+FindTheDifference* BuildFindDifference(plat::Node* panel, plat::Resources& res,
+                                       shell::PuzzleHost& host);
 
 }  // namespace answers

@@ -2,8 +2,8 @@
 
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "puzzles/answers/reports.h"
 #include "puzzles/answers/rules.h"
+#include "shell/puzzle_kind.h"
 
 namespace answers {
 
@@ -21,13 +21,13 @@ void ChoseImageScr::SetInfo(int lv, float _scale, int _result) {
 }
 
 void ChoseImageScr::CheckResult(int i) {
-  ClickSound();
+  host.ClickSound();
   if (i != resultN) {
-    WrongStat();
+    host.WrongStat();
     return;
   }
-  HideWrong();
-  RightStat();
+  host.HideWrong();
+  host.RightStat();
 }
 
 }  // namespace answers

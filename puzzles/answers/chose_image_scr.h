@@ -5,13 +5,19 @@
 
 #include "platform/node.h"
 
+namespace shell {
+class PuzzleHost;
+}
+
 namespace answers {
 
 class ChoseImageScr : public plat::Component {
  public:
+  explicit ChoseImageScr(shell::PuzzleHost& h) : host(h) {}
   void SetInfo(int lv, float _scale, int _result);
   void CheckResult(int i);  // the answer button over picture i (1 to 6)
 
+  shell::PuzzleHost& host;  // where answers and sounds go
   float scaleI = 1;
   int resultN = 0;
   plat::NodeRef content;             // image

@@ -1,8 +1,8 @@
 #include "puzzles/answers/enter_number.h"
 
 #include "platform/scene.h"
-#include "puzzles/answers/reports.h"
 #include "puzzles/answers/rules.h"
+#include "shell/puzzle_kind.h"
 
 namespace answers {
 
@@ -14,26 +14,26 @@ void EnterNumber::Show(const std::string& text) {
 }
 
 void EnterNumber::EnterTheNumbers(int i) {
-  ClickSound();
+  host.ClickSound();
   if (!AcceptsDigit(num, litmits)) return;
   num += std::to_string(i);
   Show(num);
 }
 
 void EnterNumber::ClearNum() {
-  ClickSound();
+  host.ClickSound();
   num.clear();
   Show("");
 }
 
 void EnterNumber::Ok() {
-  ClickSound();
+  host.ClickSound();
   if (!IsRightNumber(num, theResult)) {
-    WrongStat();
+    host.WrongStat();
     return;
   }
-  HideWrong();
-  RightStat();
+  host.HideWrong();
+  host.RightStat();
 }
 
 void EnterNumber::SetScaleContent(float s) {

@@ -5,10 +5,15 @@
 
 #include "platform/node.h"
 
+namespace shell {
+class PuzzleHost;
+}
+
 namespace answers {
 
 class EnterNumber : public plat::Component {
  public:
+  explicit EnterNumber(shell::PuzzleHost& h) : host(h) {}
   void EnterTheNumbers(int i);  // digit button i
   void ClearNum();              // clear button, and every set-up
   void Ok();                    // OK button
@@ -21,6 +26,7 @@ class EnterNumber : public plat::Component {
   // Hint bought with a video: the answer shows in the display; what was typed stays typed.
   void ShowHint();
 
+  shell::PuzzleHost& host;  // where answers and sounds go
   plat::NodeRef resultTex;  // text label
   plat::NodeRef content;    // image
   int litmits = 2;

@@ -4,9 +4,9 @@
 
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "puzzles/answers/reports.h"
 #include "shell/game_control.h"
 #include "shell/level_record.h"
+#include "shell/puzzle_kind.h"
 
 namespace answers {
 
@@ -73,7 +73,7 @@ void FindTheDifference::ClickD(int i) {
     return;
   }
   auto k = static_cast<size_t>(i);
-  CorrectSound();
+  host.CorrectSound();
   SetButton(bt1[k], false);
   SetButton(bt2[k], false);
   // A found spot goes behind the others, so that an open one overlapping it gets the taps.
@@ -82,15 +82,14 @@ void FindTheDifference::ClickD(int i) {
   ++countF;
   SetMark(bt1[k], true);
   SetMark(bt2[k], true);
-  if (countF == kHideHintAtFound && gameControl)
-    if (plat::Node* h = gameControl->Hints.get()) h->SetActive(false);
+  if (countF == kHideHintAtFound) host.SetHintShown(false);
   if (countF == kSpots) {
     int setUp = setUps_;
     node()->scene().tweens().DelayedCall(
         kWinDelaySeconds,
         [this, setUp] {
           // Not when the player has left the level or opened it again meanwhile.
-          if (setUp == setUps_ && node()->activeInHierarchy()) RightStat();
+          if (setUp == setUps_ && node()->activeInHierarchy()) host.RightStat();
         },
         node());
   }

@@ -11,12 +11,14 @@
 
 namespace shell {
 class GameControl;
-}
+class PuzzleHost;
+}  // namespace shell
 
 namespace answers {
 
 class FindTheDifference : public plat::Component {
  public:
+  explicit FindTheDifference(shell::PuzzleHost& h) : host(h) {}
   void SetImage(const plat::Sprite* s1, const plat::Sprite* s2);
   // Fields 1 to the last of the record; the first five are used. Throws shell::RecordError
   // naming the field when there are fewer than five or one is not "x/y".
@@ -29,6 +31,7 @@ class FindTheDifference : public plat::Component {
   void ShowHint();
   void SetGameControl(shell::GameControl* g) { gameControl = g; }
 
+  shell::PuzzleHost& host;  // where answers, sounds and the hint button go
   shell::GameControl* gameControl = nullptr;
   plat::NodeRef i1, i2, i3;                    // i1 and i2 show the first picture, i3 the second
   std::array<plat::NodeRef, kSpots> bt1, bt2;  // hot spot i is difference i in both sets

@@ -2,9 +2,9 @@
 
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "puzzles/answers/reports.h"
 #include "puzzles/answers/rules.h"
 #include "shell/level_record.h"
+#include "shell/puzzle_kind.h"
 
 namespace answers {
 
@@ -16,7 +16,8 @@ plat::Node* FirstLabel(plat::Node* n) {
   return nullptr;
 }
 
-WordsScr::WordsScr() : apb(kFillerAlphabet.begin(), kFillerAlphabet.end()) {}
+WordsScr::WordsScr(shell::PuzzleHost& h)
+    : host(h), apb(kFillerAlphabet.begin(), kFillerAlphabet.end()) {}
 
 std::string WordsScr::Shown() const {
   plat::Node* t = res.get();
@@ -54,25 +55,25 @@ void WordsScr::SetInfo(int lv, float _scale, const std::string& _result) {
 }
 
 void WordsScr::AddText(plat::NodeRef t) {
-  ClickSound();
+  host.ClickSound();
   std::string shown = Shown();
   if (!AcceptsLetter(shown)) return;
   if (plat::Node* l = t.get(); l && l->text) Show(shown + l->text->text);
 }
 
 void WordsScr::ClearText() {
-  ClickSound();
+  host.ClickSound();
   Show("");
 }
 
 void WordsScr::OkButton() {
-  ClickSound();
+  host.ClickSound();
   if (Shown() != resultS) {
-    WrongStat();
+    host.WrongStat();
     return;
   }
-  HideWrong();
-  RightStat();
+  host.HideWrong();
+  host.RightStat();
 }
 
 void WordsScr::ShowHint() {

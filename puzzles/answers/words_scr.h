@@ -8,11 +8,15 @@
 
 #include "platform/node.h"
 
+namespace shell {
+class PuzzleHost;
+}
+
 namespace answers {
 
 class WordsScr : public plat::Component {
  public:
-  WordsScr();
+  explicit WordsScr(shell::PuzzleHost& h);
   void SetInfo(int lv, float _scale, const std::string& _result);
   void AddText(plat::NodeRef t);  // a letter button passes its own label
   void ClearText();
@@ -21,6 +25,7 @@ class WordsScr : public plat::Component {
   // Hint bought with a video: the answer fills the display.
   void ShowHint();
 
+  shell::PuzzleHost& host;         // where answers and sounds go
   float scaleI = 1;                // kept for the scene; the puzzle does not use it
   plat::NodeRef content;           // image
   std::vector<plat::NodeRef> str;  // letter buttons

@@ -4,8 +4,7 @@
 #include "puzzles/bricks/break_bricks_control.h"
 #include "puzzles/bricks/brick_info.h"
 #include "puzzles/bricks/rules.h"
-#include "shell/game_control.h"
-#include "shell/sound_control.h"
+#include "shell/puzzle_kind.h"
 
 namespace bricks {
 
@@ -13,8 +12,7 @@ void BallScr::OnContactBegin(const plat::ContactEvent& e) {
   if (e.isTrigger) return;
   if (e.otherTag == "brick") {
     BreakBricksControl* c = BreakBricksControl::instanceB;
-    if (c && c->gameControl && c->gameControl->soundControl)
-      c->gameControl->soundControl->BallContactSound();
+    if (c) c->host.BallContactSound();
     if (plat::Node* o = e.other.get())
       if (auto* b = o->Get<BrickInfo>()) b->ContactBall();
   } else if (e.otherTag == "down") {

@@ -9,9 +9,7 @@
 #include "puzzles/bricks/ball_scr.h"
 #include "puzzles/bricks/brick_info.h"
 #include "puzzles/bricks/rules.h"
-#include "shell/game_control.h"
-#include "shell/sound_control.h"
-#include "shell/uis.h"
+#include "shell/puzzle_kind.h"
 
 namespace bricks {
 
@@ -34,7 +32,7 @@ void Show(const plat::NodeRef& n, bool on) {
 }
 }  // namespace
 
-BreakBricksControl::BreakBricksControl() = default;
+BreakBricksControl::BreakBricksControl(shell::PuzzleHost& h) : host(h) {}
 
 BreakBricksControl::~BreakBricksControl() {
   if (instanceB == this) instanceB = nullptr;
@@ -316,7 +314,7 @@ void BreakBricksControl::GuardBalls() {
 }
 
 void BreakBricksControl::DownBt() {
-  if (gameControl && gameControl->soundControl) gameControl->soundControl->ClickSound();
+  host.ClickSound();
   if (!isBallMoved) return;
   SetDownBt(false);
   plat::Scene& scene = node()->scene();
@@ -375,9 +373,8 @@ void BreakBricksControl::BrickBroken(Node* brickNode) {
 }
 
 void BreakBricksControl::LevelComplete() {
-  if (!gameControl) return;
-  gameControl->MarkSolved();
-  if (gameControl->uis) gameControl->uis->ShowResultPanel();
+  host.MarkSolved();
+  host.ShowResultPanel();
 }
 
 }  // namespace bricks

@@ -15,7 +15,8 @@ struct Sprite;
 }
 namespace shell {
 class GameControl;
-}
+class PuzzleHost;
+}  // namespace shell
 
 namespace bricks {
 
@@ -23,7 +24,7 @@ class BallScr;
 
 class BreakBricksControl : public plat::Component {
  public:
-  BreakBricksControl();
+  explicit BreakBricksControl(shell::PuzzleHost& h);
   ~BreakBricksControl() override;
 
   // Creation steps: measures the aim line, hides the lines and the recall button.
@@ -58,6 +59,7 @@ class BreakBricksControl : public plat::Component {
   plat::NodeRef point1, point2, downBt;
   std::array<const plat::Sprite*, 3> pp{};
   shell::GameControl* gameControl = nullptr;
+  shell::PuzzleHost& host;  // where the sounds and the win go
   // Looks only: the burst of a broken brick, the dots along aim line 0, the ball count.
   plat::Template burst;
   std::vector<plat::NodeRef> aimDots;

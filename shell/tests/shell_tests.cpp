@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/kinds.h"
+#include "shell/build_game.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
 #include "shell/uis.h"
@@ -9,7 +15,11 @@ namespace {
 using testkit::GameFixture;
 constexpr const char* kLevels = "Canvas/Game/levelScene/LevelContain/";
 
-class Shell : public GameFixture {};
+// The shell's own behaviour, seen with the game's real kinds in its panels.
+class Shell : public GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override { return app::AllKinds(); }
+};
 
 TEST_F(Shell, StartThenBackShowsHomeAndTheSameList) {
   Tap("Canvas/Game/homeScene/startBt");
@@ -191,6 +201,169 @@ TEST_F(Shell, BadRecordStopsSetUpWithOneLogLineAndGameGoesOn) {
   EXPECT_EQ(game.gameControl->lv, 1);
 }
 
+// ----- the registry of kinds
+
+constexpr const char* kTypes = "Canvas/Game/gameScene/types/";
+
+bool HasComingSoon(plat::Node* panel) {
+  return panel && panel->Find("comingSoon") != nullptr;
+}
+
+TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
+  std::set<int> registered;
+  for (const shell::PuzzleKind& kind : app::AllKinds()) {
+    ASSERT_GE(kind.type, 0);
+    ASSERT_LT(kind.type, shell::kPuzzleTypes);
+    EXPECT_TRUE(registered.insert(kind.type).second) << "type " << kind.type << " twice";
+    EXPECT_EQ(kind.panelName, shell::kPanelNames[static_cast<size_t>(kind.type)]);
+  }
+  EXPECT_EQ(registered, (std::set<int>{0, 2, 3, 7, 10}));
+  for (int type = 0; type < shell::kPuzzleTypes; ++type) {
+    plat::Node* panel = Find(kTypes + std::string(shell::kPanelNames[static_cast<size_t>(type)]));
+    EXPECT_EQ(panel, game.panels[static_cast<size_t>(type)]);
+    EXPECT_EQ(HasComingSoon(panel), registered.count(type) == 0) << "type " << type;
+    EXPECT_EQ(game.gameControl->kinds[static_cast<size_t>(type)].registered,
+              registered.count(type) == 1);
+  }
+  // Each level opens the panel of its record's type, and only that one.
+  for (int i = 0; i < game.levelsInfo->count(); ++i) {
+    game.gameControl->ShowGame(i);
+    int type = shell::GameControl::typeG;
+    for (int k = 0; k < shell::kPuzzleTypes; ++k)
+      EXPECT_EQ(game.panels[static_cast<size_t>(k)]->activeSelf(), k == type)
+          << "level " << i + 1 << " panel " << k;
+  }
+}
+
+// A small fake kind that counts what the shell asks of it.
+struct Calls {
+  int builds = 0, setUps = 0, hints = 0, resets = 0;
+  std::vector<std::string> records;
+  shell::PuzzleHost* host = nullptr;
+};
+
+shell::PuzzleKind FakeKind(int type, const std::string& panel, bool hasHint, Calls* calls) {
+  shell::PuzzleKind k;
+  k.type = type;
+  k.panelName = panel;
+  k.hasHint = hasHint;
+  k.build = [calls, hasHint](plat::Node*, shell::PuzzleHost& host) {
+    ++calls->builds;
+    calls->host = &host;
+    shell::KindHooks hooks;
+    hooks.setUp = [calls](const shell::LevelRecord& r) {
+      ++calls->setUps;
+      calls->records.push_back(r.text());
+    };
+    if (hasHint) hooks.showHint = [calls] { ++calls->hints; };
+    return hooks;
+  };
+  k.resetStatics = [calls] { ++calls->resets; };
+  return k;
+}
+
+// Types 1 (with a hint) and 4 (without) get fake kinds; the answers' types stay empty.
+class FakeKinds : public GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    return {FakeKind(1, "matchPuzzleScr", true, &match),
+            FakeKind(4, "sudokuPuzzle", false, &sudoku)};
+  }
+  mutable Calls match, sudoku;
+};
+
+TEST_F(FakeKinds, EachKindIsBuiltOnceAndSetUpFromItsRecords) {
+  EXPECT_EQ(match.builds, 1);
+  EXPECT_EQ(sudoku.builds, 1);
+  EXPECT_EQ(match.host, static_cast<shell::PuzzleHost*>(game.gameControl));
+  game.gameControl->ShowGame(2);   // level 3: "1,1,1,7,10"
+  game.gameControl->ShowGame(11);  // level 12: "4,5"
+  EXPECT_EQ(match.records, std::vector<std::string>{"1,1,1,7,10"});
+  EXPECT_EQ(sudoku.records, std::vector<std::string>{"4,5"});
+  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "matchPuzzleScr")));
+  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "sudokuPuzzle")));
+}
+
+TEST_F(FakeKinds, ARecordOfATypeWithoutAKindShowsTheComingSoonCard) {
+  logLines.clear();
+  game.gameControl->ShowGame(0);  // level 1, type 0: no kind here
+  EXPECT_TRUE(logLines.empty());
+  EXPECT_TRUE(Shown(std::string(kTypes) + "enterNumber/comingSoon"));
+  EXPECT_EQ(Find(std::string(kTypes) + "enterNumber/comingSoon/heading")->text->text,
+            "Coming soon");
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));  // no kind, no hint
+  EXPECT_EQ(game.gameControl->lv, 1);
+}
+
+TEST_F(FakeKinds, TheHintButtonFollowsTheKind) {
+  struct Case {
+    int level;
+    bool hint;
+  } cases[] = {{3, true}, {12, false}, {1, false}, {7, true}};
+  for (const Case& c : cases) {
+    game.gameControl->ShowGame(c.level - 1);
+    EXPECT_EQ(Shown("Canvas/Game/gameScene/Hints"), c.hint) << "level " << c.level;
+  }
+}
+
+TEST_F(FakeKinds, ShowHintOfOpenPanelAsksOnlyTheOpenKind) {
+  logLines.clear();
+  game.gameControl->ShowHintOfOpenPanel();  // home screen: nothing open
+  EXPECT_EQ(match.hints, 0);
+  EXPECT_EQ(logLines.size(), 1u);
+  game.gameControl->ShowGame(2);  // type 1
+  game.gameControl->ShowHintOfOpenPanel();
+  EXPECT_EQ(match.hints, 1);
+  game.gameControl->ShowGame(11);  // type 4 has no hint: logged, nothing called
+  logLines.clear();
+  game.gameControl->ShowHintOfOpenPanel();
+  EXPECT_EQ(match.hints, 1);
+  EXPECT_EQ(logLines.size(), 1u);
+  game.gameControl->ShowGame(0);  // a type without a kind
+  game.gameControl->ShowHintOfOpenPanel();
+  EXPECT_EQ(match.hints, 1);
+}
+
+TEST_F(FakeKinds, EachKindsResetRunsOnceWhenTheSceneGoes) {
+  EXPECT_EQ(match.resets, 0);
+  Shutdown();
+  EXPECT_EQ(match.resets, 1);
+  EXPECT_EQ(sudoku.resets, 1);
+  EXPECT_EQ(shell::GameControl::gameControl, nullptr);
+}
+
+// Kinds that cannot be placed are logged and left out; the rest of the game is built.
+class BadKinds : public GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind noBuild = FakeKind(6, "moveBlocks", false, &calls);
+    noBuild.build = nullptr;
+    return {FakeKind(11, "nowhere", false, &calls),
+            FakeKind(-1, "enterNumber", false, &calls),
+            FakeKind(5, "lightsScr", false, &calls),  // not the panel of type 5
+            FakeKind(9, "mahjongsControl", false, &calls),
+            FakeKind(9, "mahjongsControl", true, &calls),  // type 9 twice
+            noBuild};
+  }
+  mutable Calls calls;
+};
+
+TEST_F(BadKinds, AreLoggedAndLeftOutAndTheirPanelsShowComingSoon) {
+  EXPECT_EQ(calls.builds, 1);  // only the first type-9 kind
+  int leftOut = 0;
+  for (const std::string& l : logLines) leftOut += l.find("is left out") != std::string::npos;
+  EXPECT_EQ(leftOut, 5);
+  EXPECT_TRUE(HasComingSoon(Find(std::string(kTypes) + "lightUpScr")));
+  EXPECT_TRUE(HasComingSoon(Find(std::string(kTypes) + "moveBlocks")));
+  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "mahjongsControl")));
+  EXPECT_EQ(scene().Find(std::string(kTypes) + "lightsScr"), nullptr);
+  game.gameControl->ShowGame(18);  // level 19, type 9: the first kind's set-up, no hint
+  EXPECT_EQ(calls.setUps, 1);
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));
+  Shutdown();
+  EXPECT_EQ(calls.resets, 1);  // only the kind that was placed
+}
+
 TEST(LevelRecord, FieldsAndLists) {
   shell::LevelRecord r(16, "6,1,43,2103,2110,3104,3250,2200");
   EXPECT_EQ(r.Text(2), "43");
@@ -210,8 +383,6 @@ TEST(LevelsInfo, TablesAreComplete) {
   ASSERT_EQ(info.count(), 50);
   EXPECT_EQ(info.GetLevelInfo(0), "0,1,2,21");
   EXPECT_EQ(info.GetLevelInfo(49), "0,1,3,51");
-  EXPECT_EQ(info.GetRsType3(5), "cuisine");
-  EXPECT_EQ(info.GetInfosBricks(3).substr(0, 2), "7/");
   EXPECT_THROW(info.GetLevelInfo(50), std::out_of_range);
   // Every record's type is 0 to 10 and matches the kinds' counts.
   int perType[11] = {};

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/log.h"
+#include "shell/build_game.h"
 
 namespace testkit {
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ void GameFixture::Boot(uint64_t seed) {
   plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
   engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dataDir.path(), seed));
   ASSERT_TRUE(engine->ok());
-  game = app::BuildGame(*engine, app::GameOptions{});
+  game = shell::BuildGame(*engine, shell::GameOptions{}, Kinds());
 }
 
 void GameFixture::Shutdown() {

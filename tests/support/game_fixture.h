@@ -1,5 +1,6 @@
-// A whole game in a headless engine for tests: settings in a temporary folder, no sound
-// device, a fixed seed, and pointer input through the real event path.
+// The shell in a headless engine for tests, built with the kinds a test names: settings in a
+// temporary folder, no sound device, a fixed seed, and pointer input through the real event
+// path. A puzzle's tests name only their own kind, so they build no other puzzle.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "platform/engine.h"
+#include "shell/puzzle_kind.h"
 #include "shell/shell_scene.h"
 
 namespace testkit {
@@ -28,6 +29,9 @@ class TempDir {
 
 class GameFixture : public ::testing::Test {
  protected:
+  // The kinds the game is built with; none leaves every panel on its "Coming soon" card.
+  virtual std::vector<shell::PuzzleKind> Kinds() const { return {}; }
+
   void SetUp() override { Boot(); }
   void TearDown() override { Shutdown(); }
 

@@ -8,14 +8,13 @@
 
 #include "platform/resources.h"
 #include "puzzles/answers/rules.h"
+#include "puzzles/answers/tests/answers_game.h"
 #include "shell/level_record.h"
 #include "shell/levels_info.h"
-#include "tests/support/game_fixture.h"
 
 namespace {
-using testkit::GameFixture;
 
-class AnswerAssets : public GameFixture {};
+class AnswerAssets : public answers_test::AnswersGame {};
 
 struct Size {
   int w, h;

@@ -12,13 +12,12 @@
 #include "puzzles/answers/chose_image_scr.h"
 #include "puzzles/answers/enter_number.h"
 #include "puzzles/answers/find_the_difference.h"
+#include "puzzles/answers/tests/answers_game.h"
 #include "puzzles/answers/words_scr.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
-#include "tests/support/game_fixture.h"
 
 namespace {
-using testkit::GameFixture;
 
 const std::string kTypes = "Canvas/Game/gameScene/types/";
 const std::string kNumber = kTypes + "enterNumber/";
@@ -29,7 +28,7 @@ const std::string kWrong = "Canvas/Game/gameScene/wrong";
 const std::string kRight = "Canvas/Game/gameScene/right";
 const std::string kHints = "Canvas/Game/gameScene/Hints";
 
-class AnswerPanels : public GameFixture {
+class AnswerPanels : public answers_test::AnswersGame {
  protected:
   int Plays() { return engine->audio().playsRequested(); }
   std::string Text(const std::string& path) { return Find(path)->text->text; }

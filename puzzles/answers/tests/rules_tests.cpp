@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/random.h"
+#include "puzzles/answers/answer_words.h"
 #include "puzzles/answers/rules.h"
 #include "shell/level_record.h"
 
@@ -43,6 +44,14 @@ TEST(NumberRules, JudgesTheTypedDigitsAsANumber) {
 
 std::vector<std::string> Alphabet() {
   return {kFillerAlphabet.begin(), kFillerAlphabet.end()};
+}
+
+TEST(WordRules, SixAnswerWordsPickedByIndex) {
+  ASSERT_EQ(resWords.size(), 6u);
+  EXPECT_EQ(GetRsType3(0), "pancake");
+  EXPECT_EQ(GetRsType3(5), "cuisine");
+  EXPECT_THROW(GetRsType3(6), std::out_of_range);
+  EXPECT_THROW(GetRsType3(-1), std::out_of_range);
 }
 
 TEST(WordRules, FillerAlphabetHasEveryLetterOnceWithWLast) {

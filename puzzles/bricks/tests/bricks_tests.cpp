@@ -10,6 +10,8 @@
 #include "puzzles/bricks/ball_scr.h"
 #include "puzzles/bricks/break_bricks_control.h"
 #include "puzzles/bricks/brick_info.h"
+#include "puzzles/bricks/brick_layouts.h"
+#include "puzzles/bricks/kind.h"
 #include "puzzles/bricks/rules.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
@@ -84,6 +86,14 @@ TEST(BrickRules, ColoursRunFromCoolToHot) {
   EXPECT_EQ(bricks::BrickColor(30), bricks::BrickColor(45));
 }
 
+TEST(BrickRules, FourLayoutsEachParseAndOutOfRangeThrows) {
+  ASSERT_EQ(bricks::bricksBreaker.size(), 4u);
+  EXPECT_EQ(bricks::GetInfosBricks(3).substr(0, 2), "7/");
+  for (const std::string& layout : bricks::bricksBreaker)
+    EXPECT_NO_THROW(bricks::ParseBrickString(layout)) << layout;
+  EXPECT_THROW(bricks::GetInfosBricks(4), std::out_of_range);
+}
+
 TEST(BrickRules, BadBrickStringsNameTheField) {
   struct Case {
     const char* text;
@@ -107,6 +117,7 @@ TEST(BrickRules, BadBrickStringsNameTheField) {
 
 class Bricks : public testkit::GameFixture {
  protected:
+  std::vector<shell::PuzzleKind> Kinds() const override { return {bricks::Kind()}; }
   BreakBricksControl* Control() { return Find(kPanel)->Get<BreakBricksControl>(); }
   void Open(int level) {
     game.gameControl->ShowGame(level - 1);

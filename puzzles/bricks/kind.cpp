@@ -1,4 +1,4 @@
-#include "puzzles/bricks/install.h"
+#include "puzzles/bricks/kind.h"
 
 #include <string>
 
@@ -10,7 +10,8 @@
 #include "puzzles/bricks/break_bricks_control.h"
 #include "puzzles/bricks/brick_info.h"
 #include "puzzles/bricks/rules.h"
-#include "shell/levels_info.h"
+#include "puzzles/bricks/brick_layouts.h"
+#include "shell/game_control.h"
 
 namespace bricks {
 namespace {
@@ -42,24 +43,20 @@ Node* Wall(Node* parent, const std::string& name, Vec2 pos, Vec2 size) {
   parent->scene().physics().AddCollider(w, d);
   return w;
 }
-}  // namespace
 
-BreakBricksControl* BuildBricksPanel(Node* panel, shell::GameControl* gameControl) {
-  plat::Scene& scene = panel->scene();
-  plat::Resources& res = *scene.services().resources;
-  auto* c = panel->AddComponent<BreakBricksControl>();
-  c->gameControl = gameControl;
-
-  // The play area takes presses anywhere over the panel; the recall button sits above it.
+// The play area takes presses anywhere over the panel; everything on the field shares the
+// stage's coordinates, lowered so the field fills the screen from the title bar down (bottom
+// line at canvas y = -456).
+Node* BuildStage(Node* panel, BreakBricksControl* c) {
   Node* area = plat::AddPanel(panel, "playArea");
   area->pointer.down = [c](const plat::PointerEvent&) { c->ChoseDir(); };
   area->pointer.drag = [c](const plat::PointerEvent&) { c->ChoseDir(); };
   area->pointer.up = [c](const plat::PointerEvent&) { c->ShotBall(); };
-  // Everything on the field shares the ball container's coordinates; lowered so the field
-  // fills the screen from the title bar down (bottom line at canvas y = -456).
-  Node* stage = plat::AddPanel(area, "stage", {720, 1280}, {0, kStageY});
+  return plat::AddPanel(area, "stage", {720, 1280}, {0, kStageY});
+}
 
-  // Frame: inner faces at x = +-344 and y = 600; the field picture is drawn to match.
+// Frame: inner faces at x = +-344 and y = 600; the field picture is drawn to match.
+void BuildFrame(Node* stage, plat::Resources& res) {
   plat::AddImage(stage, "fieldBg", res.GetSprite("Bricks/field"), {0, 128}, {704, 976});
   Node* walls = plat::AddPanel(stage, "walls");
   Wall(walls, "left", {kFieldLeft - 20, 120}, {40, 1040});
@@ -71,13 +68,13 @@ BreakBricksControl* BuildBricksPanel(Node* panel, shell::GameControl* gameContro
                  {0, kBottomY - kBallRadius}, {688, 10});
   Node* down = plat::AddPanel(stage, "down", {688, 20}, {0, kBottomY - kBallRadius - 3 - 10});
   down->tag = "down";
-  {
-    plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
-    d.size = {688, 20};
-    scene.physics().AddCollider(down, d);
-  }
+  plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
+  d.size = {688, 20};
+  stage->scene().physics().AddCollider(down, d);
+}
 
-  // The brick grid, its top against the top wall; the first row of every layout is empty.
+// The brick grid, its top against the top wall; the first row of every layout is empty.
+void BuildBoard(Node* stage, BreakBricksControl* c) {
   constexpr float kGridHeight = 320;
   Node* board =
       plat::AddPanel(stage, "boardBrick", {688, kGridHeight}, {0, kFieldTop - kGridHeight / 2});
@@ -87,13 +84,14 @@ BreakBricksControl* BuildBricksPanel(Node* panel, shell::GameControl* gameContro
   board->grid->startCorner = plat::Corner::kUpperLeft;
   c->boardBrick = board;
   c->g = &*board->grid;
-
   Node* hint = plat::AddLabel(stage, "hint", "Drag to aim, let go to shoot", 32, {0, -180},
                               {640, 48}, kSoft, false);
   hint->text->outline = kShadow;
   c->hintLabel = hint;
+}
 
-  // Aim line 0: pivot at its base (the ball), pointing up, stretched along its own y.
+// Aim line 0: pivot at its base (the ball), pointing up, stretched along its own y.
+void BuildAimLine(Node* stage, plat::Resources& res, BreakBricksControl* c) {
   Node* line = plat::AddPanel(stage, "line", {12, kAimLength});
   line->rect.pivot = {0.5f, 0};
   Node* p1 = plat::AddPanel(line, "point1", {8, 8}, {0, -kAimLength / 2});
@@ -108,58 +106,67 @@ BreakBricksControl* BuildBricksPanel(Node* panel, shell::GameControl* gameContro
   c->lines = {line};
   c->point1 = p1;
   c->point2 = p2;
+}
 
-  Node* balls = plat::AddPanel(stage, "ballT");
-  c->ballT = balls;
+// The ball container, the ball count under the launch point and the recall button.
+void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBricksControl* c) {
+  c->ballT = plat::AddPanel(stage, "ballT");
   Node* count = plat::AddLabel(stage, "ballsInfo", "", 26, {}, {120, 36}, kSoft);
   count->text->outline = kShadow;
   c->ballsInfo = count;
-
   c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -548},
                               {220, 92}, [c] { c->DownBt(); });
   plat::AddLabel(c->downBt.get(), "label", "Recall", 36, {24, 2}, {150, 60});
+}
 
+Node* MakeBrick(plat::Resources& res, Node* parent) {
+  Node* b = plat::AddImage(parent, "brick", res.GetSprite("Bricks/brick"), {}, kCell);
+  b->tag = "brick";
+  auto* info = b->AddComponent<BrickInfo>();
+  info->ig = &*b->image;
+  Node* l = plat::AddLabel(b, "countLife", "", 30, {0, 1}, kCell);
+  l->text->outline = kShadow;
+  info->countLife = l;
+  plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
+  d.size = kCell;
+  info->col = b->scene().physics().AddCollider(b, d);
+  return b;
+}
+
+Node* MakeBall(plat::Resources& res, Node* parent) {
+  Node* b = plat::AddImage(parent, "ball", res.GetSprite("Bricks/ball"), {},
+                           {2 * kBallRadius, 2 * kBallRadius});
+  auto* scr = b->AddComponent<BallScr>();
+  plat::BodyDef bd;
+  bd.type = plat::BodyType::kDynamic;
+  bd.bullet = true;
+  bd.gravityScale = 0;
+  scr->r = b->scene().physics().AddBody(b, bd);
+  plat::ColliderDef d = Bouncy(plat::ShapeKind::kCircle);
+  d.radius = kBallRadius;
+  b->scene().physics().AddCollider(b, d);
+  scr->rec = &b->rect;
+  return b;
+}
+
+Node* MakePowerUp(Node* parent) {
+  Node* p = plat::AddImage(parent, "ppt", nullptr, {}, kCell);
+  p->tag = "ppt";
+  auto* info = p->AddComponent<pptInfo>();
+  info->ig = &*p->image;
+  plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
+  d.size = kCell;
+  p->scene().physics().AddCollider(p, d);
+  return p;
+}
+
+// What the controller creates while it plays: bricks, balls, power-ups, their effects, bursts.
+void SetTemplates(plat::Resources& res, BreakBricksControl* c) {
   c->pp = {res.GetSprite("Bricks/pp_col"), res.GetSprite("Bricks/pp_row"),
            res.GetSprite("Bricks/pp_plus")};
-
-  c->brick = [&res](Node* parent) {
-    Node* b = plat::AddImage(parent, "brick", res.GetSprite("Bricks/brick"), {}, kCell);
-    b->tag = "brick";
-    auto* info = b->AddComponent<BrickInfo>();
-    info->ig = &*b->image;
-    Node* l = plat::AddLabel(b, "countLife", "", 30, {0, 1}, kCell);
-    l->text->outline = kShadow;
-    info->countLife = l;
-    plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
-    d.size = kCell;
-    info->col = b->scene().physics().AddCollider(b, d);
-    return b;
-  };
-  c->ball = [&res](Node* parent) {
-    Node* b = plat::AddImage(parent, "ball", res.GetSprite("Bricks/ball"), {},
-                             {2 * kBallRadius, 2 * kBallRadius});
-    auto* scr = b->AddComponent<BallScr>();
-    plat::BodyDef bd;
-    bd.type = plat::BodyType::kDynamic;
-    bd.bullet = true;
-    bd.gravityScale = 0;
-    scr->r = b->scene().physics().AddBody(b, bd);
-    plat::ColliderDef d = Bouncy(plat::ShapeKind::kCircle);
-    d.radius = kBallRadius;
-    b->scene().physics().AddCollider(b, d);
-    scr->rec = &b->rect;
-    return b;
-  };
-  c->ppt = [](Node* parent) {
-    Node* p = plat::AddImage(parent, "ppt", nullptr, {}, kCell);
-    p->tag = "ppt";
-    auto* info = p->AddComponent<pptInfo>();
-    info->ig = &*p->image;
-    plat::ColliderDef d = Bouncy(plat::ShapeKind::kBox);
-    d.size = kCell;
-    p->scene().physics().AddCollider(p, d);
-    return p;
-  };
+  c->brick = [&res](Node* parent) { return MakeBrick(res, parent); };
+  c->ball = [&res](Node* parent) { return MakeBall(res, parent); };
+  c->ppt = [](Node* parent) { return MakePowerUp(parent); };
   c->eff = [&res](Node* parent) {
     // Power-ups have no effect in play yet; their effect objects stay put away.
     Node* e = plat::AddImage(parent, "eff", res.GetSprite("Bricks/eff"), {}, {688, 54});
@@ -172,21 +179,40 @@ BreakBricksControl* BuildBricksPanel(Node* panel, shell::GameControl* gameContro
     b->image->raycastTarget = false;
     return b;
   };
+}
+}  // namespace
+
+BreakBricksControl* BuildBricksPanel(Node* panel, shell::PuzzleHost& host) {
+  plat::Resources& res = *panel->scene().services().resources;
+  auto* c = panel->AddComponent<BreakBricksControl>(host);
+  c->gameControl = shell::GameControl::gameControl;
+  Node* stage = BuildStage(panel, c);
+  BuildFrame(stage, res);
+  BuildBoard(stage, c);
+  BuildAimLine(stage, res, c);
+  BuildBallsAndRecall(panel, stage, res, c);
+  SetTemplates(res, c);
   c->Awake();
   return c;
 }
 
-void Install(shell::ShellScene& s) {
-  plat::Node* panel = s.panels[kBricksType];
-  BreakBricksControl* c = BuildBricksPanel(panel, s.gameControl);
-  shell::LevelsInfo* info = s.levelsInfo;
-  s.gameControl->setUps[kBricksType] = [c, info](const shell::LevelRecord& record) {
-    c->ClearStage();
-    const std::string& layout = info->GetInfosBricks(record.Int(1));
-    int countBalls = record.Int(2);
-    c->CreateBricks(layout, countBalls);
+shell::PuzzleKind Kind() {
+  shell::PuzzleKind k;
+  k.type = kBricksType;
+  k.panelName = "breakBricksControl";
+  k.build = [](Node* panel, shell::PuzzleHost& host) {
+    BreakBricksControl* c = BuildBricksPanel(panel, host);
+    shell::KindHooks hooks;
+    hooks.setUp = [c](const shell::LevelRecord& record) {
+      c->ClearStage();
+      const std::string& layout = GetInfosBricks(record.Int(1));
+      int countBalls = record.Int(2);
+      c->CreateBricks(layout, countBalls);
+    };
+    return hooks;
   };
-  panel->scene().onTeardown.push_back(&BreakBricksControl::ResetStatics);
+  k.resetStatics = &BreakBricksControl::ResetStatics;
+  return k;
 }
 
 }  // namespace bricks

@@ -1,0 +1,19 @@
+#include "app/kinds.h"
+
+// One include and one line per kind; a type left out shows the "Coming soon" card.
+#include "puzzles/answers/kind.h"
+#include "puzzles/bricks/kind.h"
+
+namespace app {
+
+std::vector<shell::PuzzleKind> AllKinds() {
+  return {
+      answers::NumberAnswerKind(),
+      answers::PictureChoiceKind(),
+      answers::LetterWordKind(),
+      answers::DifferencesKind(),
+      bricks::Kind(),
+  };
+}
+
+}  // namespace app

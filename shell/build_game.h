@@ -1,0 +1,26 @@
+// Builds the whole game from the shell and a list of puzzle kinds, then starts it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "shell/puzzle_kind.h"
+#include "shell/shell_scene.h"
+
+namespace shell {
+
+struct GameOptions {
+  std::string storeAddress;  // empty: the shell's default store prefix
+};
+
+// Builds each kind into the panel of its type and hooks it to the controller; logs and skips a
+// kind whose type is not 0 to 10, is taken already or whose panel name is not its type's.
+// Panels left without a kind get the "Coming soon" card.
+void RegisterKinds(ShellScene& shell, plat::Scene& scene, const std::vector<PuzzleKind>& kinds);
+
+// The shell, the kinds, then the controller's start.
+ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
+                     std::vector<PuzzleKind> kinds);
+
+}  // namespace shell
