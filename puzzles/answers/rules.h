@@ -27,7 +27,7 @@ bool IsRightNumber(const std::string& typed, int answer);
 
 // ----- Letter word
 inline constexpr size_t kWordDisplayLimit = 14;  // a display this long takes no more letters
-// Filler letters, W last as the game has always had them.
+// Filler letters, A to Z with W last; the order fixes which letter a seeded draw gives.
 extern const std::array<const char*, 26> kFillerAlphabet;
 std::string ToUpperAscii(const std::string& s);
 bool AcceptsLetter(const std::string& shown);

@@ -27,7 +27,7 @@ class BrickInfo : public plat::Component {
   void ShowLife();
 };
 
-class pptInfo : public plat::Component {  // NOLINT: the product's own name
+class pptInfo : public plat::Component {  // NOLINT: lower case like ppt and pp, its templates
  public:
   // -1 is a column power-up, -2 a row one, anything else a plus.
   void SetTyp(int t);
