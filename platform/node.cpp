@@ -127,11 +127,11 @@ Vec2 Node::WorldPosition() const {
 
 void Node::SetWorldPosition(Vec2 world) {
   if (!parent_) {
-    rect.anchoredPosition = world;
+    SetAnchoredPosition(world);
     return;
   }
   Vec2 local = parent_->WorldMatrix().Inverse().Apply(world);
-  rect.anchoredPosition = local - parent_->RectCentreOffset();
+  SetAnchoredPosition(local - parent_->RectCentreOffset());
 }
 
 Rect Node::LocalRect() const {

@@ -180,6 +180,23 @@ class Node {
   Rect LocalRect() const;
   Vec2 RectCentreOffset() const;
 
+  // Setters for what a node shows. Each marks the scene for redraw when the value changes, so
+  // game code never marks it by hand. Setting a part the node lacks (an image, a text, a
+  // button) does nothing.
+  void SetText(std::string value);
+  void SetFontSize(float size);
+  void SetTextColor(Color color);
+  void SetSprite(const Sprite* sprite);
+  void SetColor(Color color);  // the image's colour
+  void SetImageEnabled(bool enabled);
+  void SetAnchoredPosition(Vec2 position);
+  void SetSize(Vec2 size);
+  void SetLocalScale(Vec2 scale);
+  void SetRotation(float degrees);
+  void SetAlpha(float value);
+  void SetInteractable(bool interactable);
+  void SetButtonEnabled(bool enabled);
+
   // Physics body of this node, if any (see physics.h).
   PhysicsBody* body() const { return body_.get(); }
 

@@ -108,7 +108,7 @@ void GameControl::ShowGame(int num) {
     return;
   }
   lv = num + 1;
-  if (plat::Node* t = title.get(); t && t->text) t->text->text = "Lv. " + std::to_string(lv);
+  if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
     for (auto& p : types) plat::SetShown(p, false);
@@ -135,7 +135,6 @@ void GameControl::ShowGame(int num) {
     plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
               "\") cannot be set up: an index is out of range");
   }
-  node()->scene().MarkDirty();
 }
 
 void GameControl::NextGame() {
@@ -169,7 +168,7 @@ void GameControl::ShowWin() {
   plat::SetShown(blockButtons, true);
   plat::Node* r = right.get();
   if (!r) return;
-  r->rect.scale = {0, 0};
+  r->SetLocalScale({0, 0});
   plat::NodeRef rightRef = right;
   UIs* screens = uis;
   node()
@@ -224,7 +223,7 @@ void GameControl::WrongStat() {
   plat::Node* w = wrong.get();
   if (!w) return;
   w->SetActive(true);
-  w->rect.scale = {0, 0};
+  w->SetLocalScale({0, 0});
   plat::NodeRef wrongRef = wrong;
   node()
       ->scene()

@@ -10,14 +10,13 @@ namespace shell {
 
 void Levels::SetNumberL(int num) {
   numberlvl = num;
-  if (plat::Node* l = numberL.get()) l->text->text = std::to_string(num);
+  if (plat::Node* l = numberL.get()) l->SetText(std::to_string(num));
   // Named after its level so tools and tests can find "the button labelled 12".
   node()->name = "level" + std::to_string(num);
 }
 
 void Levels::SetStat(const plat::Sprite* s) {
-  if (plat::Node* im = stats.get()) im->image->sprite = s;
-  node()->scene().MarkDirty();
+  if (plat::Node* im = stats.get()) im->SetSprite(s);
 }
 
 void Levels::ClickLeVel() {

@@ -9,15 +9,13 @@ namespace answers {
 
 void ChoseImageScr::SetInfo(int lv, float _scale, int _result) {
   plat::Resources& res = *node()->scene().services().resources;
-  if (plat::Node* c = content.get(); c && c->image)
-    c->image->sprite = res.GetSprite(LevelPicture(lv));
+  if (plat::Node* c = content.get()) c->SetSprite(res.GetSprite(LevelPicture(lv)));
   for (int k = 1; k <= 6; ++k)
-    if (plat::Node* r = rss[static_cast<size_t>(k - 1)].get(); r && r->image)
-      r->image->sprite = res.GetSprite(ChoicePicture(lv, k));
+    if (plat::Node* r = rss[static_cast<size_t>(k - 1)].get())
+      r->SetSprite(res.GetSprite(ChoicePicture(lv, k)));
   scaleI = _scale;
-  if (plat::Node* c = content.get()) c->rect.scale = {scaleI, scaleI};
+  if (plat::Node* c = content.get()) c->SetLocalScale({scaleI, scaleI});
   resultN = _result;
-  node()->scene().MarkDirty();
 }
 
 void ChoseImageScr::CheckResult(int i) {

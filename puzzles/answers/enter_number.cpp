@@ -7,10 +7,7 @@
 namespace answers {
 
 void EnterNumber::Show(const std::string& text) {
-  if (plat::Node* t = resultTex.get(); t && t->text) {
-    t->text->text = text;
-    t->scene().MarkDirty();
-  }
+  if (plat::Node* t = resultTex.get()) t->SetText(text);
 }
 
 void EnterNumber::EnterTheNumbers(int i) {
@@ -37,11 +34,11 @@ void EnterNumber::Ok() {
 }
 
 void EnterNumber::SetScaleContent(float s) {
-  if (plat::Node* c = content.get()) c->rect.scale = {s, s};
+  if (plat::Node* c = content.get()) c->SetLocalScale({s, s});
 }
 
 void EnterNumber::SetContent(const plat::Sprite* s) {
-  if (plat::Node* c = content.get(); c && c->image) c->image->sprite = s;
+  if (plat::Node* c = content.get()) c->SetSprite(s);
 }
 
 void EnterNumber::ShowHint() {

@@ -16,7 +16,7 @@ plat::Node* FoundMark(plat::Node* spot) {
 
 namespace {
 void SetButton(const plat::NodeRef& spot, bool on) {
-  if (plat::Node* s = spot.get(); s && s->button) s->button->enabled = on;
+  if (plat::Node* s = spot.get()) s->SetButtonEnabled(on);
 }
 void SetMark(const plat::NodeRef& spot, bool on) {
   plat::Node* m = FoundMark(spot.get());
@@ -24,12 +24,12 @@ void SetMark(const plat::NodeRef& spot, bool on) {
   m->SetActive(on);
   if (on) {
     // The ring pops in where the difference was.
-    m->rect.scale = {0.3f, 0.3f};
+    m->SetLocalScale({0.3f, 0.3f});
     m->scene().tweens().Scale(m, {1, 1}, 0.3).SetEase(plat::Ease::kOutBack);
   }
 }
 void SetSprite(const plat::NodeRef& slot, const plat::Sprite* s) {
-  if (plat::Node* n = slot.get(); n && n->image) n->image->sprite = s;
+  if (plat::Node* n = slot.get()) n->SetSprite(s);
 }
 }  // namespace
 
@@ -39,7 +39,6 @@ void FindTheDifference::SetImage(const plat::Sprite* s1, const plat::Sprite* s2)
   SetSprite(i1, s1);
   SetSprite(i2, s1);
   SetSprite(i3, s2);
-  node()->scene().MarkDirty();
 }
 
 void FindTheDifference::SetPosBt(const std::vector<std::string>& pos) {
@@ -57,14 +56,13 @@ void FindTheDifference::SetPosBt(const std::vector<std::string>& pos) {
     }
     plat::Node* a = bt1[k].get();
     plat::Node* b = bt2[k].get();
-    if (a) a->rect.anchoredPosition = at;
-    if (a && b) b->rect.anchoredPosition = a->rect.anchoredPosition;
+    if (a) a->SetAnchoredPosition(at);
+    if (a && b) b->SetAnchoredPosition(a->rect.anchoredPosition);
     SetMark(bt1[k], false);
     SetMark(bt2[k], false);
     SetButton(bt1[k], true);
     SetButton(bt2[k], true);
   }
-  node()->scene().MarkDirty();
 }
 
 void FindTheDifference::ClickD(int i) {
@@ -93,7 +91,6 @@ void FindTheDifference::ClickD(int i) {
         },
         node());
   }
-  node()->scene().MarkDirty();
 }
 
 void FindTheDifference::TapSpot(int set, int i) {

@@ -25,18 +25,17 @@ std::string WordsScr::Shown() const {
 }
 
 void WordsScr::Show(const std::string& text) {
-  if (plat::Node* t = res.get(); t && t->text) {
-    t->text->text = text;
-    t->text->fontSize = FitFontSize(text.size(), t->rect.size.x, resFontSize);
-    t->scene().MarkDirty();
+  if (plat::Node* t = res.get()) {
+    t->SetText(text);
+    t->SetFontSize(FitFontSize(text.size(), t->rect.size.x, resFontSize));
   }
 }
 
 void WordsScr::SetInfo(int lv, float _scale, const std::string& _result) {
   plat::Scene& scene = node()->scene();
   if (plat::Node* c = content.get(); c && c->image) {
-    c->image->sprite = scene.services().resources->GetSprite(LevelPicture(lv));
-    c->rect.scale = {_scale, _scale};
+    c->SetSprite(scene.services().resources->GetSprite(LevelPicture(lv)));
+    c->SetLocalScale({_scale, _scale});
   }
   Show("");
   resultS = ToUpperAscii(_result);
@@ -50,8 +49,7 @@ void WordsScr::SetInfo(int lv, float _scale, const std::string& _result) {
   }
   std::vector<std::string> letters =
       DealLetters(resultS, labels.size(), apb, *scene.services().random);
-  for (size_t i = 0; i < labels.size(); ++i) labels[i]->text->text = letters[i];
-  scene.MarkDirty();
+  for (size_t i = 0; i < labels.size(); ++i) labels[i]->SetText(letters[i]);
 }
 
 void WordsScr::AddText(plat::NodeRef t) {

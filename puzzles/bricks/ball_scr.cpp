@@ -31,7 +31,7 @@ void BallScr::Land() {
     if (r->colliderCount() > 0) r->collider()->SetTrigger(true);
   }
   plat::Vec2 at{rec->anchoredPosition.x, kBottomY};
-  rec->anchoredPosition = at;
+  node()->SetAnchoredPosition(at);
   plat::Tweens& tweens = node()->scene().tweens();
   tweens.MoveLocal(node(), at, 0.1);
   if (!BreakBricksControl::firstB) {

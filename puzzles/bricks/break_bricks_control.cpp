@@ -57,7 +57,6 @@ void BreakBricksControl::Awake() {
 
 void BreakBricksControl::SetDownBt(bool b) {
   Show(downBt, b);
-  node()->scene().MarkDirty();
 }
 
 void BreakBricksControl::HideLine() {
@@ -124,10 +123,10 @@ void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
       p->name = std::to_string(cell.field);
       besideGrid_.push_back(p);
       // Beside the grid: a row under it, one place per plus.
-      p->rect.anchoredPosition = {-300.f + 70.f * static_cast<float>(besideCount++),
-                                  board->rect.anchoredPosition.y - board->rect.size.y / 2 - 40};
+      p->SetAnchoredPosition({-300.f + 70.f * static_cast<float>(besideCount++),
+                              board->rect.anchoredPosition.y - board->rect.size.y / 2 - 40});
       auto* info = p->Get<pptInfo>();
-      if (info && info->ig) info->ig->sprite = pp[2];
+      p->SetSprite(pp[2]);
       if (info) info->SetTyp(a);
       for (int k = 0; k < 2; ++k) {
         Node* e = eff(besideParent);
@@ -139,7 +138,7 @@ void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
       Node* p = ppt(board);
       p->name = std::to_string(cell.field);
       auto* info = p->Get<pptInfo>();
-      if (info && info->ig) info->ig->sprite = pic;
+      p->SetSprite(pic);
       if (info) info->SetTyp(a);
       Node* e = eff(besideParent);
       besideGrid_.push_back(e);
@@ -150,10 +149,9 @@ void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
   firstB = b;
   b->name = "1";
   float x = node()->scene().services().random->Range(-kLaunchHalfWidth, kLaunchHalfWidth);
-  b->rect.anchoredPosition = {x, kBottomY};
+  b->SetAnchoredPosition({x, kBottomY});
   ShowBallCount();
   Show(hintLabel, true);
-  node()->scene().MarkDirty();
 }
 
 void BreakBricksControl::ShowBallCount() {
@@ -161,7 +159,7 @@ void BreakBricksControl::ShowBallCount() {
   Node* b = firstB.get();
   if (!label || !b) return;
   int n = balls.empty() ? levelBalls_ : static_cast<int>(balls.size());
-  if (label->text) label->text->text = "x" + std::to_string(n);
+  label->SetText("x" + std::to_string(n));
   label->SetWorldPosition(b->WorldPosition() + Vec2{0, -34});
   label->SetActive(true);
 }
@@ -181,8 +179,8 @@ void BreakBricksControl::ChoseDir() {
     return;
   }
   line->SetWorldPosition(B);
-  line->rect.rotation = *theta;
-  if (line->rect.scale.y <= 0) line->rect.scale = {1, 1};
+  line->SetRotation(*theta);
+  if (line->rect.scale.y <= 0) line->SetLocalScale({1, 1});
   line->SetActive(true);
   Vec2 R = point2->WorldPosition() - B;
   std::optional<plat::RayHit> hit = scene.physics().RayCast(B, R, "walls");
@@ -192,9 +190,8 @@ void BreakBricksControl::ChoseDir() {
     return;
   }
   float stretch = plat::Distance(hit->point, B) / fleght;
-  line->rect.scale = {1, stretch};
+  line->SetLocalScale({1, stretch});
   PlaceAimDots(stretch);
-  scene.MarkDirty();
 }
 
 void BreakBricksControl::PlaceAimDots(float stretch) {
@@ -211,10 +208,10 @@ void BreakBricksControl::PlaceAimDots(float stretch) {
     d->SetActive(on);
     if (!on) continue;
     // The line is stretched along its y; the dots keep their spacing and stay round.
-    d->rect.anchoredPosition = {0, at / stretch - centre};
-    d->rect.scale = {1, 1 / stretch};
+    d->SetAnchoredPosition({0, at / stretch - centre});
+    d->SetLocalScale({1, 1 / stretch});
   }
-  if (Node* tip = point2.get()) tip->rect.scale = {1, 1 / stretch};
+  if (Node* tip = point2.get()) tip->SetLocalScale({1, 1 / stretch});
 }
 
 void BreakBricksControl::ShotBall() {
@@ -237,7 +234,6 @@ void BreakBricksControl::Launch(BallScr* b, Vec2 dir, Vec2 from) {
   MoveBalls(n, dir);
   b->speed = (dir * speedB).Length();
   b->flying = true;
-  node()->scene().MarkDirty();
 }
 
 plat::Routine BreakBricksControl::Volley() {
@@ -266,7 +262,7 @@ plat::Routine BreakBricksControl::Volley() {
       Node* b = ball(ballT.get());
       b->name = std::to_string(k);
       b->SetActive(false);
-      b->rect.anchoredPosition = P;
+      b->SetAnchoredPosition(P);
       balls.push_back(b->Get<BallScr>());
     }
     for (int j = 1; j <= c - 1; ++j) {
@@ -308,7 +304,7 @@ void BreakBricksControl::GuardBalls() {
     if (p.x < kFieldLeft + r - 1) p.x = kFieldLeft + r, v.x = std::fabs(v.x), moved = true;
     if (p.x > kFieldRight - r + 1) p.x = kFieldRight - r, v.x = -std::fabs(v.x), moved = true;
     if (p.y > kFieldTop - r + 1) p.y = kFieldTop - r, v.y = -std::fabs(v.y), moved = true;
-    if (moved) b->rec->anchoredPosition = p;
+    if (moved) b->node()->SetAnchoredPosition(p);
     b->r->SetVelocity(KeepFlying(v, b->speed));
   }
 }

@@ -9,9 +9,8 @@
 namespace bricks {
 
 void BrickInfo::ShowLife() {
-  if (plat::Node* l = countLife.get(); l && l->text) l->text->text = std::to_string(life);
-  if (ig) ig->color = BrickColor(life);
-  node()->scene().MarkDirty();
+  if (plat::Node* l = countLife.get()) l->SetText(std::to_string(life));
+  if (ig) node()->SetColor(BrickColor(life));
 }
 
 void BrickInfo::SetLife(int t) {
@@ -19,7 +18,7 @@ void BrickInfo::SetLife(int t) {
   ShowLife();
   if (t == 0) {
     if (plat::Node* l = countLife.get()) l->SetActive(false);
-    if (ig) ig->enabled = false;
+    if (ig) node()->SetImageEnabled(false);
     if (col) col->SetEnabled(false);
   }
 }
@@ -31,14 +30,13 @@ void BrickInfo::ContactBall() {
   if (life >= 1) {
     ShowLife();
     // A short squash says "hit" without moving the collider.
-    node()->rect.scale = {1.08f, 1.08f};
+    node()->SetLocalScale({1.08f, 1.08f});
     scene.tweens().Scale(node(), {1, 1}, 0.12).SetEase(plat::Ease::kOutQuad);
     return;
   }
   if (plat::Node* l = countLife.get()) l->SetActive(false);
-  if (ig) ig->enabled = false;
+  if (ig) node()->SetImageEnabled(false);
   if (col) col->SetEnabled(false);
-  scene.MarkDirty();
   --BreakBricksControl::bricks;
   if (BreakBricksControl* c = BreakBricksControl::instanceB) {
     c->BrickBroken(node());
