@@ -1,5 +1,6 @@
 #include "app/automation.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
+#include "shell/levels_info.h"
 #include "shell/sound_control.h"
 #include "shell/uis.h"
 
@@ -118,109 +120,145 @@ std::string Automation::State() {
   return j.dump();
 }
 
-std::string Automation::Execute(const std::string& line, bool& quit) {
-  std::istringstream in(line);
-  std::vector<std::string> w;
-  for (std::string t; in >> t;) w.push_back(t);
-  if (w.empty()) return Error("empty command");
-  const std::string& cmd = w[0];
-  auto pointer = [&](plat::PointerPhase ph, float x, float y) {
-    plat::InputEvent e;
-    e.phase = ph;
-    e.screen = {x, y};
-    engine_.scene().Queue(e);
-  };
-  auto point = [&](size_t i, float& x, float& y) {
-    return ToFloat(w[i], x) && ToFloat(w[i + 1], y);
-  };
+namespace {
+bool Point(const std::vector<std::string>& w, size_t i, float& x, float& y) {
+  return ToFloat(w[i], x) && ToFloat(w[i + 1], y);
+}
+}  // namespace
 
-  if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
-    float x, y;
-    if (w.size() != 3 || !point(1, x, y)) return Error(cmd + " needs two numbers: " + cmd + " X Y");
-    if (cmd == "tap") {
-      pointer(plat::PointerPhase::kDown, x, y);
-      pointer(plat::PointerPhase::kUp, x, y);
-    } else {
-      pointer(cmd == "down"   ? plat::PointerPhase::kDown
-              : cmd == "move" ? plat::PointerPhase::kMove
-                              : plat::PointerPhase::kUp,
-              x, y);
-    }
+const Automation::Entry Automation::kCommands[] = {
+    {"tap", &Automation::Pointer},        {"down", &Automation::Pointer},
+    {"move", &Automation::Pointer},       {"up", &Automation::Pointer},
+    {"drag", &Automation::Drag},          {"wait", &Automation::Wait},
+    {"frames", &Automation::FrameCount},  {"key", &Automation::Key},
+    {"shot", &Automation::Shot},          {"level", &Automation::Level},
+    {"state", &Automation::StateCommand}, {"quit", &Automation::Quit},
+};
+
+std::string Automation::Execute(const std::string& line, bool& quit) {
+  Command c{line, {}, quit};
+  std::istringstream in(line);
+  for (std::string t; in >> t;) c.w.push_back(t);
+  if (c.w.empty()) return Error("empty command");
+  for (const Entry& e : kCommands)
+    if (c.w[0] == e.name) return (this->*e.run)(c);
+  return Error("unknown command '" + c.w[0] + "'; see --help");
+}
+
+void Automation::QueuePointer(plat::PointerPhase phase, float x, float y) {
+  plat::InputEvent e;
+  e.phase = phase;
+  e.screen = {x, y};
+  engine_.scene().Queue(e);
+}
+
+std::string Automation::Pointer(const Command& c) {
+  const std::string& cmd = c.w[0];
+  float x, y;
+  if (c.w.size() != 3 || !Point(c.w, 1, x, y))
+    return Error(cmd + " needs two numbers: " + cmd + " X Y");
+  if (cmd == "tap") {
+    QueuePointer(plat::PointerPhase::kDown, x, y);
+    QueuePointer(plat::PointerPhase::kUp, x, y);
+  } else {
+    QueuePointer(cmd == "down"   ? plat::PointerPhase::kDown
+                 : cmd == "move" ? plat::PointerPhase::kMove
+                                 : plat::PointerPhase::kUp,
+                 x, y);
+  }
+  Frames(1);
+  return Ok();
+}
+
+std::string Automation::Drag(const Command& c) {
+  const auto& w = c.w;
+  float x1, y1, x2, y2;
+  long n = 10;
+  if ((w.size() != 5 && w.size() != 6) || !Point(w, 1, x1, y1) || !Point(w, 3, x2, y2) ||
+      (w.size() == 6 && (!ToLong(w[5], n) || n < 1 || n > 10000)))
+    return Error("drag needs X1 Y1 X2 Y2 and an optional move count from 1 to 10000");
+  QueuePointer(plat::PointerPhase::kDown, x1, y1);
+  Frames(1);
+  for (long i = 1; i <= n; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(n);
+    QueuePointer(plat::PointerPhase::kMove, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
     Frames(1);
-    return Ok();
   }
-  if (cmd == "drag") {
-    float x1, y1, x2, y2;
-    long n = 10;
-    if ((w.size() != 5 && w.size() != 6) || !point(1, x1, y1) || !point(3, x2, y2) ||
-        (w.size() == 6 && (!ToLong(w[5], n) || n < 1 || n > 10000)))
-      return Error("drag needs X1 Y1 X2 Y2 and an optional move count from 1 to 10000");
-    pointer(plat::PointerPhase::kDown, x1, y1);
-    Frames(1);
-    for (long i = 1; i <= n; ++i) {
-      float t = static_cast<float>(i) / static_cast<float>(n);
-      pointer(plat::PointerPhase::kMove, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-      Frames(1);
-    }
-    pointer(plat::PointerPhase::kUp, x2, y2);
-    Frames(1);
-    return Ok();
-  }
-  if (cmd == "wait") {
-    float s;
-    if (w.size() != 2 || !ToFloat(w[1], s) || s < 0 || s > 36000)
-      return Error("wait needs seconds from 0 to 36000");
-    Frames(std::lround(s * 60));
-    return Ok();
-  }
-  if (cmd == "frames") {
-    long n;
-    if (w.size() != 2 || !ToLong(w[1], n) || n < 0 || n > 2160000)
-      return Error("frames needs a whole number from 0 to 2160000");
-    Frames(n);
-    return Ok();
-  }
-  if (cmd == "key") {
-    if (w.size() != 2) return Error("key needs a key name");
-    plat::InputEvent e;
-    e.kind = plat::InputEvent::kKey;
-    e.key = w[1];
-    engine_.scene().Queue(e);
-    Frames(1);
-    return Ok();
-  }
-  if (cmd == "shot") {
-    if (w.size() < 2) return Error("shot needs a file name");
-    // The file name is the rest of the line, so it may hold spaces.
-    std::string file = line.substr(line.find(w[1]));
-    while (!file.empty() && std::isspace(static_cast<unsigned char>(file.back()))) file.pop_back();
-    if (!engine_.Screenshot(file)) return Error("cannot write " + file);
-    return Ok();
-  }
-  if (cmd == "level") {
-    long n;
-    if (w.size() != 2 || !ToLong(w[1], n) || n < 1 || n > 50)
-      return Error("level needs a level number from 1 to 50");
-    shell::UIs* uis = game_.uis;
-    // As if the player had walked there: off the home screen, past any panel, then the button.
-    plat::SetShown(uis->homeScene, false);
-    plat::SetShown(uis->backBt, true);
-    plat::SetShown(uis->resultP, false);
-    game_.gameControl->CreateLevelBoard();
-    game_.gameControl->soundControl->ClickSound();
-    game_.gameControl->ShowGame(static_cast<int>(n) - 1);
-    Frames(1);
-    return Ok();
-  }
-  if (cmd == "state") {
-    if (w.size() != 1) return Error("state takes no arguments");
-    return State();
-  }
-  if (cmd == "quit") {
-    quit = true;
-    return Ok();
-  }
-  return Error("unknown command '" + cmd + "'; see --help");
+  QueuePointer(plat::PointerPhase::kUp, x2, y2);
+  Frames(1);
+  return Ok();
+}
+
+std::string Automation::Wait(const Command& c) {
+  float s;
+  if (c.w.size() != 2 || !ToFloat(c.w[1], s) || s < 0 || s > 36000)
+    return Error("wait needs seconds from 0 to 36000");
+  Frames(std::lround(s * 60));
+  return Ok();
+}
+
+std::string Automation::FrameCount(const Command& c) {
+  long n;
+  if (c.w.size() != 2 || !ToLong(c.w[1], n) || n < 0 || n > 2160000)
+    return Error("frames needs a whole number from 0 to 2160000");
+  Frames(n);
+  return Ok();
+}
+
+std::string Automation::Key(const Command& c) {
+  if (c.w.size() != 2) return Error("key needs a key name");
+  plat::InputEvent e;
+  e.kind = plat::InputEvent::kKey;
+  e.key = c.w[1];
+  engine_.scene().Queue(e);
+  Frames(1);
+  return Ok();
+}
+
+std::string Automation::Shot(const Command& c) {
+  if (c.w.size() < 2) return Error("shot needs a file name");
+  // The file name is the rest of the line after the command word, so it may hold spaces.
+  std::string file = ShotFileName(c.line);
+  if (!engine_.Screenshot(file)) return Error("cannot write " + file);
+  return Ok();
+}
+
+std::string Automation::Level(const Command& c) {
+  int count = game_.levelsInfo ? game_.levelsInfo->count() : 0;
+  long n;
+  if (c.w.size() != 2 || !ToLong(c.w[1], n) || n < 1 || n > count)
+    return Error("level needs a level number from 1 to " + std::to_string(count));
+  shell::UIs* uis = game_.uis;
+  // As if the player had walked there: off the home screen, past any panel, then the button.
+  plat::SetShown(uis->homeScene, false);
+  plat::SetShown(uis->backBt, true);
+  plat::SetShown(uis->resultP, false);
+  game_.gameControl->CreateLevelBoard();
+  game_.gameControl->ClickSound();
+  game_.gameControl->ShowGame(static_cast<int>(n) - 1);
+  Frames(1);
+  return Ok();
+}
+
+std::string Automation::StateCommand(const Command& c) {
+  if (c.w.size() != 1) return Error("state takes no arguments");
+  return State();
+}
+
+std::string Automation::Quit(const Command& c) {
+  c.quit = true;
+  return Ok();
+}
+
+std::string ShotFileName(const std::string& line) {
+  size_t at = 0;
+  auto space = [&](size_t i) { return std::isspace(static_cast<unsigned char>(line[i])) != 0; };
+  while (at < line.size() && space(at)) ++at;   // before the command word
+  while (at < line.size() && !space(at)) ++at;  // the command word
+  while (at < line.size() && space(at)) ++at;
+  size_t end = line.size();
+  while (end > at && space(end - 1)) --end;
+  return line.substr(at, end - at);
 }
 
 }  // namespace app

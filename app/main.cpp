@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   return 0;
 #endif
   plat::EngineConfig cfg;
-  bool control = false, seeded = false;
+  bool control = false, seeded = false, sized = false;
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -164,6 +164,7 @@ int main(int argc, char** argv) {
       const char* v = value("--window");
       if (!v || !ParseSize(v, cfg.windowWidth, cfg.windowHeight))
         return Fail("--window needs a size such as 540x960");
+      sized = true;
     } else if (a == "--renderer") {
       const char* v = value("--renderer");
       std::string r = v ? v : "";
@@ -187,9 +188,10 @@ int main(int argc, char** argv) {
   if (!seeded)
     cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   if (automated && !cfg.headless) cfg.silent = true;
-  if (cfg.headless) {
-    cfg.windowWidth = cfg.windowWidth == 540 ? 720 : cfg.windowWidth;
-    cfg.windowHeight = cfg.windowHeight == 960 ? 1280 : cfg.windowHeight;
+  // Without a size given, a headless run draws at the canvas's own size.
+  if (cfg.headless && !sized) {
+    cfg.windowWidth = 720;
+    cfg.windowHeight = 1280;
   }
   cfg.logUrls = automated;
   cfg.appId = FIFTY_APP_ID;
