@@ -36,28 +36,17 @@ Node* Popup(Node* parent, const std::string& name, plat::Resources& res, const s
   plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
   return root;
 }
-}  // namespace
 
-ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
-  plat::Resources& res = *scene.services().resources;
-  ShellScene out;
-  Node* game = plat::AddPanel(scene.root(), "Game");
-  auto* gc = game->AddComponent<GameControl>();
-  auto* uis = game->AddComponent<UIs>();
-  auto* sound = game->AddComponent<SoundControl>();
-  auto* info = game->AddComponent<LevelsInfo>();
-  out = {gc, uis, sound, info, {}};
-  gc->storeAddress = options.storeAddress;
-
+void LoadSounds(SoundControl* sound, plat::Scene& scene, plat::Resources& res) {
   sound->sound = scene.services().audio;
-  if (sound->sound) {
-    sound->click = sound->sound->Load(res.AssetPath("Sounds/click.wav"));
-    sound->correct = sound->sound->Load(res.AssetPath("Sounds/correct.wav"));
-    sound->ballSound = sound->sound->Load(res.AssetPath("Sounds/ball.wav"));
-    sound->winSound = sound->sound->Load(res.AssetPath("Sounds/win.wav"));
-  }
+  if (!sound->sound) return;
+  sound->click = sound->sound->Load(res.AssetPath("Sounds/click.wav"));
+  sound->correct = sound->sound->Load(res.AssetPath("Sounds/correct.wav"));
+  sound->ballSound = sound->sound->Load(res.AssetPath("Sounds/ball.wav"));
+  sound->winSound = sound->sound->Load(res.AssetPath("Sounds/win.wav"));
+}
 
-  // Home screen
+Node* BuildHome(Node* game, plat::Resources& res, UIs* uis) {
   Node* home = plat::AddPanel(game, "homeScene");
   plat::AddImage(home, "background", res.GetSprite("UI/bg_home"), {0, 0}, {720, 1280});
   plat::AddImage(home, "logo", res.GetSprite("UI/logo"), {0, 330}, {600, 260});
@@ -66,8 +55,11 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddButton(
       home, "startBt", res.GetSprite("UI/btn_green"), {0, -120}, {360, 130},
       [uis] { uis->StartBT(); }, "Play", 60);
+  return home;
+}
 
-  // Level list
+// The level list and the template of its buttons.
+Node* BuildLevelList(Node* game, plat::Resources& res, GameControl* gc) {
   Node* levels = plat::AddPanel(game, "levelScene");
   plat::AddImage(levels, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
   plat::AddImage(levels, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
@@ -94,8 +86,11 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
     b->scene().tweens().Scale(b, {1, 1}, 0.25).SetEase(plat::Ease::kOutBack);
     return b;
   };
+  return levels;
+}
 
-  // Game screen
+// The game screen: one empty, hidden panel per puzzle type, the title bar and the marks.
+Node* BuildGameScreen(Node* game, plat::Resources& res, GameControl* gc, ShellScene& out) {
   Node* gameScene = plat::AddPanel(game, "gameScene");
   plat::AddImage(gameScene, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
   Node* types = plat::AddPanel(gameScene, "types");
@@ -118,8 +113,11 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   gc->right =
       plat::AddImage(gameScene, "right", res.GetSprite("UI/mark_right"), {0, 40}, {320, 320});
   gc->right->image->raycastTarget = false;
+  return gameScene;
+}
 
-  // Top bar buttons, over every screen
+// The back and sound buttons, over every screen; returns the back button.
+Node* BuildTopBar(Node* game, plat::Resources& res, GameControl* gc, UIs* uis) {
   Node* back = plat::AddButton(game, "backBt", res.GetSprite("UI/icon_back"), {-295, kTopBarY},
                                {110, 110}, [uis] { uis->BackBT(); });
   Node* soundBt = plat::AddButton(game, "soundBt", res.GetSprite("UI/icon_sound"), {295, kTopBarY},
@@ -127,8 +125,10 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   Node* mute = plat::AddImage(soundBt, "muteSymbol", res.GetSprite("UI/icon_mute"), {}, {110, 110});
   mute->image->raycastTarget = false;
   gc->muteSymbol = mute;
+  return back;
+}
 
-  // Hint board
+Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
   Node* hint = Popup(game, "HintBoard", res, "UI/popup", {620, 500});
   plat::AddLabel(hint, "heading", "Need a hint?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
@@ -140,8 +140,10 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
       hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
       [gc] { gc->NoHintBoard(); }, "No thanks", 38);
   gc->HintBoard = hint;
+  return hint;
+}
 
-  // Rating pop-up
+Node* BuildRatePop(Node* game, plat::Resources& res, GameControl* gc) {
   Node* rate = Popup(game, "ratePop", res, "UI/popup", {620, 500});
   plat::AddLabel(rate, "heading", "Enjoying Fifty?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddImage(rate, "stars", res.GetSprite("UI/stars3"), {0, 100}, {300, 100});
@@ -159,8 +161,10 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
                   closeRate, "Later", 44);
   plat::AddButton(rate, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96}, closeRate);
   gc->ratePop = rate;
+  return rate;
+}
 
-  // Result panel
+Node* BuildResultPanel(Node* game, plat::Resources& res, UIs* uis) {
   Node* result = Popup(game, "resultP", res, "UI/panel", {620, 560});
   plat::AddLabel(result, "heading", "Well done!", 56, {0, 232}, {560, 80});
   result->Find("heading")->text->outline = kTextShadow;
@@ -172,26 +176,11 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::AddButton(
       result, "mainBt", res.GetSprite("UI/btn_small_blue"), {-140, -140}, {250, 106},
       [uis] { uis->MainBt(); }, "Levels", 46);
+  return result;
+}
 
-  uis->homeScene = home;
-  uis->levelScene = levels;
-  uis->gameScene = gameScene;
-  uis->resultP = result;
-  uis->backBt = back;
-  uis->gameControl = gc;
-  gc->levelsInfo = info;
-  gc->uis = uis;
-  gc->soundControl = sound;
-
-  // What the scene shows at launch: the home screen.
-  levels->SetActive(false);
-  gameScene->SetActive(false);
-  back->SetActive(false);
-  hint->SetActive(false);
-  rate->SetActive(false);
-  result->SetActive(false);
-
-  // Keys: escape is the phone's back button, m the sound switch.
+// Keys: escape is the phone's back button, m the sound switch.
+void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* rate, Node* result) {
   scene.onKey = [gc, uis, hint, rate, result](const std::string& key) {
     if (key == "m") {
       gc->SoundSymbol();
@@ -206,6 +195,42 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
         uis->BackBT();
     }
   };
+}
+}  // namespace
+
+ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
+  plat::Resources& res = *scene.services().resources;
+  Node* game = plat::AddPanel(scene.root(), "Game");
+  auto* gc = game->AddComponent<GameControl>();
+  auto* uis = game->AddComponent<UIs>();
+  auto* sound = game->AddComponent<SoundControl>();
+  auto* info = game->AddComponent<LevelsInfo>();
+  ShellScene out{gc, uis, sound, info, {}};
+  gc->storeAddress = options.storeAddress;
+  LoadSounds(sound, scene, res);
+
+  Node* home = BuildHome(game, res, uis);
+  Node* levels = BuildLevelList(game, res, gc);
+  Node* gameScene = BuildGameScreen(game, res, gc, out);
+  Node* back = BuildTopBar(game, res, gc, uis);
+  Node* hint = BuildHintBoard(game, res, gc);
+  Node* rate = BuildRatePop(game, res, gc);
+  Node* result = BuildResultPanel(game, res, uis);
+
+  uis->homeScene = home;
+  uis->levelScene = levels;
+  uis->gameScene = gameScene;
+  uis->resultP = result;
+  uis->backBt = back;
+  uis->gameControl = gc;
+  gc->levelsInfo = info;
+  gc->uis = uis;
+  gc->soundControl = sound;
+
+  // What the scene shows at launch: the home screen.
+  for (Node* n : {levels, gameScene, back, hint, rate, result}) n->SetActive(false);
+
+  BindKeys(scene, gc, uis, hint, rate, result);
   scene.onTeardown.push_back(&GameControl::ResetStatics);
   gc->Awake();
   return out;
