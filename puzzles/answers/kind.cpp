@@ -1,5 +1,8 @@
 #include "puzzles/answers/kind.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "puzzles/answers/answer_words.h"
@@ -13,87 +16,84 @@
 
 namespace answers {
 namespace {
-plat::Resources& ResourcesOf(plat::Node* panel) {
-  return *panel->scene().services().resources;
+using shell::KindHooks;
+using shell::LevelRecord;
+
+// The four kinds differ in their panel and their set-up; this is the rest.
+template <class Build>
+shell::PuzzleKind AnswerKind(int type, std::string panelName, bool hasHint, Build build) {
+  shell::PuzzleKind k;
+  k.type = type;
+  k.panelName = std::move(panelName);
+  k.hasHint = hasHint;
+  k.build = [build](plat::Node* panel, shell::PuzzleHost& host) {
+    return build(panel, *panel->scene().services().resources, host);
+  };
+  return k;
 }
 }  // namespace
 
 shell::PuzzleKind NumberAnswerKind() {
-  shell::PuzzleKind k;
-  k.type = 0;
-  k.panelName = "enterNumber";
-  k.hasHint = true;
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) {
-    plat::Resources* res = &ResourcesOf(panel);
-    EnterNumber* en = BuildEnterNumber(panel, *res, host);
-    shell::KindHooks hooks;
-    // The entry is cleared before any field is read.
-    hooks.setUp = [en, res](const shell::LevelRecord& r) {
-      en->ClearNum();
-      en->SetContent(res->GetSprite(LevelPicture(r.level())));
-      en->SetScaleContent(r.Dec(1));
-      en->SetLimit(r.Int(2));
-      en->SetTheResult(r.Int(3));
-    };
-    hooks.showHint = [en] { en->ShowHint(); };
-    return hooks;
-  };
-  return k;
+  return AnswerKind(0, "enterNumber", true,
+                    [](plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+                      EnterNumber* en = BuildEnterNumber(panel, res, host);
+                      plat::Resources* r = &res;
+                      KindHooks hooks;
+                      // The entry is cleared before any field is read.
+                      hooks.setUp = [en, r](const LevelRecord& rec) {
+                        en->ClearNum();
+                        en->SetContent(r->GetSprite(LevelPicture(rec.level())));
+                        en->SetScaleContent(rec.Dec(1));
+                        en->SetLimit(rec.Int(2));
+                        en->SetTheResult(rec.Int(3));
+                      };
+                      hooks.showHint = [en] { en->ShowHint(); };
+                      return hooks;
+                    });
 }
 
 shell::PuzzleKind PictureChoiceKind() {
-  shell::PuzzleKind k;
-  k.type = 2;
-  k.panelName = "choseImageScr";
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) {
-    ChoseImageScr* ci = BuildChoseImage(panel, ResourcesOf(panel), host);
-    shell::KindHooks hooks;
-    hooks.setUp = [ci](const shell::LevelRecord& r) {
-      float scale = r.Dec(1);
-      ci->SetInfo(r.level(), scale, r.Int(2));
-    };
-    return hooks;
-  };
-  return k;
+  return AnswerKind(2, "choseImageScr", false,
+                    [](plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+                      ChoseImageScr* ci = BuildChoseImage(panel, res, host);
+                      KindHooks hooks;
+                      hooks.setUp = [ci](const LevelRecord& rec) {
+                        float scale = rec.Dec(1);
+                        ci->SetInfo(rec.level(), scale, rec.Int(2));
+                      };
+                      return hooks;
+                    });
 }
 
 shell::PuzzleKind LetterWordKind() {
-  shell::PuzzleKind k;
-  k.type = 3;
-  k.panelName = "wordsScr";
-  k.hasHint = true;
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) {
-    WordsScr* ws = BuildWords(panel, ResourcesOf(panel), host);
-    shell::KindHooks hooks;
-    hooks.setUp = [ws](const shell::LevelRecord& r) {
-      float scale = r.Dec(1);
-      ws->SetInfo(r.level(), scale, GetRsType3(r.Int(2)));
-    };
-    hooks.showHint = [ws] { ws->ShowHint(); };
-    return hooks;
-  };
-  return k;
+  return AnswerKind(3, "wordsScr", true,
+                    [](plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+                      WordsScr* ws = BuildWords(panel, res, host);
+                      KindHooks hooks;
+                      hooks.setUp = [ws](const LevelRecord& rec) {
+                        float scale = rec.Dec(1);
+                        ws->SetInfo(rec.level(), scale, GetRsType3(rec.Int(2)));
+                      };
+                      hooks.showHint = [ws] { ws->ShowHint(); };
+                      return hooks;
+                    });
 }
 
 shell::PuzzleKind DifferencesKind() {
-  shell::PuzzleKind k;
-  k.type = 7;
-  k.panelName = "findDifference";
-  k.hasHint = true;
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) {
-    plat::Resources* res = &ResourcesOf(panel);
-    FindTheDifference* fd = BuildFindDifference(panel, *res, host);
-    shell::KindHooks hooks;
-    hooks.setUp = [fd, res](const shell::LevelRecord& r) {
-      fd->SetImage(res->GetSprite(DifferencePicture(r.level(), 1)),
-                   res->GetSprite(DifferencePicture(r.level(), 2)));
-      fd->SetGameControl(shell::GameControl::gameControl);
-      fd->SetPosBt(r.TextsFrom(1));
-    };
-    hooks.showHint = [fd] { fd->ShowHint(); };
-    return hooks;
-  };
-  return k;
+  return AnswerKind(7, "findDifference", true,
+                    [](plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
+                      FindTheDifference* fd = BuildFindDifference(panel, res, host);
+                      plat::Resources* r = &res;
+                      KindHooks hooks;
+                      hooks.setUp = [fd, r](const LevelRecord& rec) {
+                        fd->SetImage(r->GetSprite(DifferencePicture(rec.level(), 1)),
+                                     r->GetSprite(DifferencePicture(rec.level(), 2)));
+                        fd->SetGameControl(shell::GameControl::gameControl);
+                        fd->SetPosBt(rec.TextsFrom(1));
+                      };
+                      hooks.showHint = [fd] { fd->ShowHint(); };
+                      return hooks;
+                    });
 }
 
 }  // namespace answers
