@@ -9,8 +9,8 @@
 #include "puzzles/bricks/ball_scr.h"
 #include "puzzles/bricks/break_bricks_control.h"
 #include "puzzles/bricks/brick_info.h"
-#include "puzzles/bricks/rules.h"
 #include "puzzles/bricks/brick_layouts.h"
+#include "puzzles/bricks/rules.h"
 #include "shell/game_control.h"
 
 namespace bricks {
