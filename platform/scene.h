@@ -108,6 +108,8 @@ class Scene {
 
   // Top-most node under a screen point that catches the pointer, or null.
   Node* HitTest(Vec2 screen) const;
+  // Every node under a screen point that catches the pointer, top-most first.
+  std::vector<Node*> HitTestAll(Vec2 screen) const;
   void Teardown();
 
  private:
