@@ -72,7 +72,7 @@ class Scene {
   Node* Instantiate(const Template& t, Node* parent) { return t(parent); }
 
   Routines& routines() { return routines_; }
-  uint64_t StartRoutine(Node* owner, Routine r) {
+  RoutineHandle StartRoutine(NodeRef owner, Routine r) {
     return routines_.Start(owner, std::move(r), time_);
   }
   Tweens& tweens() { return tweens_; }
