@@ -1,6 +1,8 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -12,6 +14,16 @@ NodeRef::NodeRef(Node* n) : scene_(n ? &n->scene() : nullptr), id_(n ? n->id() :
 
 Node* NodeRef::get() const {
   return scene_ ? scene_->Lookup(id_) : nullptr;
+}
+
+void NodeRef::Gone() const {
+  if (id_ == 0)
+    std::fprintf(stderr, "NodeRef: an empty handle was used as a node\n");
+  else
+    std::fprintf(stderr, "NodeRef: the node (id %llu) is gone\n",
+                 static_cast<unsigned long long>(id_));
+  std::fflush(stderr);
+  std::abort();
 }
 
 Node::Node(Scene& scene, std::string n) : name(std::move(n)), scene_(scene), id_(0) {

@@ -20,19 +20,29 @@ struct Sprite;
 class PhysicsBody;
 struct ContactEvent;
 
-// Handle to a node that may be destroyed while the handle lives.
+// Handle to a node that may be destroyed while the handle lives. get() is null once the node
+// is gone; going through -> or * to a node that is gone stops a debug build with the node's id
+// (a release build gets null, as from get()).
 class NodeRef {
  public:
   NodeRef() = default;
   NodeRef(Node* n);  // NOLINT: implicit from a live node is the common case
   Node* get() const;
-  Node* operator->() const { return get(); }
-  Node& operator*() const { return *get(); }
+  Node* operator->() const { return Checked(); }
+  Node& operator*() const { return *Checked(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const NodeRef& o) const { return id_ == o.id_ && scene_ == o.scene_; }
   uint64_t id() const { return id_; }
 
  private:
+  Node* Checked() const {
+    Node* n = get();
+#ifndef NDEBUG
+    if (!n) Gone();
+#endif
+    return n;
+  }
+  [[noreturn]] void Gone() const;
   Scene* scene_ = nullptr;
   uint64_t id_ = 0;
 };

@@ -17,6 +17,15 @@ Routine::~Routine() {
   if (h_) h_.destroy();
 }
 
+bool RoutineHandle::alive() const {
+  auto r = routines_.lock();
+  return r && (*r)->IsRunning(id_);
+}
+
+void RoutineHandle::Cancel() {
+  if (auto r = routines_.lock()) (*r)->Stop(id_);
+}
+
 Routines::~Routines() {
   Clear();
 }
@@ -33,17 +42,24 @@ void Routines::Arm(Running& r, double now, uint64_t frame) {
   r.wakeAt = w.kind == RoutineWait::kSeconds ? now + w.seconds : now;
 }
 
-uint64_t Routines::Start(NodeRef owner, Routine routine, double now) {
+RoutineHandle Routines::Start(NodeRef owner, Routine routine, double now) {
   Running r{nextId_++, owner, static_cast<bool>(owner), routine.release()};
-  if (!r.h) return 0;
+  if (!r.h) return {};
+  RoutineHandle handle(self_, r.id);
   r.h.resume();
   if (r.h.done()) {
     r.h.destroy();
-    return r.id;
+    return handle;
   }
   Arm(r, now, frame_);
   running_.push_back(std::move(r));
-  return running_.back().id;
+  return handle;
+}
+
+bool Routines::IsRunning(uint64_t id) const {
+  for (auto& r : running_)
+    if (r.id == id) return r.h && !r.stopRequested && (!r.hasOwner || r.owner);
+  return false;
 }
 
 void Routines::Drop(Running& r) {

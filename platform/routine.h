@@ -1,6 +1,6 @@
 // Stepwise routines as C++20 coroutines:
 //   Routine Build() { for (...) { co_await WaitSeconds{0.05}; ... } }
-//   scene.routines().Start(owner, Build());
+//   RoutineHandle h = scene.StartRoutine(owner, Build());
 // A routine runs at once up to its first wait, resumes in the frame loop when its wait is over,
 // and is dropped without resuming when its owner node is gone.
 #pragma once
@@ -69,14 +69,38 @@ inline detail::WaitAwaiter WaitUntil(std::function<bool()> cond) {
   return {RoutineWait{RoutineWait::kUntil, 0, std::move(cond)}};
 }
 
+class Routines;
+
+// A started routine, as its starter keeps it. Empty by default; safe to keep after the routine
+// (or the whole scene) is gone.
+class RoutineHandle {
+ public:
+  RoutineHandle() = default;
+  // Still to resume: not finished, not cancelled, its owner (if it had one) still there.
+  bool alive() const;
+  // Stops it without resuming it; nothing when it is over. A routine may cancel itself: it
+  // goes at its next wait.
+  void Cancel();
+  uint64_t id() const { return id_; }
+
+ private:
+  friend class Routines;
+  RoutineHandle(std::weak_ptr<Routines*> routines, uint64_t id)
+      : routines_(std::move(routines)), id_(id) {}
+  std::weak_ptr<Routines*> routines_;
+  uint64_t id_ = 0;
+};
+
 class Routines {
  public:
   Routines() = default;
   Routines(const Routines&) = delete;
   ~Routines();
-  // Runs the routine up to its first wait. Returns an id usable with Stop().
-  uint64_t Start(NodeRef owner, Routine r, double now);
+  // Runs the routine up to its first wait; it is dropped with its owner, when one is given.
+  RoutineHandle Start(NodeRef owner, Routine r, double now);
   void Stop(uint64_t id);
+  void Stop(const RoutineHandle& h) { Stop(h.id()); }
+  bool IsRunning(uint64_t id) const;
   void StopAll(const Node* owner);
   // Resumes every routine whose wait is over; true when any ran.
   bool Update(double now, uint64_t frame);
@@ -99,6 +123,7 @@ class Routines {
   void Arm(Running& r, double now, uint64_t frame);
   void Drop(Running& r);
   std::vector<Running> running_;
+  std::shared_ptr<Routines*> self_ = std::make_shared<Routines*>(this);  // what handles see
   Routine::Handle resuming_;  // the routine Update is running right now
   uint64_t nextId_ = 1;
   uint64_t frame_ = 0;

@@ -80,10 +80,12 @@ bool ContainsScreen(const Node& n, Vec2 screen) {
   return n.LocalRect().Contains(local);
 }
 
-void HitWalk(Node* n, Vec2 screen, Node*& best) {
+// In drawing order, so the last one found is drawn on top.
+template <class Found>
+void HitWalk(Node* n, Vec2 screen, Found&& found) {
   if (!n->activeSelf() || n->pendingDestroy()) return;
-  if (CatchesPointer(*n) && ContainsScreen(*n, screen)) best = n;
-  for (auto& c : n->children()) HitWalk(c.get(), screen, best);
+  if (CatchesPointer(*n) && ContainsScreen(*n, screen)) found(n);
+  for (auto& c : n->children()) HitWalk(c.get(), screen, found);
 }
 
 bool Clickable(const Node* n) {
@@ -93,8 +95,15 @@ bool Clickable(const Node* n) {
 
 Node* Scene::HitTest(Vec2 screen) const {
   Node* best = nullptr;
-  if (root_) HitWalk(root_.get(), screen, best);
+  if (root_) HitWalk(root_.get(), screen, [&best](Node* n) { best = n; });
   return best;
+}
+
+std::vector<Node*> Scene::HitTestAll(Vec2 screen) const {
+  std::vector<Node*> all;
+  if (root_) HitWalk(root_.get(), screen, [&all](Node* n) { all.push_back(n); });
+  std::reverse(all.begin(), all.end());
+  return all;
 }
 
 void Scene::RouteInput(const InputEvent& e) {

@@ -72,7 +72,7 @@ class Scene {
   Node* Instantiate(const Template& t, Node* parent) { return t(parent); }
 
   Routines& routines() { return routines_; }
-  uint64_t StartRoutine(Node* owner, Routine r) {
+  RoutineHandle StartRoutine(NodeRef owner, Routine r) {
     return routines_.Start(owner, std::move(r), time_);
   }
   Tweens& tweens() { return tweens_; }
@@ -108,6 +108,8 @@ class Scene {
 
   // Top-most node under a screen point that catches the pointer, or null.
   Node* HitTest(Vec2 screen) const;
+  // Every node under a screen point that catches the pointer, top-most first.
+  std::vector<Node*> HitTestAll(Vec2 screen) const;
   void Teardown();
 
  private:

@@ -31,73 +31,108 @@ float ApplyEase(Ease e, float t) {
   return t;
 }
 
-Tween& Tweens::Add(Node* n, TweenKind kind, double seconds) {
+TweenHandle::TweenHandle(const Tween& t)
+    : tweens_(t.owner_ ? t.owner_->self_ : nullptr), id_(t.id_) {}
+
+bool TweenHandle::alive() const {
+  auto t = tweens_.lock();
+  return t && (*t)->Alive(id_);
+}
+
+void TweenHandle::Cancel() {
+  if (auto t = tweens_.lock()) (*t)->Cancel(id_);
+}
+
+Tween& Tweens::Add(NodeRef n, TweenKind kind, double seconds) {
   auto t = std::make_unique<Tween>();
+  t->owner_ = this;
   t->id_ = nextId_++;
-  t->target_ = NodeRef(n);
-  t->hasTarget_ = n != nullptr;
+  t->target_ = n;
+  t->hasTarget_ = n.id() != 0;  // a target already gone still counts: the tween never runs
   t->kind_ = kind;
   t->duration_ = std::max(0.0, seconds);
   tweens_.push_back(std::move(t));
   return *tweens_.back();
 }
 
-Tween& Tweens::Scale(Node* n, Vec2 to, double s) {
+Tween& Tweens::Scale(NodeRef n, Vec2 to, double s) {
   Tween& t = Add(n, TweenKind::kScale, s);
   t.to2_ = to;
   return t;
 }
-Tween& Tweens::MoveLocal(Node* n, Vec2 to, double s) {
+Tween& Tweens::MoveLocal(NodeRef n, Vec2 to, double s) {
   Tween& t = Add(n, TweenKind::kMoveLocal, s);
   t.to2_ = to;
   return t;
 }
-Tween& Tweens::MoveWorld(Node* n, Vec2 to, double s) {
+Tween& Tweens::MoveWorld(NodeRef n, Vec2 to, double s) {
   Tween& t = Add(n, TweenKind::kMoveWorld, s);
   t.to2_ = to;
   return t;
 }
-Tween& Tweens::RotateZ(Node* n, float to, double s) {
+Tween& Tweens::RotateZ(NodeRef n, float to, double s) {
   Tween& t = Add(n, TweenKind::kRotate, s);
   t.to1_ = to;
   return t;
 }
-Tween& Tweens::ColorTo(Node* n, Color to, double s) {
+Tween& Tweens::ColorTo(NodeRef n, Color to, double s) {
   Tween& t = Add(n, TweenKind::kColor, s);
   t.toC_ = to;
   return t;
 }
-Tween& Tweens::AlphaTo(Node* n, float to, double s) {
+Tween& Tweens::AlphaTo(NodeRef n, float to, double s) {
   Tween& t = Add(n, TweenKind::kAlpha, s);
   t.to1_ = to;
   return t;
 }
 Tween& Tweens::Value(NodeRef owner, float from, float to, double s) {
-  Tween& t = Add(owner.get(), TweenKind::kValue, s);
+  Tween& t = Add(owner, TweenKind::kValue, s);
   t.from1_ = from;
   t.to1_ = to;
   return t;
 }
 
-void Tweens::DelayedCall(double seconds, std::function<void()> f, NodeRef owner) {
+TweenHandle Tweens::DelayedCall(double seconds, std::function<void()> f, NodeRef owner) {
   bool has = owner.id() != 0;  // an owner already gone still counts: the call never fires
-  delayed_.push_back({seconds, std::move(f), owner, has});
+  uint64_t id = nextId_++;
+  delayed_.push_back({id, seconds, std::move(f), owner, has});
+  return {self_, id};
 }
 
-void Tweens::Cancel(const Node* n) {
+void Tweens::Cancel(const NodeRef& n) {
+  if (n.id() == 0) return;
   for (auto& t : tweens_)
-    if (t->hasTarget_ && t->target_.get() == n) t->cancelled_ = true;
+    if (t->hasTarget_ && t->target_ == n) t->cancelled_ = true;
 }
 
-bool Tweens::IsTweening(const Node* n) const {
+bool Tweens::IsTweening(const NodeRef& n) const {
+  if (!n) return false;
   for (auto& t : tweens_)
-    if (!t->cancelled_ && t->hasTarget_ && t->target_.get() == n) return true;
+    if (!t->cancelled_ && t->hasTarget_ && t->target_ == n) return true;
   return false;
+}
+
+bool Tweens::Alive(uint64_t id) const {
+  for (auto& t : tweens_)
+    if (t->id_ == id) return !t->cancelled_ && (!t->hasTarget_ || t->target_);
+  auto waiting = [id](const Delayed& d) { return d.id == id && d.f && (!d.hasOwner || d.owner); };
+  return std::any_of(delayed_.begin(), delayed_.end(), waiting) ||
+         std::any_of(due_.begin(), due_.end(), waiting);
+}
+
+void Tweens::Cancel(uint64_t id) {
+  for (auto& t : tweens_)
+    if (t->id_ == id) t->cancelled_ = true;
+  // Update walks neither list while a caller can run: a waiting call goes at once.
+  std::erase_if(delayed_, [id](const Delayed& d) { return d.id == id; });
+  for (auto& d : due_)
+    if (d.id == id) d.f = nullptr;
 }
 
 void Tweens::Clear() {
   tweens_.clear();
   delayed_.clear();
+  due_.clear();
 }
 
 double Tweens::NextWake() const {
@@ -231,17 +266,23 @@ bool Tweens::Update(double dt) {
   for (auto& d : delayed_) {
     d.left -= dt;
     if (d.left <= 1e-9) {
-      due.push_back({0, std::move(d.f), d.owner, d.hasOwner});
+      due.push_back({d.id, 0, std::move(d.f), d.owner, d.hasOwner});
       d.f = nullptr;
     }
   }
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return !d.f; }),
                  delayed_.end());
-  for (auto& d : due)
-    if (d.f && (!d.hasOwner || d.owner)) {
-      d.f();
-      changed = true;
-    }
+  // Kept where a call's handle can see it: one due call may cancel another due with it.
+  due_ = std::move(due);
+  for (size_t i = 0; i < due_.size(); ++i) {
+    Delayed& d = due_[i];
+    if (!d.f || (d.hasOwner && !d.owner)) continue;
+    auto f = std::move(d.f);
+    d.f = nullptr;
+    f();
+    changed = true;
+  }
+  due_.clear();
   return changed;
 }
 

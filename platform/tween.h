@@ -16,6 +16,28 @@ float ApplyEase(Ease e, float t);
 
 enum class TweenKind { kScale, kMoveLocal, kMoveWorld, kRotate, kColor, kAlpha, kValue };
 
+class Tween;
+class Tweens;
+
+// A tween or delayed call, as its starter keeps it. Empty by default; safe to keep after the
+// tween (or the whole scene) is gone.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  TweenHandle(const Tween& t);  // NOLINT: `TweenHandle h = tweens.Scale(...).SetEase(...);`
+  // Still to run: waiting for its delay or moving, its target or owner still there.
+  bool alive() const;
+  // Stops it where it is, without its completion; nothing when it is over.
+  void Cancel();
+  uint64_t id() const { return id_; }
+
+ private:
+  friend class Tweens;
+  TweenHandle(std::weak_ptr<Tweens*> tweens, uint64_t id) : tweens_(std::move(tweens)), id_(id) {}
+  std::weak_ptr<Tweens*> tweens_;
+  uint64_t id_ = 0;
+};
+
 class Tween {
  public:
   Tween& SetEase(Ease e) {
@@ -41,9 +63,12 @@ class Tween {
     onUpdate_ = std::move(f);
     return *this;
   }
+  TweenHandle Handle() const { return *this; }
 
  private:
   friend class Tweens;
+  friend class TweenHandle;
+  Tweens* owner_ = nullptr;
   uint64_t id_ = 0;
   NodeRef target_;
   bool hasTarget_ = false;
@@ -62,19 +87,24 @@ class Tween {
   std::function<void(float)> onUpdate_;
 };
 
+// The builders return the tween for chaining its settings; it starts from where its target is
+// when its delay is over. A tween whose target is gone by then, or later, is dropped.
 class Tweens {
  public:
-  Tween& Scale(Node* n, Vec2 to, double seconds);
-  Tween& MoveLocal(Node* n, Vec2 to, double seconds);
-  Tween& MoveWorld(Node* n, Vec2 to, double seconds);
-  Tween& RotateZ(Node* n, float toDegrees, double seconds);
-  Tween& ColorTo(Node* n, Color to, double seconds);
-  Tween& AlphaTo(Node* n, float to, double seconds);
+  Tweens() = default;
+  Tweens(const Tweens&) = delete;
+  Tween& Scale(NodeRef n, Vec2 to, double seconds);
+  Tween& MoveLocal(NodeRef n, Vec2 to, double seconds);
+  Tween& MoveWorld(NodeRef n, Vec2 to, double seconds);
+  Tween& RotateZ(NodeRef n, float toDegrees, double seconds);
+  Tween& ColorTo(NodeRef n, Color to, double seconds);
+  Tween& AlphaTo(NodeRef n, float to, double seconds);
+  // A plain value for OnUpdate; with an owner, dropped when the owner goes.
   Tween& Value(NodeRef owner, float from, float to, double seconds);
   // Runs f after the delay, unless owner (when given) is gone by then.
-  void DelayedCall(double seconds, std::function<void()> f, NodeRef owner = {});
-  void Cancel(const Node* n);  // every tween of n, without completion
-  bool IsTweening(const Node* n) const;
+  TweenHandle DelayedCall(double seconds, std::function<void()> f, NodeRef owner = {});
+  void Cancel(const NodeRef& n);  // every tween of n, without completion
+  bool IsTweening(const NodeRef& n) const;
   // Advances everything by dt; true when anything moved or ran (a tween still in its delay,
   // or a delayed call still waiting, changes nothing).
   bool Update(double dt);
@@ -85,10 +115,14 @@ class Tweens {
   double NextWake() const;
 
  private:
-  Tween& Add(Node* n, TweenKind kind, double seconds);
+  friend class TweenHandle;
+  Tween& Add(NodeRef n, TweenKind kind, double seconds);
+  bool Alive(uint64_t id) const;
+  void Cancel(uint64_t id);
   void Begin(Tween& t);
   void Apply(Tween& t, float eased);
   struct Delayed {
+    uint64_t id;
     double left;
     std::function<void()> f;
     NodeRef owner;
@@ -96,6 +130,8 @@ class Tweens {
   };
   std::vector<std::unique_ptr<Tween>> tweens_;
   std::vector<Delayed> delayed_;
+  std::vector<Delayed> due_;  // delayed calls being run by Update
+  std::shared_ptr<Tweens*> self_ = std::make_shared<Tweens*>(this);  // what handles see
   uint64_t nextId_ = 1;
 };
 

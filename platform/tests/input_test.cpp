@@ -170,6 +170,35 @@ TEST(HitTest, FollowsRotationScaleAndPivot) {
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({290, 90})), n);
 }
 
+TEST(HitTest, AllListsEveryNodeThatCatchesThePointerTopMostFirst) {
+  Scene scene;
+  Node* board = plat::AddImage(scene.root(), "board", nullptr, {0, 0}, {400, 400});
+  Node* cell = plat::AddImage(board, "cell", nullptr, {0, 0}, {100, 100});
+  plat::AddLabel(cell, "label", "7", 40, {0, 0}, {100, 100});  // text alone catches nothing
+  Node* ghost = plat::AddImage(board, "ghost", nullptr, {0, 0}, {100, 100});
+  ghost->image->raycastTarget = false;
+  Node* hidden = plat::AddImage(board, "hidden", nullptr, {0, 0}, {100, 100});
+  hidden->SetActive(false);
+  plat::AddImage(hidden, "under hidden", nullptr, {0, 0}, {100, 100});
+  Node* elsewhere = plat::AddImage(board, "elsewhere", nullptr, {150, 150}, {50, 50});
+  Node* handle = plat::AddPanel(board, "handle", {60, 60});
+  handle->pointer.down = [](const plat::PointerEvent&) {};
+  Node* button = plat::AddButton(scene.root(), "button", nullptr, {20, 0}, {100, 100}, [] {});
+  auto names = [&](Vec2 world) {
+    std::vector<std::string> out;
+    for (Node* n : scene.HitTestAll(plat::WorldToScreen(world))) out.push_back(n->name);
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names({0, 0}), (Names{"button", "handle", "cell", "board"}));
+  EXPECT_EQ(names({-45, 0}), (Names{"cell", "board"}));
+  EXPECT_EQ(names({160, 160}), (Names{"elsewhere", "board"}));
+  EXPECT_TRUE(names({300, 300}).empty());
+  // The first is the one a press goes to.
+  EXPECT_EQ(scene.HitTest(plat::WorldToScreen({0, 0})), button);
+  EXPECT_EQ(scene.HitTestAll(plat::WorldToScreen({160, 160})).front(), elsewhere);
+}
+
 TEST(Drag, HandlersGetTheMovesAfterAPressOnTheirNode) {
   Scene scene;
   Node* piece = scene.root()->AddChild("piece");

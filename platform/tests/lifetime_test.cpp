@@ -77,6 +77,29 @@ TEST(Lifetime, HandleOfANodeDestroyedBeforeTheHandleWasCopiedStaysNull) {
   EXPECT_NE(NodeRef(fresh).id(), r.id());
 }
 
+// Through -> or * a handle whose node is gone stops a debug build, naming the node's id;
+// get() and the bool test stay the way to ask.
+TEST(LifetimeDeathTest, ADeadHandleUsedAsANodeStopsWithAClearMessage) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Tree t;
+  NodeRef c = t.c;
+  std::string id = std::to_string(c.id());
+  t.scene.Destroy(t.b);
+  EXPECT_EQ(c.get(), nullptr);
+  EXPECT_FALSE(c);
+  EXPECT_DEATH((void)c->name, "NodeRef: the node \\(id " + id + "\\) is gone");
+  EXPECT_DEATH((void)(*c).name, "NodeRef: the node \\(id " + id + "\\) is gone");
+  EXPECT_DEATH((void)NodeRef()->name, "NodeRef: an empty handle was used as a node");
+  // A live one goes through.
+  NodeRef a = t.a;
+  EXPECT_EQ(a->name, "a");
+  EXPECT_EQ(&*a, t.a);
+#endif
+}
+
 TEST(Lifetime, DestroyingTheRootOrNothingIsIgnored) {
   Tree t;
   t.scene.Destroy(nullptr);

@@ -123,12 +123,13 @@ TEST(Routine, AWaitUntilWhoseOwnerIsGoneIsNoLongerAsked) {
 TEST(Routine, ARoutineThatFinishesAtOnceLeavesNothingRunning) {
   Scene scene;
   bool ran = false;
-  uint64_t id = scene.StartRoutine(scene.root(), [](bool& ran) -> Routine {
+  plat::RoutineHandle h = scene.StartRoutine(scene.root(), [](bool& ran) -> Routine {
     ran = true;
     co_return;
   }(ran));
   EXPECT_TRUE(ran);
-  EXPECT_NE(id, 0u);
+  EXPECT_NE(h.id(), 0u);
+  EXPECT_FALSE(h.alive());
   EXPECT_TRUE(scene.routines().empty());
   Frames(scene, 2);
   EXPECT_TRUE(scene.routines().empty());
@@ -248,28 +249,81 @@ TEST(Routine, ARoutineMayDestroyItsOwnOwner) {
   }
 }
 
-TEST(Routine, StopByIdFromOutsideAndFromItself) {
+TEST(Routine, StopFromOutsideAndFromItself) {
   Scene scene;
   int a = 0, b = 0;
-  uint64_t idB = 0;
-  uint64_t idA = scene.StartRoutine(scene.root(), [](int& n) -> Routine {
+  plat::RoutineHandle hB;
+  plat::RoutineHandle hA = scene.StartRoutine(scene.root(), [](int& n) -> Routine {
     for (;;) {
       co_await plat::WaitFrame();
       ++n;
     }
   }(a));
-  idB = scene.StartRoutine(scene.root(), [](Scene& s, int& n, uint64_t& self) -> Routine {
+  hB = scene.StartRoutine(scene.root(), [](int& n, plat::RoutineHandle& self) -> Routine {
     for (;;) {
       co_await plat::WaitFrame();
-      if (++n == 3) s.routines().Stop(self);
+      if (++n == 3) self.Cancel();
     }
-  }(scene, b, idB));
+  }(b, hB));
   Frames(scene, 2);
-  scene.routines().Stop(idA);
+  scene.routines().Stop(hA.id());  // by id, as the list itself takes it
   Frames(scene, 5);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 3);
   EXPECT_TRUE(scene.routines().empty());
+}
+
+// What a handle says through a routine's life, and that cancelling through it is final.
+TEST(RoutineHandle, IsAliveUntilTheRoutineEndsIsCancelledOrLosesItsOwner) {
+  enum End { kFinishes, kCancelledOutside, kCancelsItself, kOwnerDestroyed, kOwnerAtEndOfFrame };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  for (Case c : {Case{"finishes", kFinishes}, Case{"cancelled from outside", kCancelledOutside},
+                 Case{"cancels itself", kCancelsItself}, Case{"owner destroyed", kOwnerDestroyed},
+                 Case{"owner destroyed at end of frame", kOwnerAtEndOfFrame}}) {
+    Scene scene;
+    Node* owner = scene.root()->AddChild("owner");
+    int steps = 0;
+    plat::RoutineHandle h;
+    h = scene.StartRoutine(owner, [](int& steps, plat::RoutineHandle& self, End end) -> Routine {
+      for (int i = 0; i < 3; ++i) {
+        co_await plat::WaitFrame();
+        ++steps;
+        if (end == kCancelsItself && steps == 1) {
+          self.Cancel();
+          EXPECT_FALSE(self.alive());
+        }
+      }
+    }(steps, h, c.end));
+    EXPECT_TRUE(h.alive()) << c.name;
+    Frames(scene, 1);
+    ASSERT_EQ(steps, 1) << c.name;
+    if (c.end == kCancelledOutside) h.Cancel();
+    if (c.end == kOwnerDestroyed) scene.Destroy(owner);
+    if (c.end == kOwnerAtEndOfFrame) scene.DestroyAtEndOfFrame(owner);
+    EXPECT_EQ(h.alive(), c.end == kFinishes || c.end == kOwnerAtEndOfFrame) << c.name;
+    Frames(scene, 5);
+    EXPECT_FALSE(h.alive()) << c.name;
+    EXPECT_EQ(steps, c.end == kFinishes ? 3 : c.end == kOwnerAtEndOfFrame ? 2 : 1) << c.name;
+    EXPECT_TRUE(scene.routines().empty()) << c.name;
+    h.Cancel();  // over already: nothing happens
+  }
+}
+
+TEST(RoutineHandle, AnEmptyHandleOrOneThatOutlivedItsSceneIsHarmless) {
+  plat::RoutineHandle empty;
+  EXPECT_FALSE(empty.alive());
+  empty.Cancel();
+  plat::RoutineHandle kept;
+  {
+    Scene scene;
+    kept = scene.StartRoutine(scene.root(), []() -> Routine { co_await plat::WaitFrame(); }());
+    EXPECT_TRUE(kept.alive());
+  }
+  EXPECT_FALSE(kept.alive());
+  kept.Cancel();
 }
 
 TEST(Routine, NextWakeTellsTheDriverHowLongItMaySleep) {

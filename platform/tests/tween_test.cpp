@@ -343,4 +343,117 @@ TEST(DelayedCall, ACallScheduledByACallWaitsItsWholeDelay) {
   EXPECT_EQ(at, (std::vector<uint64_t>{3, 6}));
 }
 
+// What a handle says through a tween's life; cancelling through it stops the tween where it is
+// and skips its completion.
+TEST(TweenHandle, IsAliveWhileWaitingOrMovingAndCancelStopsItWithoutItsCompletion) {
+  enum End { kRunsOut, kCancelledWaiting, kCancelledMoving, kTargetDestroyed, kByTarget };
+  struct Case {
+    const char* name;
+    End end;
+    float x;  // where the node is left
+  };
+  for (Case c :
+       {Case{"runs out", kRunsOut, 100}, Case{"cancelled in its delay", kCancelledWaiting, 0},
+        Case{"cancelled half way", kCancelledMoving, 50},
+        Case{"target destroyed", kTargetDestroyed, 0},
+        Case{"cancelled with its target's tweens", kByTarget, 50}}) {
+    Scene scene;
+    Node* n = scene.root()->AddChild("n");
+    NodeRef ref = n;
+    int done = 0;
+    plat::TweenHandle h =
+        scene.tweens().MoveLocal(n, {100, 0}, 0.5).SetDelay(0.25).OnComplete([&] { ++done; });
+    EXPECT_TRUE(h.alive()) << c.name;
+    Frames(scene, 6);  // a tenth of a second: still in its delay
+    if (c.end == kCancelledWaiting) h.Cancel();
+    EXPECT_EQ(h.alive(), c.end != kCancelledWaiting) << c.name;
+    Frames(scene, 24);  // a quarter of a second on: half way
+    if (c.end == kCancelledMoving) h.Cancel();
+    if (c.end == kByTarget) scene.tweens().Cancel(n);
+    if (c.end == kTargetDestroyed) scene.Destroy(n);
+    EXPECT_EQ(h.alive(), c.end == kRunsOut) << c.name;
+    Frames(scene, 60);
+    EXPECT_FALSE(h.alive()) << c.name;
+    EXPECT_EQ(done, c.end == kRunsOut ? 1 : 0) << c.name;
+    if (ref) {
+      EXPECT_NEAR(ref->rect.anchoredPosition.x, c.x, 1) << c.name;
+    }
+    EXPECT_TRUE(scene.tweens().empty()) << c.name;
+    h.Cancel();  // over already: nothing happens
+  }
+}
+
+TEST(TweenHandle, TakenFromABuilderStopsThatTweenAlone) {
+  Scene scene;
+  Node* n = scene.root()->AddChild("n");
+  plat::TweenHandle spin = scene.tweens().RotateZ(n, 90, 1).Handle();
+  plat::TweenHandle grow = scene.tweens().Scale(n, {2, 2}, 1);
+  Frames(scene, 30);
+  spin.Cancel();
+  EXPECT_FALSE(spin.alive());
+  EXPECT_TRUE(grow.alive());
+  EXPECT_TRUE(scene.tweens().IsTweening(n));
+  Frames(scene, 40);
+  EXPECT_NEAR(n->rect.rotation, 45, 2);
+  EXPECT_NEAR(n->rect.scale.x, 2, 1e-4);
+}
+
+TEST(TweenHandle, ADelayedCallsHandleCancelsItEvenFromACallDueTheSameFrame) {
+  Scene scene;
+  std::vector<std::string> fired;
+  plat::TweenHandle second;
+  plat::TweenHandle first = scene.tweens().DelayedCall(0.1, [&] {
+    fired.push_back("first");
+    EXPECT_TRUE(second.alive());
+    second.Cancel();
+  });
+  second = scene.tweens().DelayedCall(0.1, [&] { fired.push_back("second"); });
+  plat::TweenHandle later = scene.tweens().DelayedCall(0.5, [&] { fired.push_back("later"); });
+  EXPECT_TRUE(first.alive());
+  Frames(scene, 10);
+  EXPECT_FALSE(first.alive());
+  EXPECT_FALSE(second.alive());
+  EXPECT_TRUE(later.alive());
+  later.Cancel();
+  EXPECT_TRUE(scene.tweens().empty());  // a cancelled call no longer wakes the frame loop
+  Frames(scene, 60);
+  EXPECT_EQ(fired, std::vector<std::string>{"first"});
+}
+
+TEST(TweenHandle, AnEmptyHandleOrOneThatOutlivedItsSceneIsHarmless) {
+  plat::TweenHandle empty;
+  EXPECT_FALSE(empty.alive());
+  empty.Cancel();
+  plat::TweenHandle kept, call;
+  {
+    Scene scene;
+    kept = scene.tweens().Scale(scene.root(), {2, 2}, 1);
+    call = scene.tweens().DelayedCall(1, [] {});
+    EXPECT_TRUE(kept.alive());
+    EXPECT_TRUE(call.alive());
+  }
+  EXPECT_FALSE(kept.alive());
+  EXPECT_FALSE(call.alive());
+  kept.Cancel();
+  call.Cancel();
+}
+
+TEST(Tween, AValueTweenWhoseOwnerIsGoneNeverRuns) {
+  Scene scene;
+  Node* n = scene.root()->AddChild("n");
+  NodeRef dead = n;
+  scene.Destroy(n);
+  int updates = 0, done = 0;
+  scene.tweens().Value(dead, 0, 1, 0.2).OnUpdate([&](float) { ++updates; }).OnComplete([&] {
+    ++done;
+  });
+  // Without an owner it runs on its own.
+  scene.tweens().Value({}, 0, 1, 0.2).OnComplete([&] { done += 10; });
+  Frames(scene, 30);
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(done, 10);
+  EXPECT_FALSE(scene.tweens().IsTweening(dead));
+  scene.tweens().Cancel(dead);
+}
+
 }  // namespace

@@ -64,10 +64,9 @@ void BreakBricksControl::HideLine() {
 }
 
 void BreakBricksControl::StopRoutines() {
-  plat::Routines& r = node()->scene().routines();
-  if (volley_) r.Stop(volley_);
-  if (guard_) r.Stop(guard_);
-  volley_ = guard_ = 0;
+  volley_.Cancel();
+  guard_.Cancel();
+  volley_ = guard_ = {};
 }
 
 void BreakBricksControl::ClearStage() {
@@ -277,7 +276,7 @@ plat::Routine BreakBricksControl::Volley() {
       if (j + 1 == balls.size()) SetDownBt(true);
     }
   }
-  volley_ = 0;
+  volley_ = {};
 }
 
 plat::Routine BreakBricksControl::Guard() {
@@ -286,7 +285,7 @@ plat::Routine BreakBricksControl::Guard() {
     GuardBalls();
     co_await plat::WaitFrame();
   }
-  guard_ = 0;
+  guard_ = {};
 }
 
 void BreakBricksControl::GuardBalls() {

@@ -84,7 +84,7 @@ class BreakBricksControl : public plat::Component {
   void ShowBallCount();
   void StopRoutines();
 
-  uint64_t volley_ = 0, guard_ = 0;
+  plat::RoutineHandle volley_, guard_;
   int stage_ = 0;
   int levelBalls_ = 0;  // counts set-ups, so a recall from a cleared stage does nothing
   std::vector<plat::NodeRef> besideGrid_;
