@@ -203,11 +203,19 @@ void GameControl::SetHintShown(bool shown) {
   plat::SetShown(Hints, shown);
 }
 
+bool GameControl::LevelOpen() const {
+  return lv > 0 && typeG >= 0 && typeG < kPuzzleTypes &&
+         plat::IsShown(types[static_cast<size_t>(typeG)]) && uis && plat::IsShown(uis->gameScene);
+}
+
+bool GameControl::KeyToOpenPanel(const std::string& key) {
+  if (!LevelOpen() || plat::IsShown(blockButtons)) return false;
+  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
+  return kind.hooks.onKey && kind.hooks.onKey(key);
+}
+
 void GameControl::ShowHintOfOpenPanel() {
-  bool open = lv > 0 && typeG >= 0 && typeG < kPuzzleTypes &&
-              plat::IsShown(types[static_cast<size_t>(typeG)]) && uis &&
-              plat::IsShown(uis->gameScene);
-  if (!open) {
+  if (!LevelOpen()) {
     plat::Log("game: a hint was paid for but no level is open");
     return;
   }

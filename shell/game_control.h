@@ -66,6 +66,8 @@ class GameControl : public plat::Component, public PuzzleHost {
   void SaveSetting(const std::string& key, int value) override;
   // The rewarded video's pay-out: the hint of the level on screen, if its kind has one.
   void ShowHintOfOpenPanel();
+  // Hands a key to the open level's kind; false when no level is open or the kind left it.
+  bool KeyToOpenPanel(const std::string& key);
   void ShowHintBoard();
   void HideHintBoard();
   void YesHintBoard();
@@ -102,6 +104,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   static void ResetStatics();
 
  private:
+  bool LevelOpen() const;
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
 };

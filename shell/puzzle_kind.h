@@ -42,6 +42,10 @@ struct KindHooks {
   std::function<void(const LevelRecord& record)> setUp;
   // The rewarded video's pay-out on this kind's open level; empty when the kind has no hint.
   std::function<void()> showHint;
+  // A key pressed while one of this kind's levels is open and no pop-up covers it (names as
+  // SDL gives them, lower case: "5", "backspace", "return", "left", "a"...). Returns true when
+  // the kind used the key. May be empty.
+  std::function<bool(const std::string& key)> onKey;
 };
 
 struct PuzzleKind {

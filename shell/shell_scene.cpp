@@ -182,6 +182,8 @@ Node* BuildResultPanel(Node* game, plat::Resources& res, UIs* uis) {
 // Keys: escape is the phone's back button, m the sound switch.
 void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* rate, Node* result) {
   scene.onKey = [gc, uis, hint, rate, result](const std::string& key) {
+    bool popup = hint->activeSelf() || rate->activeSelf() || result->activeSelf();
+    if (!popup && gc->KeyToOpenPanel(key)) return;
     if (key == "m") {
       gc->SoundSymbol();
     } else if (key == "escape") {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include <set>
 #include <string>
@@ -238,7 +239,7 @@ TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
 // A small fake kind that counts what the shell asks of it.
 struct Calls {
   int builds = 0, setUps = 0, hints = 0, resets = 0;
-  std::vector<std::string> records;
+  std::vector<std::string> records, keys;
   shell::PuzzleHost* host = nullptr;
 };
 
@@ -256,6 +257,12 @@ shell::PuzzleKind FakeKind(int type, const std::string& panel, bool hasHint, Cal
       calls->records.push_back(r.text());
     };
     if (hasHint) hooks.showHint = [calls] { ++calls->hints; };
+    // Takes digits only, like a number pad would.
+    hooks.onKey = [calls](const std::string& key) {
+      if (key.size() != 1 || !std::isdigit(static_cast<unsigned char>(key[0]))) return false;
+      calls->keys.push_back(key);
+      return true;
+    };
     return hooks;
   };
   k.resetStatics = [calls] { ++calls->resets; };
@@ -322,6 +329,34 @@ TEST_F(FakeKinds, ShowHintOfOpenPanelAsksOnlyTheOpenKind) {
   game.gameControl->ShowGame(0);  // a type without a kind
   game.gameControl->ShowHintOfOpenPanel();
   EXPECT_EQ(match.hints, 1);
+}
+
+// Keys reach the open level's kind first; what it leaves goes to the shell as before, and
+// nothing reaches a kind under a pop-up or after the level was won.
+TEST_F(FakeKinds, KeysGoToTheOpenKindFirst) {
+  auto press = [&](const std::string& key) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::kKey;
+    e.key = key;
+    scene().Queue(e);
+    Frames(1);
+  };
+  press("5");  // home screen: no level open
+  EXPECT_TRUE(match.keys.empty());
+  game.gameControl->ShowGame(2);  // level 3, type 1
+  press("5");
+  press("m");  // left by the kind: the sound switch
+  EXPECT_EQ(match.keys, std::vector<std::string>{"5"});
+  EXPECT_TRUE(Shown("Canvas/Game/soundBt/muteSymbol"));
+  game.gameControl->ShowHintBoard();
+  press("7");
+  EXPECT_EQ(match.keys, std::vector<std::string>{"5"}) << "the hint board covers the level";
+  press("escape");
+  EXPECT_FALSE(Shown("Canvas/Game/HintBoard"));
+  game.gameControl->ShowWin();
+  press("8");
+  EXPECT_EQ(match.keys, std::vector<std::string>{"5"}) << "a won level takes no more keys";
+  EXPECT_TRUE(sudoku.keys.empty());
 }
 
 TEST_F(FakeKinds, EachKindsResetRunsOnceWhenTheSceneGoes) {
