@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/scene.h"
 #include "shell/puzzle_kind.h"
 
 namespace lights {
@@ -19,29 +18,25 @@ bool CircleObject::Lit() const {
 }
 
 void CircleObject::SetLit(bool lit) {
-  if (plat::Node* m = main.get(); m && m->image) m->image->enabled = lit;
+  if (plat::Node* m = main.get()) m->SetImageEnabled(lit);
   // The socket glows under a lit lamp: on and off differ in shape and brightness, not hue only.
-  if (plat::Node* b = bg.get(); b && b->image && look)
-    b->image->sprite = lit ? look->lampOn : look->lampOff;
-  node()->scene().MarkDirty();
+  if (plat::Node* b = bg.get(); b && look) b->SetSprite(lit ? look->lampOn : look->lampOff);
 }
 
 void CircleObject::ShowCount(int n) {
-  if (plat::Node* l = t.get(); l && l->text) l->text->text = std::to_string(n);
-  node()->scene().MarkDirty();
+  if (plat::Node* l = t.get()) l->SetText(std::to_string(n));
 }
 
 void CircleObject::ShowMet(bool met) {
   met_ = met;
   if (plat::Node* d = done.get()) d->SetActive(met);
-  if (plat::Node* b = bg.get(); b && b->image && look)
-    b->image->sprite = met ? look->countMet : look->count;
-  if (plat::Node* l = t.get(); l && l->text && look) {
-    l->text->fontSize = met ? look->countFontMet : look->countFont;
-    l->text->color = met ? look->countInkMet : look->countInk;
-    l->rect.anchoredPosition = met ? look->countCornerMet : plat::Vec2{0, 0};
+  if (!look) return;
+  if (plat::Node* b = bg.get()) b->SetSprite(met ? look->countMet : look->count);
+  if (plat::Node* l = t.get()) {
+    l->SetFontSize(met ? look->countFontMet : look->countFont);
+    l->SetTextColor(met ? look->countInkMet : look->countInk);
+    l->SetAnchoredPosition(met ? look->countCornerMet : plat::Vec2{0, 0});
   }
-  node()->scene().MarkDirty();
 }
 
 }  // namespace lights

@@ -21,7 +21,7 @@ void Shown(const plat::NodeRef& r, bool on) {
 }
 
 void ImageOn(const plat::NodeRef& r, bool on) {
-  if (plat::Node* n = r.get(); n && n->image) n->image->enabled = on;
+  if (plat::Node* n = r.get()) n->SetImageEnabled(on);
 }
 }  // namespace
 
@@ -48,9 +48,9 @@ void LightUpScr::FitBoard(int len) {
   g->grid->columns = std::max(1, len);
   float cell = g->grid->cellSize.x, gap = g->grid->spacing.x;
   float side = static_cast<float>(len) * cell + static_cast<float>(std::max(0, len - 1)) * gap;
-  g->rect.size = {side, side};
+  g->SetSize({side, side});
   float s = side > boardWidth ? boardWidth / side : 1.f;
-  g->rect.scale = {s, s};
+  g->SetLocalScale({s, s});
 }
 
 void LightUpScr::SetUp(int len) {
@@ -60,7 +60,6 @@ void LightUpScr::SetUp(int len) {
   counts_.clear();
   for (const plat::NodeRef& r : Co)
     if (plat::Node* n = r.get()) scene.Destroy(n);
-  scene.MarkDirty();
   if (len < kMinLen || len > kMaxLen) {
     limit = 0;
     plat::Log("lights: a grid of " + std::to_string(len) + " cells a side is not " +
@@ -86,8 +85,8 @@ void LightUpScr::SetUp(int len) {
       case CellKind::kCorner:
         cellNode->name = "corner";
         for (const auto& ch : cellNode->children()) ch->SetActive(false);
-        if (cellNode->image) cellNode->image->enabled = false;
-        if (cellNode->button) cellNode->button->enabled = false;
+        cellNode->SetImageEnabled(false);
+        cellNode->SetButtonEnabled(false);
         break;
       case CellKind::kLight: {
         int j = (at.row - 1) * (len - 1) + (at.column - 1);
@@ -111,7 +110,7 @@ void LightUpScr::SetUp(int len) {
         ImageOn(cell->main, false);
         Shown(cell->t, true);
         // Only lamps answer taps.
-        if (cellNode->button) cellNode->button->enabled = false;
+        cellNode->SetButtonEnabled(false);
         counts_.push_back(cellNode);
         break;
       }
