@@ -127,7 +127,6 @@ void BlockPz::PlaceTray() {
                                 ((rows - 1) / 2.f - row) * kSlot};
   }
   if (Node* t = trayBg.get()) {
-    t->SetActive(n > 0);
     t->rect.anchoredPosition = mers->rect.anchoredPosition;
     t->rect.size = {cols * kSlot + 16, rows * kSlot + 16};
   }
@@ -168,8 +167,14 @@ void BlockPz::RefreshTags() {
     else
       c->tag = "free";
   }
+  bool waiting = false;
   for (auto& slot : m)
-    if (Tblock* t = PieceOf(slot)) t->node()->tag = t->placed() ? "placed" : "tray";
+    if (Tblock* t = PieceOf(slot)) {
+      t->node()->tag = t->placed() ? "placed" : "tray";
+      waiting = waiting || !t->placed();
+    }
+  // The tray goes once nothing rests in it, and comes back with the first piece returned.
+  if (Node* t = trayBg.get()) t->SetActive(waiting);
 }
 
 }  // namespace blockfit

@@ -154,12 +154,14 @@ TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
     Open(level);
     auto cover = blockfit::SolveCover(board->board());
     ASSERT_TRUE(cover);
+    EXPECT_TRUE(board->trayBg->activeSelf());
     for (size_t k = 0; k < cover->size(); ++k) {
       EXPECT_EQ(host.right, 0) << "won with pieces still in the tray";
       DropOn(static_cast<int>(k), (*cover)[k]);
       EXPECT_FALSE(Piece(static_cast<int>(k))->nbg.empty()) << "piece " << k << " was refused";
     }
     EXPECT_TRUE(board->noBl.empty());
+    EXPECT_FALSE(board->trayBg->activeSelf()) << "an empty tray stays on screen";
     EXPECT_EQ(host.right, 1);
     EXPECT_EQ(host.clicks, static_cast<int>(cover->size()));
     for (int i : board->hasBl) EXPECT_EQ(Cell(i)->tag, "covered");
