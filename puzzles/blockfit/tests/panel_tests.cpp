@@ -147,6 +147,19 @@ TEST_F(BlockfitPanel, LevelEighteenBuildsItsBoardOnceHoweverOftenItOpens) {
   }
 }
 
+TEST_F(BlockfitPanel, OffsetsReadBackFromTheLaidOutCellsInTheTrayAndOnTheBoard) {
+  Open(40);
+  DropOn(5, 0);  // the L "22" on cell 0, at board size
+  ASSERT_TRUE(Piece(5)->placed());
+  for (int k = 0; k < 6; ++k) {
+    Tblock* t = Piece(k);
+    const std::vector<blockfit::Offset> want = t->id;
+    t->id.clear();
+    t->SetId();
+    EXPECT_EQ(t->id, want) << "piece " << k;
+  }
+}
+
 TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
   for (int level : {18, 28, 40}) {
     SCOPED_TRACE("level " + std::to_string(level));
