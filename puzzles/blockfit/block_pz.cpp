@@ -61,15 +61,15 @@ void BlockPz::SetGame(int ver, int hor, const std::string& mergeO, const std::st
   Node* cells = blocks.get();
   g->columns = ver;
   g->cellSize = {kBoardPitch, kBoardPitch};
-  cells->rect.size = {ver * kBoardPitch, hor * kBoardPitch};
+  cells->SetSize({ver * kBoardPitch, hor * kBoardPitch});
 
   const int trayRows =
       static_cast<int>((board_.shapes.size() + TrayColumns(board_.shapes.size()) - 1) /
                        static_cast<size_t>(TrayColumns(board_.shapes.size())));
   const float total = hor * kBoardPitch + kTrayGap + trayRows * kSlot;
   const float top = (kBandTop + kBandBottom) / 2 + total / 2;
-  cells->rect.anchoredPosition = {0, top - hor * kBoardPitch / 2};
-  mers->rect.anchoredPosition = {0, top - hor * kBoardPitch - kTrayGap - trayRows * kSlot / 2};
+  cells->SetAnchoredPosition({0, top - hor * kBoardPitch / 2});
+  mers->SetAnchoredPosition({0, top - hor * kBoardPitch - kTrayGap - trayRows * kSlot / 2});
 
   for (int i = 0; i < ver * hor; ++i) {
     Node* c = squ(cells);
@@ -91,12 +91,12 @@ void BlockPz::SetGame(int ver, int hor, const std::string& mergeO, const std::st
     if (shape.laidOut) t->LayOut(kTrayPitch);
     // Centred in its slot whatever its shape.
     Extent e = ExtentOf(t->id);
-    t->node()->rect.anchoredPosition =
-        Vec2{(e.minX + e.maxX) / 2.f, (e.minY + e.maxY) / 2.f} * (-kTrayPitch * kTrayScale);
+    t->node()->SetAnchoredPosition(Vec2{(e.minX + e.maxX) / 2.f, (e.minY + e.maxY) / 2.f} *
+                                   (-kTrayPitch * kTrayScale));
     plat::Color colour = colours[k % colours.size()];
-    if (Node* o = t->ori.get()) o->image->color = colour;
+    if (Node* o = t->ori.get()) o->SetColor(colour);
     for (auto& o : t->others)
-      if (o) o->image->color = colour;
+      if (o) o->SetColor(colour);
     t->blockPz = this;
   }
   PlaceTray();
@@ -105,7 +105,7 @@ void BlockPz::SetGame(int ver, int hor, const std::string& mergeO, const std::st
 
   for (int i : board_.hidden) {
     Node* c = Cell(i);
-    c->image->enabled = false;
+    c->SetImageEnabled(false);
     if (c->body()) c->body()->collider()->SetEnabled(false);
     noBl.erase(std::remove(noBl.begin(), noBl.end(), i), noBl.end());
   }
@@ -122,13 +122,12 @@ void BlockPz::PlaceTray() {
     int row = k / cols, col = k % cols;
     int inRow = std::min(cols, n - row * cols);  // a short last row is centred too
     Node* s = m[static_cast<size_t>(k)].get();
-    s->rect.size = {kSlot, kSlot};
-    s->rect.anchoredPosition = {(col - (inRow - 1) / 2.f) * kSlot,
-                                ((rows - 1) / 2.f - row) * kSlot};
+    s->SetSize({kSlot, kSlot});
+    s->SetAnchoredPosition({(col - (inRow - 1) / 2.f) * kSlot, ((rows - 1) / 2.f - row) * kSlot});
   }
   if (Node* t = trayBg.get()) {
-    t->rect.anchoredPosition = mers->rect.anchoredPosition;
-    t->rect.size = {cols * kSlot + 16, rows * kSlot + 16};
+    t->SetAnchoredPosition(mers->rect.anchoredPosition);
+    t->SetSize({cols * kSlot + 16, rows * kSlot + 16});
   }
 }
 

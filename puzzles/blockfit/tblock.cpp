@@ -49,14 +49,14 @@ void Tblock::LayOut(float pitch) {
   Node* a = ori.get();
   if (!a) return;
   const Vec2 size{pitch - kPieceSeam, pitch - kPieceSeam};
-  a->rect.size = size;
+  a->SetSize(size);
   for (size_t k = 0; k < others.size() && k < id.size(); ++k) {
     Node* o = others[k].get();
     if (!o) continue;
-    o->rect.anchoredPosition =
-        a->rect.anchoredPosition +
-        Vec2{static_cast<float>(id[k].dx), static_cast<float>(id[k].dy)} * pitch;
-    o->rect.size = size;
+    o->SetAnchoredPosition(a->rect.anchoredPosition +
+                           Vec2{static_cast<float>(id[k].dx), static_cast<float>(id[k].dy)} *
+                               pitch);
+    o->SetSize(size);
   }
 }
 
@@ -75,7 +75,7 @@ void Tblock::DragO(const plat::PointerEvent& e) {
   dragging_ = true;
   Node* self = node();
   if (self->rect.scale != Vec2{kDragScale, kDragScale}) {
-    self->rect.scale = {kDragScale, kDragScale};
+    self->SetLocalScale({kDragScale, kDragScale});
     LayOut(kDragPitch);
   }
   // Held above the finger, centred on it, so the finger hides none of it.
@@ -146,8 +146,8 @@ void Tblock::ReleaseCells() {
 
 void Tblock::ReturnToTray() {
   Node* self = node();
-  self->rect.anchoredPosition = oriR;
-  self->rect.scale = {kTrayScale, kTrayScale};
+  self->SetAnchoredPosition(oriR);
+  self->SetLocalScale({kTrayScale, kTrayScale});
   LayOut(kTrayPitch);
 }
 

@@ -1,4 +1,4 @@
-// The block-fitting panel in a headless engine, played through real pointer events.
+// The block-fitting panel in a headless game, played through real pointer events.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/ui.h"
 #include "puzzles/blockfit/block_pz.h"
 #include "puzzles/blockfit/kind.h"
 #include "puzzles/blockfit/tblock.h"
+#include "shell/game_control.h"
 #include "shell/level_record.h"
-#include "shell/levels_info.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 using blockfit::BlockPz;
@@ -23,45 +21,56 @@ using plat::Node;
 using plat::PointerPhase;
 using plat::Vec2;
 
+// Counts what the board reports, and passes it on to the game's own controller.
 class CountingHost : public shell::PuzzleHost {
  public:
-  int right = 0, wrong = 0, clicks = 0;
-  void RightStat() override { ++right; }
-  void WrongStat() override { ++wrong; }
-  void HideWrong() override {}
-  void MarkSolved() override {}
-  void ShowResultPanel() override {}
-  void ClickSound() override { ++clicks; }
-  void CorrectSound() override {}
-  void BallContactSound() override {}
-  void WinSound() override {}
-  void SetHintShown(bool) override {}
-  void SaveSetting(const std::string&, int) override {}
+  shell::PuzzleHost* inner = nullptr;
+  int right = 0, clicks = 0;
+  void RightStat() override { ++right, inner->RightStat(); }
+  void WrongStat() override { inner->WrongStat(); }
+  void HideWrong() override { inner->HideWrong(); }
+  void MarkSolved() override { inner->MarkSolved(); }
+  void ShowResultPanel() override { inner->ShowResultPanel(); }
+  void ClickSound() override { ++clicks, inner->ClickSound(); }
+  void CorrectSound() override { inner->CorrectSound(); }
+  void BallContactSound() override { inner->BallContactSound(); }
+  void WinSound() override { inner->WinSound(); }
+  void SetHintShown(bool shown) override { inner->SetHintShown(shown); }
+  void SaveSetting(const std::string& key, int value) override { inner->SaveSetting(key, value); }
 };
 
-class BlockfitPanel : public ::testing::Test {
+const std::string kPanel = "Canvas/Game/gameScene/types/blockPz";
+
+// The game with only the block-fitting kind, its reports counted on their way to the shell.
+class BlockfitPanel : public testkit::GameFixture {
  protected:
-  void SetUp() override {
-    plat::SetLogSink([this](const std::string& l) { log.push_back(l); });
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig());
-    ASSERT_TRUE(engine->ok());
-    kind = blockfit::Kind();
-    panel = plat::AddPanel(engine->scene().root(), kind.panelName);
-    hooks = kind.build(panel, host);
-    board = panel->Get<BlockPz>();
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind k = blockfit::Kind();
+    CountingHost* counted = &host;
+    k.build = [build = k.build, counted](Node* panel, shell::PuzzleHost& real) {
+      counted->inner = &real;
+      return build(panel, *counted);
+    };
+    return {k};
   }
-  void TearDown() override {
-    kind.resetStatics();
-    engine.reset();
-    plat::SetLogSink(nullptr);
+  void SetUp() override {
+    GameFixture::SetUp();
+    board = Find(kPanel)->Get<BlockPz>();
+    ASSERT_NE(board, nullptr);
   }
 
   void Open(int level) {
-    hooks.setUp(shell::LevelRecord(level, info.GetLevelInfo(level - 1)));
+    game.gameControl->ShowGame(level - 1);
     Frames(1);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->RunOneFrame(plat::kFixedStep);
+  // A record of our own, set up the way a level's is.
+  void OpenRecord(const std::string& record) {
+    game.gameControl->ShowGame(17);
+    SetUpRecord(record);
+    Frames(1);
+  }
+  void SetUpRecord(const std::string& record) {
+    game.gameControl->kinds[blockfit::kBlockfitType].hooks.setUp(shell::LevelRecord(0, record));
   }
   void Pointer(PointerPhase ph, Vec2 screen) {
     plat::InputEvent e;
@@ -107,14 +116,8 @@ class BlockfitPanel : public ::testing::Test {
     EXPECT_EQ(t->node()->tag, "tray");
   }
 
-  std::vector<std::string> log;
-  std::unique_ptr<plat::Engine> engine;
-  shell::PuzzleKind kind;
-  shell::KindHooks hooks;
-  Node* panel = nullptr;
+  mutable CountingHost host;
   BlockPz* board = nullptr;
-  CountingHost host;
-  shell::LevelsInfo info;
 };
 
 constexpr float kCellScreen = blockfit::kBoardPitch * 1.8f;  // one board cell on the canvas
@@ -163,7 +166,9 @@ TEST_F(BlockfitPanel, OffsetsReadBackFromTheLaidOutCellsInTheTrayAndOnTheBoard) 
 TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
   for (int level : {18, 28, 40}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    host = CountingHost{};
+    host.right = host.clicks = 0;
+    Boot();  // a fresh run: the last win's result panel is over the board
+    board = Find(kPanel)->Get<BlockPz>();
     Open(level);
     auto cover = blockfit::SolveCover(board->board());
     ASSERT_TRUE(cover);
@@ -178,6 +183,9 @@ TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
     EXPECT_EQ(host.right, 1);
     EXPECT_EQ(host.clicks, static_cast<int>(cover->size()));
     for (int i : board->hasBl) EXPECT_EQ(Cell(i)->tag, "covered");
+    Wait(2);
+    EXPECT_EQ(Setting(shell::StatKey(level)), 1);
+    EXPECT_TRUE(Shown("Canvas/Game/resultP"));
   }
 }
 
@@ -222,15 +230,13 @@ TEST_F(BlockfitPanel, ADropThatWouldWrapIntoTheNextRowIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    hooks.setUp(shell::LevelRecord(0, c.record));
-    Frames(1);
+    OpenRecord(c.record);
     ASSERT_EQ(board->noBl, c.visible);
     DropOn(0, c.anchor);
     ExpectInTray(0);
     EXPECT_EQ(board->noBl, c.visible);
     // On the row it fits, it is taken.
-    hooks.setUp(shell::LevelRecord(0, "8,6,2,02,0/1/6/7/8/9/10/11"));
-    Frames(1);
+    OpenRecord("8,6,2,02,0/1/6/7/8/9/10/11");
     DropOn(0, 3);
     EXPECT_EQ(Sorted(Piece(0)->nbg), (std::vector<int>{2, 3, 4, 5}));
   }
@@ -341,9 +347,8 @@ TEST_F(BlockfitPanel, TheWinComesWithTheLastCellAndOnlyOnce) {
   EXPECT_EQ(host.right, 0);
   DropOn(3, 8);
   EXPECT_EQ(host.right, 1);
-  // A release on the covered board does not start the win a second time.
-  Pointer(PointerPhase::kDown, Screen(Piece(3)->ori.get()));
-  Pointer(PointerPhase::kUp, Screen(Piece(3)->ori.get()));
+  // Another release on the covered board does not start the win a second time.
+  board->CheckWin();
   EXPECT_EQ(host.right, 1);
   // The next set-up starts afresh.
   Open(18);
@@ -365,7 +370,7 @@ TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
   };
   for (const Case& c : cases) {
     try {
-      hooks.setUp(shell::LevelRecord(0, c.record));
+      SetUpRecord(c.record);
       ADD_FAILURE() << c.record << " was set up";
     } catch (const shell::RecordError& e) {
       EXPECT_EQ(e.field(), c.field) << c.record << ": " << e.what();
