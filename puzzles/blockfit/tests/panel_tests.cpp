@@ -328,6 +328,25 @@ TEST_F(BlockfitPanel, APressWithoutADragChangesNothing) {
   EXPECT_EQ(host.right, 0);
 }
 
+TEST_F(BlockfitPanel, APressBesideATrayPieceInItsSlotPicksItUp) {
+  Open(18);
+  // The upright line is one cell wide: press in its slot well to the right of it.
+  Node* slot = board->m[0].get();
+  Vec2 beside = Screen(slot) + Vec2{70, 0};
+  ASSERT_GT(beside.x - Screen(Piece(0)->ori.get()).x, 60);
+  Pointer(PointerPhase::kDown, beside);
+  EXPECT_EQ(Tblock::ChoseO.get(), Piece(0)->node());
+  Pointer(PointerPhase::kUp, beside);
+  DropOn(0, 23);
+  ASSERT_TRUE(Piece(0)->placed());
+  // Its slot, now empty, picks up nothing.
+  Pointer(PointerPhase::kDown, beside);
+  EXPECT_FALSE(Tblock::ChoseO);
+  Pointer(PointerPhase::kMove, beside + Vec2{0, -300});
+  Pointer(PointerPhase::kUp, beside + Vec2{0, -300});
+  EXPECT_EQ(Sorted(Piece(0)->nbg), (std::vector<int>{5, 11, 17, 23}));
+}
+
 TEST_F(BlockfitPanel, TheNearerOfTwoCellsTakesTheAnchor) {
   Open(18);
   // The square held 0.4 of a cell right of 21 and a little up: 21 is nearer than 22.
