@@ -105,8 +105,7 @@ def contact_sheet():
         x += img.width + pad
     piece = pics["piece.png"]
     for c in tint:
-        layer = Image.new("RGBA", piece.size, c + (255,))
-        tinted = Image.composite(Image.blend(piece, layer, 0.0), piece, piece.getchannel("A"))
+        # The game multiplies the picture by the piece's colour; so does the sheet.
         r, g, b, a = piece.split()
         tinted = Image.merge("RGBA", (r.point(lambda v, k=c[0]: v * k // 255),
                                       g.point(lambda v, k=c[1]: v * k // 255),
