@@ -2,6 +2,7 @@
 
 // One include and one line per kind; a type left out shows the "Coming soon" card.
 #include "puzzles/answers/kind.h"
+#include "puzzles/blockfit/kind.h"
 #include "puzzles/bricks/kind.h"
 #include "puzzles/lights/kind.h"
 
@@ -13,6 +14,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       answers::PictureChoiceKind(),
       answers::LetterWordKind(),
       answers::DifferencesKind(),
+      blockfit::Kind(),
       bricks::Kind(),
       lights::Kind(),
   };
