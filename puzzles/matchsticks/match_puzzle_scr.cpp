@@ -42,17 +42,17 @@ void MatchPuzzleScr::SetInfo(int limit, const std::vector<int>& hideigs) {
     MatchsObj* o = Obj(matchs.at(static_cast<size_t>(k)));
     if (o) o->ShowLit(false);
   }
-  if (t && t->text) t->text->text = "Move " + std::to_string(limit) + " match to fix the equation";
+  if (t) t->SetText("Move " + std::to_string(limit) + " match to fix the equation");
   MatchsObj::move = 0;
   ShowMoves();
 }
 
 void MatchPuzzleScr::ShowMoves() {
-  if (!counter || !counter->text) return;
+  if (!counter) return;
   int made = MatchsObj::move;
-  counter->text->text = std::to_string(made) + " / " + std::to_string(limitMove) +
-                        (limitMove == 1 ? " move" : " moves");
-  counter->text->color = made >= limitMove ? kCounterUsedUp : kCounterText;
+  counter->SetText(std::to_string(made) + " / " + std::to_string(limitMove) +
+                   (limitMove == 1 ? " move" : " moves"));
+  counter->SetTextColor(made >= limitMove ? kCounterUsedUp : kCounterText);
 }
 
 void MatchPuzzleScr::CheckResult() {
@@ -92,10 +92,9 @@ void MatchPuzzleScr::RevertBt() {
   for (auto& n : matchs) {
     MatchsObj* o = Obj(n);
     if (!o) continue;
-    n->rect.anchoredPosition = o->GetOriginP();
+    n->SetAnchoredPosition(o->GetOriginP());
     o->SetP();
     n->name = o->GetOriginN();
-    Wake(n.get());
   }
   MatchsObj::move = 0;
   ShowMoves();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -26,19 +25,6 @@ float QuatZ(const Node& n) {
   return std::sin(n.WorldMatrix().RotationDegrees() * plat::kDegToRad / 2);
 }
 
-}  // namespace
-
-// Box2D leaves a resting body asleep when it is only set somewhere else, and a sleeping pair
-// never begins or ends a contact: a matchstick that was moved is woken, so the next step sees
-// it where it now stands.
-void Wake(Node* n) {
-  if (plat::PhysicsBody* b = n ? n->body() : nullptr) {
-    b->SetVelocity({1, 0});
-    b->SetVelocity({0, 0});
-  }
-}
-
-namespace {
 Vec2 PointerWorld(const Node& n, const plat::PointerEvent& e) {
   return n.scene().camera().ScreenToWorldPoint(e.screen);
 }
@@ -61,10 +47,8 @@ void MatchsObj::Unpick() {
   MatchsObj* s = Picked();
   m = {};
   if (!s) return;
-  if (s->releasing_) s->node()->scene().routines().Stop(s->releasing_);
-  s->releasing_ = 0;
-  s->node()->rect.anchoredPosition = s->p;
-  Wake(s->node());
+  s->releasing_.Cancel();
+  s->node()->SetAnchoredPosition(s->p);
   s->Lift(false);
 }
 
@@ -75,10 +59,9 @@ void MatchsObj::Awake() {
 }
 
 void MatchsObj::Reset() {
-  node()->rect.anchoredPosition = originP;
+  node()->SetAnchoredPosition(originP);
   p = originP;
   node()->name = OriginN;
-  Wake(node());
 }
 
 bool MatchsObj::lit() const {
@@ -87,7 +70,7 @@ bool MatchsObj::lit() const {
 
 void MatchsObj::ShowLit(bool shown) {
   Node* n = node();
-  if (n->image) n->image->enabled = shown;
+  n->SetImageEnabled(shown);
   plat::SetShown(outline, !shown);
   // An empty slot takes no presses: a press there falls through to what lies beneath.
   n->pointer = shown ? bindings : plat::PointerHandlers{};
@@ -102,21 +85,19 @@ void MatchsObj::ChoseMatch(const plat::PointerEvent& e) {
 
 void MatchsObj::MoveM(const plat::PointerEvent& e) {
   MatchsObj* s = Picked();
-  if (!s || s->releasing_) return;
+  if (!s || s->releasing_.alive()) return;
   s->node()->SetWorldPosition(PointerWorld(*s->node(), e));
-  Wake(s->node());
 }
 
 void MatchsObj::UnChoseMatch(const plat::PointerEvent& e) {
   // Whichever matchstick the release reaches, it is the picked one that is let go.
   MatchsObj* s = Picked();
-  if (!s || s->releasing_) return;
+  if (!s || s->releasing_.alive()) return;
   Node* g = s->node();
   // The matchstick lands where the finger left the glass, even when the last drag event
   // was far from there; a press that hardly moved is a tap and leaves it where it is.
   Vec2 at = PointerWorld(*g, e);
   if (plat::Distance(at, s->downAt_) > kTapSlop) g->SetWorldPosition(at);
-  Wake(g);
   s->releasing_ = g->scene().StartRoutine(g, s->Release());
 }
 
@@ -124,7 +105,6 @@ plat::Routine MatchsObj::Release() {
   // Contacts arrive after a physics step. Waiting one step with the matchstick where it was
   // let go means the drop sees the slots under the finger, never one it only flew over.
   co_await plat::WaitSeconds(plat::kFixedStep);
-  releasing_ = 0;
   Drop();
 }
 
@@ -143,17 +123,16 @@ void MatchsObj::Drop() {
       float d = plat::Distance(r->WorldPosition(), g->WorldPosition());
       if (!t || d <= best + kSameDistance) t = r.get(), best = d;
     }
-    g->rect.anchoredPosition = t->rect.anchoredPosition;
-    t->rect.anchoredPosition = p;
+    Vec2 rested = p;
+    g->SetAnchoredPosition(t->rect.anchoredPosition);
+    t->SetAnchoredPosition(rested);
     p = g->rect.anchoredPosition;
     if (auto* slot = t->Get<MatchsObj>()) slot->p = t->rect.anchoredPosition;
     std::swap(g->name, t->name);
-    Wake(t);
     ++move;
   } else {
-    g->rect.anchoredPosition = p;
+    g->SetAnchoredPosition(p);
   }
-  Wake(g);
   Lift(false);
   if (puzzle) puzzle->ShowMoves();
 }
@@ -162,7 +141,7 @@ void MatchsObj::Lift(bool up) {
   Node* n = node();
   plat::Tweens& tweens = n->scene().tweens();
   tweens.Cancel(n);
-  if (n->image) n->image->sprite = up ? liftedSprite : litSprite;
+  n->SetSprite(up ? liftedSprite : litSprite);
   // Drawn over everything else of the panel while it is held.
   if (up && n->parent()) n->SetSiblingIndex(n->parent()->childCount() - 1);
   float s = up ? kLift : 1.f;

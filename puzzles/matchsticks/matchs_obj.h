@@ -18,9 +18,6 @@ namespace matchsticks {
 
 class MatchPuzzleScr;
 
-// Makes the physics see a matchstick that was put somewhere else (see matchs_obj.cpp).
-void Wake(plat::Node* n);
-
 class MatchsObj : public plat::Component {
  public:
   // Creation steps, once the matchstick stands at its starting slot under its starting name.
@@ -72,8 +69,8 @@ class MatchsObj : public plat::Component {
   void Drop();
   void Lift(bool up);
 
-  plat::Vec2 downAt_;  // where the pointer picked it, world
-  uint64_t releasing_ = 0;
+  plat::Vec2 downAt_;              // where the pointer picked it, world
+  plat::RoutineHandle releasing_;  // the release waiting for its physics step
 };
 
 }  // namespace matchsticks

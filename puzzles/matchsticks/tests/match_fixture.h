@@ -6,35 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/scene.h"
+#include "puzzles/matchsticks/kind.h"
 #include "puzzles/matchsticks/match_panel.h"
 #include "puzzles/matchsticks/match_puzzle_scr.h"
 #include "puzzles/matchsticks/matchs_obj.h"
 #include "puzzles/matchsticks/rules.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
-#include "shell/puzzle_kind.h"
 #include "tests/support/game_fixture.h"
 
 namespace matchsticks {
 
 inline const std::string kPanel = "Canvas/Game/gameScene/types/matchPuzzleScr/";
-
-// Counts what the puzzle reports.
-struct CountingHost : shell::PuzzleHost {
-  int rights = 0, wrongs = 0, hides = 0, clicks = 0;
-  void RightStat() override { ++rights; }
-  void WrongStat() override { ++wrongs; }
-  void HideWrong() override { ++hides; }
-  void MarkSolved() override {}
-  void ShowResultPanel() override {}
-  void ClickSound() override { ++clicks; }
-  void CorrectSound() override {}
-  void BallContactSound() override {}
-  void WinSound() override {}
-  void SetHintShown(bool) override {}
-  void SaveSetting(const std::string&, int) override {}
-};
 
 // Positions pass through the physics in metres and come back within a hair of where they were.
 inline ::testing::AssertionResult Near(plat::Vec2 a, plat::Vec2 b) {
@@ -45,13 +30,11 @@ inline ::testing::AssertionResult Near(plat::Vec2 a, plat::Vec2 b) {
 
 class MatchFixture : public testkit::GameFixture {
  protected:
+  std::vector<shell::PuzzleKind> Kinds() const override { return {Kind()}; }
   void SetUp() override {
     GameFixture::SetUp();
-    puzzle = BuildMatchPanel(game.panels[kMatchType], host);
-    game.gameControl->setUps[kMatchType] = [this](const shell::LevelRecord& r) {
-      SetUpLevel(*puzzle, r);
-    };
-    scene().onTeardown.push_back(&ResetStatics);
+    puzzle = Find(kPanel.substr(0, kPanel.size() - 1))->Get<MatchPuzzleScr>();
+    ASSERT_NE(puzzle, nullptr);
   }
 
   void Open(int level) {
@@ -121,7 +104,10 @@ class MatchFixture : public testkit::GameFixture {
   }
   void TapPanel(const std::string& name) { Tap(kPanel + name); }
 
-  CountingHost host;
+  int Plays() { return engine->audio().playsRequested(); }
+  bool WrongShown() { return Shown("Canvas/Game/gameScene/wrong"); }
+  bool RightShown() { return Shown("Canvas/Game/gameScene/right"); }
+
   MatchPuzzleScr* puzzle = nullptr;
 
  private:

@@ -55,23 +55,33 @@ TEST_F(MatchPanel, MovingTheUpperRightIntoTheLowerLeftGivesSixPlusTwoIsEight) {
   EXPECT_EQ(EquationText(BoardNow()), "6 + 2 = 8");
 
   logLines.clear();
+  int plays = Plays();
   TapPanel("checkBt");
-  EXPECT_EQ(host.rights, 1);
-  EXPECT_EQ(host.wrongs, 0);
-  EXPECT_EQ(host.hides, 1);
-  EXPECT_EQ(host.clicks, 1);
   EXPECT_EQ(logLines, (std::vector<std::string>{"5", "1", "4", "6 + 2 = 8"}));
+  EXPECT_TRUE(RightShown());
+  EXPECT_GE(Plays() - plays, 2);  // the click, then the win
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat3"), 1);
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
 }
 
-TEST_F(MatchPanel, CheckingWithoutAMoveIsWrongAndLogsTheEquation) {
+TEST_F(MatchPanel, CheckingWithoutAMoveIsWrongAndARightMoveLaterHidesTheWrongMark) {
   Open(3);
   logLines.clear();
+  int plays = Plays();
   TapPanel("checkBt");
   TapPanel("checkBt");  // as often as the player likes; nothing changes on the board
-  EXPECT_EQ(host.wrongs, 2);
-  EXPECT_EQ(host.rights, 0);
+  EXPECT_EQ(Plays() - plays, 2);
+  EXPECT_TRUE(WrongShown());
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "9 + 2 = 8"), 2);
   EXPECT_EQ(EquationText(BoardNow()), "9 + 2 = 8");
+  // Still wrong: the move made right hides the wrong mark at once.
+  DragStick("5", "2");
+  TapPanel("checkBt");
+  EXPECT_FALSE(WrongShown());
+  EXPECT_TRUE(RightShown());
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat3"), 1);
 }
 
 TEST_F(MatchPanel, AReleaseAwayFromEveryFreeSlotOfItsKindPutsTheMatchBack) {
@@ -143,8 +153,9 @@ TEST_F(MatchPanel, TheMoveLimitRefusesFurtherPicksUntilRevert) {
   EXPECT_EQ(other->name, "4");
   EXPECT_EQ(MatchsObj::move, 1);
 
+  int plays = Plays();
   TapPanel("revertBt");
-  EXPECT_EQ(host.clicks, 1);
+  EXPECT_EQ(Plays() - plays, 1);
   EXPECT_EQ(MatchsObj::move, 0);
   EXPECT_EQ(Text("counterPill/moves"), "0 / 1 move");
   EXPECT_EQ(EquationText(BoardNow()), "9 + 2 = 8");
@@ -206,7 +217,7 @@ TEST_F(MatchPanel, LeavingALevelMidDragLeavesNothingPicked) {
   DragStick("16", "2");
   EXPECT_EQ(EquationText(BoardNow()), "8 + 1 = 9");
   TapPanel("checkBt");
-  EXPECT_EQ(host.rights, 1);
+  EXPECT_TRUE(RightShown());
 }
 
 TEST_F(MatchPanel, AFastDragLandsUnderTheFingerNeverOnASlotItFlewOver) {
