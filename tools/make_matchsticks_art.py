@@ -18,6 +18,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (  # noqa: E402
+    GOLD,
     GREEN,
     INK,
     ORANGE,
@@ -129,6 +130,16 @@ def slot():
     return cv.result()
 
 
+def slot_target():
+    """The empty slot a release would fill now: the outline glows warm."""
+    cv = Canvas(W, H)
+    shape = stick_shape(cv)
+    cv.paint(cv.blur(subtract(cv.grow(shape, 3), cv.shrink(shape, 2)), 3), rgba(GOLD, 150))
+    cv.paint(shape, rgba(GOLD, 60))
+    cv.paint(subtract(shape, cv.shrink(shape, 3)), rgba(lighten(GOLD, 0.4), 240))
+    return cv.result()
+
+
 # ----- the rest of the panel -------------------------------------------------
 
 
@@ -217,6 +228,7 @@ def main():
     save(lifted(7, 9), "stick_lifted_up.png", 128)
     save(lifted(-9, 7), "stick_lifted_side.png", 128)
     save(slot(), "slot.png", 32)
+    save(slot_target(), "slot_target.png", 64)
     save(equals(), "equals.png", 64)
     save(board(), "board.png", 96)
     save(banner(), "banner.png", 64)

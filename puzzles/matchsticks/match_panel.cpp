@@ -96,6 +96,7 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   const plat::Sprite* liftedUp = res.GetSprite("Matchsticks/stick_lifted_up");
   const plat::Sprite* liftedSide = res.GetSprite("Matchsticks/stick_lifted_side");
   const plat::Sprite* slotMark = res.GetSprite("Matchsticks/slot");
+  const plat::Sprite* slotTarget = res.GetSprite("Matchsticks/slot_target");
   plat::PhysicsWorld& physics = scene.physics();
   for (int slot = 1; slot <= kSlots; ++slot) {
     Node* n = plat::AddImage(panel, std::to_string(slot), stick, SlotAt(slot), kStickRect);
@@ -108,6 +109,8 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
     Node* mark = Decor(n, "slot", slotMark, {}, kStickRect);
     mark->SetActive(false);
     obj->outline = mark;
+    obj->outlineSprite = slotMark;
+    obj->targetSprite = slotTarget;
     obj->bindings.down = [obj](const plat::PointerEvent& e) { obj->ChoseMatch(e); };
     obj->bindings.drag = [obj](const plat::PointerEvent& e) { obj->MoveM(e); };
     obj->bindings.up = [obj](const plat::PointerEvent& e) { obj->UnChoseMatch(e); };

@@ -48,6 +48,7 @@ void MatchsObj::Unpick() {
   m = {};
   if (!s) return;
   s->releasing_.Cancel();
+  s->ShowTarget();
   s->node()->SetAnchoredPosition(s->p);
   s->Lift(false);
 }
@@ -87,6 +88,7 @@ void MatchsObj::MoveM(const plat::PointerEvent& e) {
   MatchsObj* s = Picked();
   if (!s || s->releasing_.alive()) return;
   s->node()->SetWorldPosition(PointerWorld(*s->node(), e));
+  s->ShowTarget();
 }
 
 void MatchsObj::UnChoseMatch(const plat::PointerEvent& e) {
@@ -108,21 +110,37 @@ plat::Routine MatchsObj::Release() {
   Drop();
 }
 
-void MatchsObj::Drop() {
-  Node* g = node();
-  if (m.get() != g) return;
-  m = {};
+Node* MatchsObj::Target() {
   // A slot lit since its contact began (a new level was set up) is no longer a target.
   std::erase_if(currentCollisions,
                 [](const plat::NodeRef& r) { return !r || !r->image || r->image->enabled; });
-  if (!currentCollisions.empty()) {
-    // The nearest touched slot; on equal distance the one touched later.
-    Node* t = nullptr;
-    float best = 0;
-    for (const plat::NodeRef& r : currentCollisions) {
-      float d = plat::Distance(r->WorldPosition(), g->WorldPosition());
-      if (!t || d <= best + kSameDistance) t = r.get(), best = d;
-    }
+  // The nearest touched slot; on equal distance the one touched later.
+  Node* t = nullptr;
+  float best = 0;
+  for (const plat::NodeRef& r : currentCollisions) {
+    float d = plat::Distance(r->WorldPosition(), node()->WorldPosition());
+    if (!t || d <= best + kSameDistance) t = r.get(), best = d;
+  }
+  return t;
+}
+
+void MatchsObj::ShowTarget() {
+  Node* t = m.get() == node() ? Target() : nullptr;
+  if (t == shownTarget_.get()) return;
+  for (Node* n : {shownTarget_.get(), t}) {
+    MatchsObj* o = n ? n->Get<MatchsObj>() : nullptr;
+    if (o && o->outline) o->outline->SetSprite(n == t ? o->targetSprite : o->outlineSprite);
+  }
+  shownTarget_ = t;
+}
+
+void MatchsObj::Drop() {
+  Node* g = node();
+  if (m.get() != g) return;
+  Node* t = Target();
+  m = {};
+  ShowTarget();
+  if (t) {
     Vec2 rested = p;
     g->SetAnchoredPosition(t->rect.anchoredPosition);
     t->SetAnchoredPosition(rested);
@@ -153,11 +171,13 @@ void MatchsObj::OnContactBegin(const plat::ContactEvent& e) {
   if (!o || !o->image || o->image->enabled) return;  // lit matchsticks are no target
   if (std::fabs(QuatZ(*node()) - QuatZ(*o)) > kSameTurn) return;
   currentCollisions.push_back(e.other);
+  ShowTarget();
 }
 
 void MatchsObj::OnContactEnd(const plat::ContactEvent& e) {
   auto it = std::find(currentCollisions.begin(), currentCollisions.end(), e.other);
   if (it != currentCollisions.end()) currentCollisions.erase(it);
+  ShowTarget();
 }
 
 }  // namespace matchsticks

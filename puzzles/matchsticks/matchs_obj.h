@@ -54,6 +54,8 @@ class MatchsObj : public plat::Component {
   const plat::Sprite* litSprite = nullptr;
   const plat::Sprite* liftedSprite = nullptr;  // shadowed, for the picked matchstick
   plat::NodeRef outline;                       // the empty slot's outline
+  const plat::Sprite* outlineSprite = nullptr;
+  const plat::Sprite* targetSprite = nullptr;  // the outline of the slot a release would fill
   plat::PointerHandlers bindings;              // what a lit matchstick does with the pointer
 
   static plat::NodeRef m;  // the picked matchstick, if any
@@ -67,9 +69,14 @@ class MatchsObj : public plat::Component {
  private:
   plat::Routine Release();
   void Drop();
+  // The slot a release now would drop on, if any.
+  plat::Node* Target();
+  // Marks that slot's outline while this matchstick is held.
+  void ShowTarget();
   void Lift(bool up);
 
-  plat::Vec2 downAt_;              // where the pointer picked it, world
+  plat::Vec2 downAt_;  // where the pointer picked it, world
+  plat::NodeRef shownTarget_;
   plat::RoutineHandle releasing_;  // the release waiting for its physics step
 };
 

@@ -255,19 +255,29 @@ TEST_F(MatchPanel, ContactsStillComeAfterTheMatchsticksHaveRestedAWhile) {
   EXPECT_EQ(MatchsObj::move, 1);
 }
 
-TEST_F(MatchPanel, AHeldMatchIsLiftedAndSetDownAgain) {
+TEST_F(MatchPanel, AHeldMatchIsLiftedAndMarksTheSlotItWouldFill) {
   Open(3);
   plat::Node* n = Stick("5");
   const plat::Sprite* flat = n->image->sprite;
+  auto outline = [this](const std::string& slot) {
+    return Find(kPanel + slot + "/slot")->image->sprite->path;
+  };
   Press(ScreenOf("5"));
-  MoveTo(ScreenOf("15"), 8);
+  MoveTo(ScreenOf("2"), 8);
   EXPECT_GT(n->rect.scale.x, 1.05f);
   EXPECT_NE(n->image->sprite, flat);
   EXPECT_EQ(n->siblingIndex(), n->parent()->childCount() - 1);  // drawn over the rest
+  // The slot it would drop on is marked, and only while it would.
+  Frames(1);
+  EXPECT_EQ(outline("2"), "Matchsticks/slot_target");
+  EXPECT_EQ(outline("8"), "Matchsticks/slot");
+  MoveTo(ScreenOf("15"), 8);
+  EXPECT_EQ(outline("2"), "Matchsticks/slot");
   Release(ScreenOf("15"));
   Frames(10);
   EXPECT_EQ(n->rect.scale.x, 1.f);
   EXPECT_EQ(n->image->sprite, flat);
+  EXPECT_EQ(outline("2"), "Matchsticks/slot");
 }
 
 TEST_F(MatchPanel, EmptySlotsTakeNoPresses) {
