@@ -83,7 +83,7 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   };
 
   Decor(panel, "banner", res.GetSprite("Matchsticks/banner"), {0, kBannerY}, {680, 190});
-  Node* t = plat::AddLabel(panel, "t", "", 34, {0, kBannerY + 36}, {640, 56}, shell::kInk);
+  Node* t = plat::AddLabel(panel, "t", "", 32, {0, kBannerY + 36}, {640, 56}, shell::kInk);
   puzzle->t = t;
   Node* pill = Decor(panel, "counterPill", res.GetSprite("Matchsticks/counter"), {0, kBannerY - 34},
                      {250, 56});
