@@ -2,10 +2,12 @@
 
 #include "puzzles/answers/install.h"
 #include "puzzles/bricks/install.h"
+#include "shell/style.h"
 
 namespace app {
 
 shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
+  engine.SetDrawStyle(shell::kDrawStyle);
   shell::ShellOptions so;
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   shell::ShellScene s = shell::BuildShell(engine.scene(), so);
