@@ -90,7 +90,8 @@ class PhysicsBody {
   Vec2 syncedPos_;
   float syncedAngle_ = 0;
   bool synced_ = false;
-  ShapeFrame shaped_;  // what the fixtures' outlines were built with
+  ShapeFrame shaped_;                        // what the fixtures' outlines were built with
+  std::array<float, 4> linear_{1, 0, 0, 1};  // the node's world linear part at the last sync
 };
 
 struct ContactEvent {
