@@ -22,19 +22,20 @@ def check(name, fn, *args):
         results.append((name, e))
 
 
-def open_level(g, n):
-    """From the home screen, the level list or the result panel, by taps."""
+def to_levels(g):
+    """Home's Play button the first time, the result panel's Levels button after a win."""
     s = g.state()
-    if s["screen"] == "home":
-        g.tap_node("Canvas/Game/homeScene/startBt", s)
-        g.ok("wait 3")
-    elif s["result"]:
-        g.tap_node("Canvas/Game/resultP/mainBt", s)
+    back = "Canvas/Game/resultP/mainBt" if s["result"] else "Canvas/Game/homeScene/startBt"
+    if s["screen"] != "levels":
+        g.tap_node(back, s)
+        g.ok("wait 3")  # the list builds one button every 0.05 s
+
+
+def start(g, level):
+    to_levels(g)
+    g.tap_node(LEVELS + "level%d" % level)
     s = g.state()
-    assert s["screen"] == "levels", s["screen"]
-    g.tap_node(LEVELS + "level%d" % n, s)
-    s = g.state()
-    assert s["screen"] == "game" and s["lv"] == n, (s["screen"], s["lv"])
+    assert (s["screen"], s["lv"], s["type"]) == ("game", level, 4), (s["screen"], s["lv"])
     return s
 
 
@@ -117,7 +118,7 @@ def solved(g, n):
 
 
 def play(g, level, by_keys=False, wrong_first=False):
-    s = open_level(g, level)
+    s = start(g, level)
     values, cells = read_board(s)
     assert len(cells) == BLANKS[level], (level, cells)
     assert all(values[k] == 0 for k in cells), "a blank cell shows a digit"
@@ -174,7 +175,7 @@ def same_seed_same_board(binary):
     boards = []
     for _ in range(2):
         with Game(binary, seed=4242) as g:
-            open_level(g, 12)
+            start(g, 12)
             boards.append(read_board(g.state()))
     assert boards[0] == boards[1], "one seed dealt two boards"
 
