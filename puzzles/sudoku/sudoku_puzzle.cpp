@@ -169,15 +169,23 @@ void SudokuPuzzle::Highlight(const SSquare* s) {
 
 SSquare* SudokuPuzzle::Neighbour(int di, int dj) const {
   if (!choseN) return listToCheck.empty() ? nullptr : listToCheck.front();
-  // Of the blank cells ahead in that direction, the one with the least sideways drift.
+  auto index = [](const SSquare* c) { return 9 * c->horPos + c->verPos; };
+  int here = index(choseN);
   SSquare* best = nullptr;
+  if (dj != 0) {
+    // Left and right read like text: the next blank cell in reading order, round at the ends,
+    // so every blank cell can be reached.
+    auto distance = [&](const SSquare* c) { return ((index(c) - here) * dj + kCells) % kCells; };
+    for (SSquare* c : listToCheck)
+      if (c != choseN && (!best || distance(c) < distance(best))) best = c;
+    return best;
+  }
+  // Up and down: of the blank cells in rows that way, the nearest with the least sideways drift.
   int bestScore = 0;
   for (SSquare* c : listToCheck) {
-    int ahead = (c->horPos - choseN->horPos) * di + (c->verPos - choseN->verPos) * dj;
+    int ahead = (c->horPos - choseN->horPos) * di;
     if (ahead <= 0) continue;
-    int aside =
-        std::abs((c->horPos - choseN->horPos) * dj) + std::abs((c->verPos - choseN->verPos) * di);
-    int score = ahead + 3 * aside;
+    int score = ahead + 3 * std::abs(c->verPos - choseN->verPos);
     if (!best || score < bestScore) {
       best = c;
       bestScore = score;

@@ -73,7 +73,7 @@ class SudokuPuzzle : public plat::Component {
  private:
   // Row, column and box of the selection tinted; none when s is null.
   void Highlight(const SSquare* s);
-  // The blank cell nearest to the selection in a direction.
+  // The blank cell an arrow key moves the selection to, or null.
   SSquare* Neighbour(int di, int dj) const;
   bool Covered() const;
   void HookKeys();

@@ -91,9 +91,6 @@ def pad_key(s, digit):
     raise AssertionError("no pad key " + want)
 
 
-ARROWS = ("right", "down", "left", "up")
-
-
 def selected(s):
     """The cell under the selection highlight, or None."""
     sel = next((n for n in s["nodes"] if n["path"] == PANEL + "board/colorBg"), None)
@@ -141,23 +138,15 @@ def play(g, level, by_keys=False, wrong_first=False):
         assert g.node(CELL % k)["text"] == "", "the erase key left a digit"
 
     if by_keys:
-        # The first arrow takes the first blank cell; the arrows then walk the blank cells and
-        # the digit keys fill them.
+        # The first arrow takes a blank cell; right then walks them all in reading order.
         g.ok("key right")
         todo = set(cells)
-        for _ in range(60):
-            if not todo:
-                break
+        for _ in cells:
             k = selected(g.state())
-            assert k in cells, "the selection left the blank cells: %s" % k
-            if k in todo:
-                g.ok("key %d" % answer[k])
-                todo.discard(k)
-            else:
-                g.ok("key " + ARROWS[_ % 4])
-        for k in todo:  # any the arrows did not reach, by a tap and a key
-            g.tap_node(CELL % k)
+            assert k in todo, "right went to %s, not a blank cell left to fill" % k
             g.ok("key %d" % answer[k])
+            todo.discard(k)
+            g.ok("key right")
         values_now, _ = read_board(g.state())
         assert all(values_now[k] == answer[k] for k in cells), "a typed digit did not show"
         g.ok("key return")

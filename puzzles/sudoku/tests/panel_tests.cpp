@@ -2,6 +2,7 @@
 // host that counts what the board reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -298,7 +299,6 @@ TEST_F(SudokuPanel, NoBlankCellsMeansOkReportsNothing) {
 }
 
 TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
-  scene().onKey = nullptr;
   std::vector<std::string> passedOn;
   scene().onKey = [&](const std::string& k) { passedOn.push_back(k); };
   board->SetInfo(7);
@@ -322,6 +322,17 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
     ASSERT_NE(board->choseN, nullptr);
     EXPECT_TRUE(Selectable(9 * board->choseN->horPos + board->choseN->verPos)) << dir;
   }
+  // Right walks every blank cell in reading order and comes round; left walks back.
+  std::vector<int> order = blanks;
+  std::sort(order.begin(), order.end());
+  auto selected = [&] { return 9 * board->choseN->horPos + board->choseN->verPos; };
+  Tap(Cell(order[0]));
+  for (size_t n = 1; n <= order.size(); ++n) {
+    Key("right");
+    EXPECT_EQ(selected(), order[n % order.size()]);
+  }
+  Key("left");
+  EXPECT_EQ(selected(), order.back());
 
   // Keys the board does not know reach the shell's handler.
   Key("escape");
