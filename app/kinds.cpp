@@ -5,6 +5,7 @@
 #include "puzzles/blockfit/kind.h"
 #include "puzzles/bricks/kind.h"
 #include "puzzles/lights/kind.h"
+#include "puzzles/sudoku/kind.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       blockfit::Kind(),
       bricks::Kind(),
       lights::Kind(),
+      sudoku::Kind(),
   };
 }
 

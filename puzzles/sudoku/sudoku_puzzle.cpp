@@ -5,16 +5,22 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "shell/puzzle_kind.h"
 
 namespace sudoku {
 
 void SSquare::SetNum(int i) {
   num = i;
-  if (plat::Node* n = t.get(); n && n->text) {
-    n->text->text = i >= 1 ? std::to_string(i) : "";
-    n->scene().MarkDirty();
-  }
+  if (plat::Node* n = t.get()) n->SetText(i >= 1 ? std::to_string(i) : "");
+}
+
+void SSquare::SetLook(plat::Color color, bool bold) {
+  plat::Node* n = t.get();
+  if (!n || !n->text) return;
+  n->SetTextColor(color);
+  // No setter for the weight: it changes only in a deal, whose new digits redraw the cell.
+  n->text->bold = bold;
 }
 
 void SudokuPuzzle::Awake() {
@@ -37,31 +43,15 @@ void SudokuPuzzle::Awake() {
 }
 
 void SudokuPuzzle::SetInfo(int limit) {
-  HookKeys();
   _nh = limit;
   SetBoard();
-}
-
-void SudokuPuzzle::HookKeys() {
-  if (keysHooked_) return;
-  keysHooked_ = true;
-  // The shell owns the scene's key handler; the board takes the keys it knows while it is
-  // showing and hands every other key on.
-  plat::Scene& scene = node()->scene();
-  plat::NodeRef self = node();
-  scene.onKey = [self, next = std::move(scene.onKey)](const std::string& key) {
-    plat::Node* n = self.get();
-    SudokuPuzzle* sp = n ? n->Get<SudokuPuzzle>() : nullptr;
-    if (sp && sp->OnKey(key)) return;
-    if (next) next(key);
-  };
 }
 
 void SudokuPuzzle::SetBoard() {
   if (numbers.size() != kCells) return;
   plat::Scene& scene = node()->scene();
   solved_ = false;
-  if (plat::Node* h = colorBg.get()) h->SetActive(false);
+  plat::SetShown(colorBg, false);
   choseN = nullptr;
   Highlight(nullptr);
 
@@ -74,11 +64,8 @@ void SudokuPuzzle::SetBoard() {
     c->listnum.Clear();
     c->passlist.Clear();
     c->SetNum(0);
-    if (plat::Node* n = c->node(); n->button) n->button->enabled = false;
-    if (plat::Node* l = c->t.get(); l && l->text) {
-      l->text->color = givenColor;
-      l->text->bold = true;
-    }
+    c->node()->SetButtonEnabled(false);
+    c->SetLook(givenColor, true);
   }
 
   plat::Random& rng = *scene.services().random;
@@ -96,22 +83,18 @@ void SudokuPuzzle::SetBoard() {
     SSquare* c = numbers[k];
     plat::Node* cell = c->node();
     c->SetNum(0);
-    if (cell->button) cell->button->enabled = true;
-    if (plat::Node* l = c->t.get(); l && l->text) {
-      l->text->color = playerColor;
-      l->text->bold = false;
-    }
+    cell->SetButtonEnabled(true);
+    c->SetLook(playerColor, false);
     // Markers go first among the cells' siblings so they are drawn behind every cell.
     if (hbg) {
       plat::Node* m = scene.Instantiate(hbg, cell->parent());
       m->SetSiblingIndex(0);
-      m->rect.anchoredPosition = cell->rect.anchoredPosition;
+      m->SetAnchoredPosition(cell->rect.anchoredPosition);
       m->SetActive(true);
       bgs.push_back(m);
     }
     listToCheck.push_back(c);
   }
-  scene.MarkDirty();
 }
 
 void SudokuPuzzle::NButton(SSquare* s) {
@@ -119,7 +102,7 @@ void SudokuPuzzle::NButton(SSquare* s) {
   if (!s) return;
   choseN = s;
   if (plat::Node* h = colorBg.get()) {
-    h->rect.anchoredPosition = s->node()->rect.anchoredPosition;
+    h->SetAnchoredPosition(s->node()->rect.anchoredPosition);
     h->SetActive(true);
   }
   Highlight(s);
@@ -162,9 +145,8 @@ void SudokuPuzzle::Highlight(const SSquare* s) {
                 (c->horPos == s->horPos || c->verPos == s->verPos || c->squarePos == s->squarePos);
     // The selected cell shows the highlight under it; a blank peer keeps its warm marker, deepened.
     bool blank = n->button && n->button->enabled;
-    n->image->color = !peer ? plat::kClear : blank ? blankPeerColor : peerColor;
+    n->SetColor(!peer ? plat::kClear : blank ? blankPeerColor : peerColor);
   }
-  node()->scene().MarkDirty();
 }
 
 SSquare* SudokuPuzzle::Neighbour(int di, int dj) const {
@@ -194,17 +176,6 @@ SSquare* SudokuPuzzle::Neighbour(int di, int dj) const {
   return best;
 }
 
-bool SudokuPuzzle::Covered() const {
-  // A pop-up or the win's blocker over the board takes the keys away from it.
-  plat::Node* board = numbers.empty() ? nullptr : numbers.front()->node()->parent();
-  if (!board) return true;
-  plat::Scene& scene = node()->scene();
-  plat::Node* top = scene.HitTest(plat::WorldToScreen(board->WorldPosition()));
-  for (plat::Node* n = top; n; n = n->parent())
-    if (n == node()) return false;
-  return true;
-}
-
 bool SudokuPuzzle::OnKey(const std::string& key) {
   if (!node()->activeInHierarchy() || solved_ || numbers.size() != kCells) return false;
   std::string k = key;
@@ -215,7 +186,6 @@ bool SudokuPuzzle::OnKey(const std::string& key) {
   int di = k == "down" ? 1 : k == "up" ? -1 : 0;
   int dj = k == "right" ? 1 : k == "left" ? -1 : 0;
   if (digit < 0 && !clear && !ok && di == 0 && dj == 0) return false;
-  if (Covered()) return false;
   if (ok) {
     OKButton();
   } else if (digit >= 0 || clear) {

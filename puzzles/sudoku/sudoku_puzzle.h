@@ -20,6 +20,8 @@ class SSquare : public plat::Component {
  public:
   // The label shows i when i >= 1, nothing otherwise.
   void SetNum(int i);
+  // Given digits and the player's differ in colour and weight.
+  void SetLook(plat::Color color, bool bold);
   int GetNum() const { return num; }
   void SetListNum(int i) { listnum.AddOnce(i); }
   DigitList& GetListNum() { return listnum; }
@@ -54,7 +56,7 @@ class SudokuPuzzle : public plat::Component {
   void OKButton();
 
   // Desktop keys on the selected cell: digits, Backspace or Delete, arrows between the blank
-  // cells, Enter for OK. Returns whether the key was the board's.
+  // cells, Enter for OK. Returns whether the key was the board's; after a right answer none is.
   bool OnKey(const std::string& key);
 
   std::vector<SSquare*> numbers;
@@ -75,13 +77,10 @@ class SudokuPuzzle : public plat::Component {
   void Highlight(const SSquare* s);
   // The blank cell an arrow key moves the selection to, or null.
   SSquare* Neighbour(int di, int dj) const;
-  bool Covered() const;
-  void HookKeys();
   Grid Values() const;
 
   shell::PuzzleHost& host_;
   bool solved_ = false;  // a right answer stops the keys until the next deal
-  bool keysHooked_ = false;
 };
 
 }  // namespace sudoku

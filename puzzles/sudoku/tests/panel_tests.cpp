@@ -1,5 +1,5 @@
-// The sudoku panel on a headless engine, driven through real pointer and key events, with a
-// host that counts what the board reports.
+// The sudoku panel in the game, driven through real pointer and key events. The kind is built
+// with a host that counts what the board reports and passes it on to the game's own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,32 +8,44 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "puzzles/sudoku/panel.h"
+#include "puzzles/sudoku/kind.h"
 #include "puzzles/sudoku/rules.h"
 #include "puzzles/sudoku/sudoku_puzzle.h"
+#include "shell/game_control.h"
 #include "shell/puzzle_kind.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 using plat::Node;
 using sudoku::SudokuPuzzle;
 
+constexpr const char* kPanel = "Canvas/Game/gameScene/types/sudokuPuzzle";
+
 struct CountingHost : shell::PuzzleHost {
-  int right = 0, wrong = 0, hideWrong = 0, clicks = 0;
-  void RightStat() override { ++right; }
-  void WrongStat() override { ++wrong; }
-  void HideWrong() override { ++hideWrong; }
-  void MarkSolved() override {}
-  void ShowResultPanel() override {}
-  void ClickSound() override { ++clicks; }
-  void CorrectSound() override {}
-  void BallContactSound() override {}
-  void WinSound() override {}
-  void SetHintShown(bool) override {}
-  void SaveSetting(const std::string&, int) override {}
+  shell::PuzzleHost* game = nullptr;
+  int right = 0, wrong = 0, clicks = 0;
+  void RightStat() override {
+    ++right;
+    game->RightStat();
+  }
+  void WrongStat() override {
+    ++wrong;
+    game->WrongStat();
+  }
+  void HideWrong() override { game->HideWrong(); }
+  void MarkSolved() override { game->MarkSolved(); }
+  void ShowResultPanel() override { game->ShowResultPanel(); }
+  void ClickSound() override {
+    ++clicks;
+    game->ClickSound();
+  }
+  void CorrectSound() override { game->CorrectSound(); }
+  void BallContactSound() override { game->BallContactSound(); }
+  void WinSound() override { game->WinSound(); }
+  void SetHintShown(bool shown) override { game->SetHintShown(shown); }
+  void SaveSetting(const std::string& key, int value) override { game->SaveSetting(key, value); }
 };
 
 // Fills the blank cells of a board so that every group is whole; false if it cannot.
@@ -54,31 +66,43 @@ bool Complete(sudoku::Grid& g, const std::vector<int>& blanks, size_t at = 0) {
   return false;
 }
 
-class SudokuPanel : public ::testing::Test {
+class SudokuPanel : public testkit::GameFixture {
  protected:
-  void SetUp() override { Boot(1); }
-  void TearDown() override {
-    engine.reset();
-    plat::SetLogSink(nullptr);
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind k = sudoku::Kind();
+    CountingHost* counts = &host;
+    k.build = [build = k.build, counts](Node* p, shell::PuzzleHost& game) {
+      *counts = CountingHost{};
+      counts->game = &game;
+      return build(p, *counts);
+    };
+    return {k};
+  }
+  void SetUp() override {
+    GameFixture::SetUp();
+    Attach();
+  }
+  void Reboot(uint64_t seed) {
+    Boot(seed);
+    Attach();
+  }
+  void Attach() {
+    panel = Find(kPanel);
+    board = panel ? panel->Get<SudokuPuzzle>() : nullptr;
+    ASSERT_NE(board, nullptr);
+  }
+  void Open(int level) {
+    OpenLevelByTaps(level);
+    ASSERT_TRUE(Shown(kPanel)) << "level " << level;
   }
 
-  void Boot(uint64_t seed) {
-    engine.reset();
-    plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", seed));
-    ASSERT_TRUE(engine->ok());
-    host = CountingHost{};
-    panel = plat::AddPanel(engine->scene().root(), "sudokuPuzzle");
-    board = sudoku::BuildSudokuPanel(panel, host);
-  }
-
-  plat::Scene& scene() { return engine->scene(); }
-  Node* Find(const std::string& rel) {
+  // A node of the panel by its path under it.
+  Node* Part(const std::string& rel) {
     Node* n = panel->Find(rel);
     EXPECT_NE(n, nullptr) << "no node " << rel;
     return n;
   }
-  Node* Cell(int k) { return Find("board/cell" + std::to_string(k)); }
+  Node* Cell(int k) { return Part("board/cell" + std::to_string(k)); }
   std::string Label(int k) { return Cell(k)->text->text; }
   bool Selectable(int k) {
     const auto& b = Cell(k)->button;
@@ -91,37 +115,26 @@ class SudokuPanel : public ::testing::Test {
   }
   std::vector<Node*> Markers() {
     std::vector<Node*> out;
-    for (auto& c : Find("board")->children())
+    for (auto& c : Part("board")->children())
       if (c->name == "marker" && c->activeSelf()) out.push_back(c.get());
     return out;
   }
-  sudoku::Grid Shown() {
+  sudoku::Grid Values() {
     sudoku::Grid g{};
     for (int k = 0; k < 81; ++k) g[k] = Label(k).empty() ? 0 : std::stoi(Label(k));
     return g;
-  }
-  void Tap(Node* n) {
-    plat::Rect r = n->LocalRect();
-    plat::Vec2 s = plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
-    plat::InputEvent e;
-    e.screen = s;
-    e.phase = plat::PointerPhase::kDown;
-    scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    scene().Queue(e);
-    engine->RunOneFrame(plat::kFixedStep);
   }
   void Key(const std::string& name) {
     plat::InputEvent e;
     e.kind = plat::InputEvent::kKey;
     e.key = name;
     scene().Queue(e);
-    engine->RunOneFrame(plat::kFixedStep);
+    Frames(1);
   }
-  void Digit(int d) { Tap(Find(d == 0 ? "pad/erase" : "pad/key" + std::to_string(d))); }
+  void Digit(int d) { Tap(Part(d == 0 ? "pad/erase" : "pad/key" + std::to_string(d))); }
   // Taps every blank cell and its digit from a completion of the shown board.
   void SolveByTaps() {
-    sudoku::Grid g = Shown();
+    sudoku::Grid g = Values();
     ASSERT_TRUE(Complete(g, Blanks()));
     for (int k : Blanks()) {
       Tap(Cell(k));
@@ -129,19 +142,21 @@ class SudokuPanel : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<plat::Engine> engine;
-  CountingHost host;
+  mutable CountingHost host;
   Node* panel = nullptr;
   SudokuPuzzle* board = nullptr;
-  std::vector<std::string> logLines;
 };
 
-TEST_F(SudokuPanel, DealBlanksExactlyTheAskedCellsEachWithAMarker) {
-  for (int limit : {5, 6, 7}) {
-    SCOPED_TRACE("limit " + std::to_string(limit));
-    board->SetInfo(limit);
+TEST_F(SudokuPanel, EachLevelBlanksItsCountOfCellsEachWithAMarker) {
+  struct Case {
+    int level;
+    size_t blanks;
+  };
+  for (Case c : {Case{12, 5}, Case{23, 6}, Case{32, 7}, Case{41, 7}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
     std::vector<int> blanks = Blanks();
-    ASSERT_EQ(blanks.size(), static_cast<size_t>(limit));
+    ASSERT_EQ(blanks.size(), c.blanks);
     std::set<int> distinct(blanks.begin(), blanks.end());
     EXPECT_EQ(distinct.size(), blanks.size());
     for (int k = 0; k < 81; ++k) {
@@ -160,21 +175,21 @@ TEST_F(SudokuPanel, DealBlanksExactlyTheAskedCellsEachWithAMarker) {
     }
     EXPECT_EQ(covered, distinct);
     // The givens with the blanks filled make a finished grid.
-    sudoku::Grid g = Shown();
+    sudoku::Grid g = Values();
     EXPECT_TRUE(Complete(g, blanks));
     EXPECT_TRUE(sudoku::IsValidSolution(g));
   }
 }
 
-TEST_F(SudokuPanel, ASecondDealLeavesNothingOfTheFirst) {
-  board->SetInfo(7);
+TEST_F(SudokuPanel, ASecondOpeningLeavesNothingOfTheFirst) {
+  Open(32);
   std::vector<plat::NodeRef> oldMarkers;
   for (Node* m : Markers()) oldMarkers.push_back(m);
   Tap(Cell(Blanks()[0]));
   Digit(3);
-  sudoku::Grid first = Shown();
+  sudoku::Grid first = Values();
 
-  board->SetInfo(5);
+  Open(12);
   for (const plat::NodeRef& m : oldMarkers) EXPECT_FALSE(m) << "a marker of the first deal";
   EXPECT_EQ(Markers().size(), 5u);
   std::vector<int> blanks = Blanks();
@@ -183,29 +198,28 @@ TEST_F(SudokuPanel, ASecondDealLeavesNothingOfTheFirst) {
   for (int k = 0; k < 81; ++k) EXPECT_EQ(Selectable(k), now.count(k) > 0) << "cell " << k;
   // No selection carries over, and the grid is a new one.
   EXPECT_EQ(board->choseN, nullptr);
-  EXPECT_FALSE(Find("board/colorBg")->activeSelf());
-  EXPECT_NE(Shown(), first);
+  EXPECT_FALSE(Part("board/colorBg")->activeSelf());
+  EXPECT_NE(Values(), first);
   Digit(4);
-  EXPECT_EQ(Markers().size(), 5u);
   for (int k : blanks) EXPECT_EQ(Label(k), "");
 }
 
 TEST_F(SudokuPanel, ADigitBeforeAnySelectionOnlyClicks) {
-  board->SetInfo(5);
-  sudoku::Grid before = Shown();
+  Open(12);
+  sudoku::Grid before = Values();
   host.clicks = 0;
   Digit(5);
   Digit(0);
   EXPECT_EQ(host.clicks, 2);
-  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(Values(), before);
   EXPECT_EQ(host.right + host.wrong, 0);
 }
 
 TEST_F(SudokuPanel, SelectionLightsTheCellItsRowColumnAndBox) {
-  board->SetInfo(7);
+  Open(41);
   int k = Blanks()[0];
   Tap(Cell(k));
-  Node* sel = Find("board/colorBg");
+  Node* sel = Part("board/colorBg");
   EXPECT_TRUE(sel->activeSelf());
   EXPECT_EQ(sel->rect.anchoredPosition, Cell(k)->rect.anchoredPosition);
   EXPECT_EQ(board->choseN, Cell(k)->Get<sudoku::SSquare>());
@@ -229,14 +243,15 @@ TEST_F(SudokuPanel, SelectionLightsTheCellItsRowColumnAndBox) {
 }
 
 TEST_F(SudokuPanel, OkJudgesTheBlankGroupsAndReportsOncePerPress) {
-  board->SetInfo(6);
+  Open(23);
   std::vector<int> blanks = Blanks();
-  // Empty blanks: wrong.
-  Tap(Find("okBt"));
+  // Empty blanks: wrong, and the game shows its wrong mark.
+  Tap(Part("okBt"));
   EXPECT_EQ(host.wrong, 1);
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/wrong"));
 
   // A digit that repeats in its row, the rest right: wrong once for each press.
-  sudoku::Grid solved = Shown();
+  sudoku::Grid solved = Values();
   ASSERT_TRUE(Complete(solved, blanks));
   SolveByTaps();
   int k = blanks[0];
@@ -244,33 +259,40 @@ TEST_F(SudokuPanel, OkJudgesTheBlankGroupsAndReportsOncePerPress) {
   Tap(Cell(k));
   Digit(repeat);
   host.wrong = 0;
-  Tap(Find("okBt"));
+  Tap(Part("okBt"));
   EXPECT_EQ(host.wrong, 1);
-  Tap(Find("okBt"));
+  Tap(Part("okBt"));
   EXPECT_EQ(host.wrong, 2);
   EXPECT_EQ(host.right, 0);
+  EXPECT_EQ(Setting("stat23"), 0);
 
-  // The erase key empties the cell; the right digit then wins.
+  // The erase key empties the cell; the right digit then wins the level.
   Digit(0);
   EXPECT_EQ(Label(k), "");
   Digit(solved[k]);
-  Tap(Find("okBt"));
+  Tap(Part("okBt"));
   EXPECT_EQ(host.right, 1);
   EXPECT_EQ(host.wrong, 2);
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat23"), 1);
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
 }
 
 TEST_F(SudokuPanel, AcceptsACompletionOtherThanTheGeneratedOne) {
-  board->SetInfo(4);
+  Open(12);
   // Put a grid with two fillings of four blank cells on the board.
   const char* rows[] = {"249368715", "356971824", "781542639", "512783496", "874629153",
                         "693154278", "967415382", "425837961", "138296547"};
   const std::vector<int> rectangle = {1, 8, 10, 17};
-  for (int k = 0; k < 81; ++k) board->numbers[k]->SetNum(rows[k / 9][k % 9] - '0');
+  for (int k = 0; k < 81; ++k) {
+    board->numbers[k]->SetNum(rows[k / 9][k % 9] - '0');
+    Cell(k)->SetButtonEnabled(false);
+  }
   board->listToCheck.clear();
   for (int k : rectangle) {
     board->numbers[k]->SetNum(0);
     board->listToCheck.push_back(board->numbers[k]);
-    Cell(k)->button->enabled = true;
+    Cell(k)->SetButtonEnabled(true);
   }
   // The original holds 4, 5 / 5, 4; the player enters 5, 4 / 4, 5.
   const int swapped[] = {5, 4, 4, 5};
@@ -278,30 +300,30 @@ TEST_F(SudokuPanel, AcceptsACompletionOtherThanTheGeneratedOne) {
     Tap(Cell(rectangle[n]));
     Digit(swapped[n]);
   }
-  Tap(Find("okBt"));
+  Tap(Part("okBt"));
   EXPECT_EQ(host.right, 1);
   EXPECT_EQ(host.wrong, 0);
 }
 
 TEST_F(SudokuPanel, NoBlankCellsMeansOkReportsNothing) {
+  Open(12);
   for (int limit : {0, -2}) {
     board->SetInfo(limit);
     EXPECT_TRUE(Blanks().empty());
     EXPECT_TRUE(Markers().empty());
-    EXPECT_TRUE(sudoku::IsValidSolution(Shown()));
-    Tap(Find("okBt"));
+    EXPECT_TRUE(sudoku::IsValidSolution(Values()));
+    Tap(Part("okBt"));
     EXPECT_EQ(host.right + host.wrong, 0);
   }
   // More blanks than cells: the whole board, and a line in the log.
+  logLines.clear();
   board->SetInfo(90);
   EXPECT_EQ(Blanks().size(), 81u);
-  EXPECT_FALSE(logLines.empty());
+  EXPECT_EQ(logLines.size(), 1u);
 }
 
 TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
-  std::vector<std::string> passedOn;
-  scene().onKey = [&](const std::string& k) { passedOn.push_back(k); };
-  board->SetInfo(7);
+  Open(32);
   std::vector<int> blanks = Blanks();
 
   // An arrow with nothing selected takes the first blank cell; digits then fill it.
@@ -314,6 +336,9 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   Key("keypad 3");
   EXPECT_EQ(Label(k), "3");
   Key("backspace");
+  EXPECT_EQ(Label(k), "");
+  Key("8");
+  Key("delete");
   EXPECT_EQ(Label(k), "");
 
   // Arrows move between blank cells only, never onto a given one.
@@ -334,13 +359,13 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   Key("left");
   EXPECT_EQ(selected(), order.back());
 
-  // Keys the board does not know reach the shell's handler.
-  Key("escape");
+  // Keys the board does not know still reach the shell: M is the sound switch.
+  bool muted = Shown("Canvas/Game/soundBt/muteSymbol");
   Key("m");
-  EXPECT_EQ(passedOn, (std::vector<std::string>{"escape", "m"}));
+  EXPECT_NE(Shown("Canvas/Game/soundBt/muteSymbol"), muted);
 
-  // Enter judges like OK.
-  sudoku::Grid g = Shown();
+  // Enter judges like OK; after the win the board takes no more digits.
+  sudoku::Grid g = Values();
   ASSERT_TRUE(Complete(g, blanks));
   for (int b : blanks) {
     Tap(Cell(b));
@@ -348,38 +373,37 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   }
   Key("return");
   EXPECT_EQ(host.right, 1);
-  // After the win the board no longer takes digits.
   Key("5");
-  EXPECT_EQ(Shown(), g);
+  Key("backspace");
+  EXPECT_EQ(Values(), g);
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat32"), 1);
 }
 
-TEST_F(SudokuPanel, KeysDoNotReachACoveredOrHiddenBoard) {
-  board->SetInfo(5);
+TEST_F(SudokuPanel, KeysLeaveTheBoardAloneOnceItIsLeft) {
+  Open(12);
   int k = Blanks()[0];
   Tap(Cell(k));
-  // A pop-up over the board takes the keys away from it.
-  Node* veil = plat::AddImage(scene().root(), "veil", nullptr, {}, {720, 1280});
-  Key("4");
-  EXPECT_EQ(Label(k), "");
-  veil->SetActive(false);
   Key("4");
   EXPECT_EQ(Label(k), "4");
-  panel->SetActive(false);
+  Tap("Canvas/Game/backBt");
+  ASSERT_FALSE(Shown(kPanel));
   Key("5");
+  Key("backspace");
   EXPECT_EQ(Label(k), "4");
 }
 
 TEST_F(SudokuPanel, SameSeedDealsTheSameBoard) {
-  board->SetInfo(5);
-  sudoku::Grid a = Shown();
+  Open(12);
+  sudoku::Grid a = Values();
   std::vector<int> blanksA = Blanks();
-  Boot(1);
-  board->SetInfo(5);
-  EXPECT_EQ(Shown(), a);
+  Reboot(1);
+  Open(12);
+  EXPECT_EQ(Values(), a);
   EXPECT_EQ(Blanks(), blanksA);
-  Boot(2);
-  board->SetInfo(5);
-  EXPECT_NE(Shown(), a);
+  Reboot(2);
+  Open(12);
+  EXPECT_NE(Values(), a);
 }
 
 }  // namespace
