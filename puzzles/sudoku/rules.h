@@ -80,6 +80,11 @@ class GridFiller {
   // How the last fill went: dead ends met, steps back, fresh starts.
   int deadEnds = 0, backtracks = 0, restarts = 0;
 
+  // No value left for cell h: steps back to the nearest earlier cell that has untried values,
+  // clearing the cells after it, or clears everything up to h to start over. Returns the cell
+  // the fill goes on at.
+  int DeadEnd(int h);
+
  private:
   // The values cell c may take from its row, column and box right now, ascending.
   DigitList Allowed(int c) const;
@@ -88,8 +93,6 @@ class GridFiller {
     listnum[k].Clear();
     nums[k] = 0;
   }
-  // Returns the cell the fill goes on at.
-  int DeadEnd(int h);
 };
 
 // A full valid grid drawn from rng.

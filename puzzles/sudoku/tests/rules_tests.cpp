@@ -89,6 +89,47 @@ TEST(SudokuGenerator, DeadEndsAreResolvedWhateverTheDraws) {
   EXPECT_GT(deadEnds, 0);
 }
 
+TEST(SudokuGenerator, ADeadEndStepsBackToTheNearestCellWithUntriedValuesElseStartsOver) {
+  // Cells 1 to 9 filled, each having tried its only candidate; cell 10 has nothing left.
+  auto filled = [] {
+    GridFiller f;
+    for (int k = 0; k <= 9; ++k) {
+      f.nums[k] = k % 9 + 1;
+      f.listnum[k].AddOnce(k % 9 + 1);
+      f.passlist[k].AddOnce(k % 9 + 1);
+    }
+    return f;
+  };
+  struct Case {
+    std::string what;
+    int untried;  // the cell given a second candidate, or -1
+    int resume;
+    int backtracks, restarts;
+  };
+  const std::vector<Case> cases = {
+      {"the cell just before", 9, 9, 1, 0},
+      {"three cells back", 7, 7, 1, 0},
+      {"only cell 0: it is never stepped back to", 0, 0, 0, 1},
+      {"none", -1, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridFiller f = filled();
+    if (c.untried >= 0) f.listnum[c.untried].AddOnce(9);
+    EXPECT_EQ(f.DeadEnd(10), c.resume);
+    EXPECT_EQ(f.backtracks, c.backtracks);
+    EXPECT_EQ(f.restarts, c.restarts);
+    EXPECT_EQ(f.returnN, 1);
+    // Everything after the cell the fill goes on at is cleared; it and those before keep theirs.
+    int firstCleared = c.restarts ? 0 : c.resume + 1;
+    for (int k = 0; k <= 10; ++k) {
+      bool cleared = k >= firstCleared;
+      EXPECT_EQ(f.nums[k] == 0, cleared || k == 10) << "cell " << k;
+      EXPECT_EQ(f.passlist[k].empty(), cleared || k == 10) << "cell " << k;
+    }
+  }
+}
+
 TEST(SudokuGenerator, SameSeedSameGridOtherSeedOtherGrid) {
   plat::Random a(99), b(99), c(100);
   Grid ga = sudoku::GenerateGrid(a);
