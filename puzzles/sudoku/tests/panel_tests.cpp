@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "puzzles/sudoku/kind.h"
@@ -391,6 +393,27 @@ TEST_F(SudokuPanel, KeysLeaveTheBoardAloneOnceItIsLeft) {
   Key("5");
   Key("backspace");
   EXPECT_EQ(Label(k), "4");
+}
+
+TEST_F(SudokuPanel, EveryPictureIsRealAndTheBoardsAreDrawnAtTheirSize) {
+  Open(41);
+  Tap(Cell(Blanks()[0]));
+  int checked = 0;
+  std::function<void(const Node*)> walk = [&](const Node* n) {
+    if (n->image && n->image->sprite) {
+      const plat::Sprite* sp = n->image->sprite;
+      engine->resources().Texture(*sp);
+      EXPECT_FALSE(sp->placeholder) << sp->path;
+      if (sp->path.rfind("Sudoku/", 0) == 0) {
+        EXPECT_EQ(sp->width, static_cast<int>(n->rect.size.x)) << sp->path;
+        EXPECT_EQ(sp->height, static_cast<int>(n->rect.size.y)) << sp->path;
+        ++checked;
+      }
+    }
+    for (const auto& c : n->children()) walk(c.get());
+  };
+  walk(panel);
+  EXPECT_GT(checked, 7);  // the board, the selection, the erase icon and the markers
 }
 
 TEST_F(SudokuPanel, SameSeedDealsTheSameBoard) {
