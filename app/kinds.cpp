@@ -6,6 +6,7 @@
 #include "puzzles/bricks/kind.h"
 #include "puzzles/lights/kind.h"
 #include "puzzles/matchsticks/kind.h"
+#include "puzzles/sudoku/kind.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       bricks::Kind(),
       lights::Kind(),
       matchsticks::Kind(),
+      sudoku::Kind(),
   };
 }
 
