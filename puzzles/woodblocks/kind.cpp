@@ -60,6 +60,7 @@ MoveBlocks* BuildPanel(Node* panel, shell::PuzzleHost& host) {
   board->rect.scale = {kBoardScale, kBoardScale};
   m->bg = Decor(board, "bg", m->bg1, {}, {kFrameSide, kFrameSide});
   m->target = Decor(board, "target", res.GetSprite("Woodblocks/target"), {}, {150, 73});
+  m->arrow = res.GetSprite("Woodblocks/arrow");
   m->exitGate = Decor(board, "exit", res.GetSprite("Woodblocks/exit"), {}, {29, 73});
   m->target->SetActive(false);
   m->exitGate->SetActive(false);

@@ -133,6 +133,11 @@ void MoveBlocks::PlaceTarget() {
     e->rect.rotation = (goal.horizontal() ? 0.f : 90.f) + (side < 0 ? 180.f : 0.f);
     e->SetActive(true);
   }
+  if (side != 0 && arrow) {
+    Node* a = plat::AddImage(red->node(), "arrow", arrow, {}, {46, 31});
+    a->image->raycastTarget = false;
+    a->rect.rotation = side < 0 ? 180.f : 0.f;
+  }
 }
 
 void MoveBlocks::SlideOut(WoodScr* red) {

@@ -42,8 +42,10 @@ class MoveBlocks : public plat::Component {
   plat::NodeRef boardWood;
   plat::Vec2 posWin;
   shell::PuzzleHost* host = nullptr;
-  // Looks only: the outline of the target cells and the exit in the frame beside them.
+  // Looks only: the outline of the target cells, the exit in the frame beside them and the
+  // chevrons on the red block pointing there.
   plat::NodeRef target, exitGate;
+  const plat::Sprite* arrow = nullptr;
 
   static std::vector<plat::NodeRef> listWoods;
   static void ResetStatics();
