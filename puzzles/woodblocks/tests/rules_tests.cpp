@@ -186,7 +186,8 @@ TEST(WoodSolver, EveryLevelIsSolvable) {
     std::vector<Block> start = BoardOf(c.record);
     auto solution = woodblocks::Solve(start, c.target);
     ASSERT_TRUE(solution.has_value());
-    EXPECT_FALSE(solution->empty());
+    // The same count as the end-to-end player's own search finds.
+    EXPECT_EQ(solution->size(), c.shortest);
     EXPECT_TRUE(woodblocks::IsWon(Replay(start, *solution), c.target));
     // The path hangs together: from after its first move the solver finds the rest, one
     // move shorter.
