@@ -158,6 +158,8 @@ void MoveBlocks::SlideOut(WoodScr* red) {
 void MoveBlocks::CheckWin() {
   WoodScr* red = Red();
   if (!red || red->GetPos() != posWin) return;
+  // A block let go after the player has left the level (the back key mid-drag) wins nothing.
+  if (!node()->activeInHierarchy()) return;
   // The first release on the target wins; later ones (the win sequence is already running)
   // report nothing more.
   if (reported_) return;

@@ -216,6 +216,30 @@ TEST_F(Wood, WonBoardsTakeNoMoreDrags) {
   EXPECT_EQ(host.rights, 2);
 }
 
+TEST_F(Wood, LeavingTheLevelMidDragWinsNothing) {
+  OpenLevelByTaps(16);
+  scene().Layout();
+  Vec2 from = ScreenCentre(Block(0));
+  Pointer(plat::PointerPhase::kDown, from);
+  Pointer(plat::PointerPhase::kMove, from + Vec2{5 * kCellPx, 0});
+  // The phone's back button while the finger is still down.
+  plat::InputEvent back;
+  back.kind = plat::InputEvent::kKey;
+  back.key = "escape";
+  scene().Queue(back);
+  Frames(1);
+  ASSERT_FALSE(Shown(kPanel));
+  Pointer(plat::PointerPhase::kUp, from + Vec2{5 * kCellPx, 0});
+  Wait(1.5);
+  EXPECT_EQ(host.rights, 0);
+  EXPECT_EQ(Setting("stat16"), 0);
+  EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+  // Opened again, the level starts afresh and is won as usual.
+  OpenLevelByTaps(16);
+  Drag(0, {4 * kCellPx, 0});
+  EXPECT_EQ(host.rights, 1);
+}
+
 TEST_F(Wood, AFastDragStopsAtTheFirstBlockOrTheEdge) {
   // Level 16, each block pressed and the pointer thrown far in one event.
   struct Case {
