@@ -125,7 +125,7 @@ def board(frame_light, frame_dark, cell_light, cell_dark, seed):
     # Mitre lines and a bevel: bright along the outer top-left, dark along the bottom-right.
     for a, b in (((0, 0), (f, f)), ((side, 0), (side - f, f)), ((0, side), (f, side - f)),
                  ((side, side), (side - f, side - f))):
-        cv.paint(cv.stroke([a, b], 0.8), rgba(darken(frame_dark, 0.3), 120))
+        cv.paint(intersect(cv.stroke([a, b], 0.8), outer), rgba(darken(frame_dark, 0.3), 120))
     cv.paint(subtract(outer, cv.shift(outer, 1.5, 1.5)), rgba(WHITE, 70))
     cv.paint(subtract(outer, cv.shift(outer, -1.5, -1.5)), rgba(darken(frame_dark, 0.4), 150))
     # The floor of cells: one plank, sunk below the frame.

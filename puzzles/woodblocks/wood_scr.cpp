@@ -13,7 +13,9 @@ using plat::Node;
 
 namespace {
 constexpr double kGlide = 0.12;  // seconds from where the block is let go to its cell
-}
+constexpr double kLift = 0.06;   // a held block rises a little off the board
+constexpr float kLifted = 1.04f;
+}  // namespace
 
 void WoodScr::SetInfo(int _hg, int _kt, int _vtx, int _vty, MoveBlocks* m) {
   kt = _kt;
@@ -60,6 +62,8 @@ void WoodScr::SetBfMove() {
   numLimit = {static_cast<float>(lim.lo), static_cast<float>(lim.hi)};
   grab_ = Axis(rec->anchoredPosition) - Axis(PointerAnchored());
   held_ = true;
+  if (Node* parent = node()->parent()) node()->SetSiblingIndex(parent->childCount() - 1);
+  node()->scene().tweens().Scale(node(), {kLifted, kLifted}, kLift).SetEase(plat::Ease::kOutQuad);
 }
 
 void WoodScr::MoveWood() {
@@ -83,7 +87,10 @@ void WoodScr::SetAfMove() {
   const int i = SnapLead(b, Axis(a), lim, from);
   const float t = AxisCoordinate(b, i);
   const plat::Vec2 rest = horizontal() ? plat::Vec2{t, a.y} : plat::Vec2{a.x, t};
-  node()->scene().tweens().MoveLocal(node(), rest, kGlide).SetEase(plat::Ease::kOutQuad);
+  plat::Tweens& tweens = node()->scene().tweens();
+  tweens.Cancel(node());
+  tweens.MoveLocal(node(), rest, kGlide).SetEase(plat::Ease::kOutQuad);
+  tweens.Scale(node(), {1, 1}, kGlide).SetEase(plat::Ease::kOutQuad);
   b.SetLead(i);
   vtx = b.x;
   vty = b.y;
