@@ -3,6 +3,7 @@
 // One include and one line per kind; a type left out shows the "Coming soon" card.
 #include "puzzles/answers/kind.h"
 #include "puzzles/bricks/kind.h"
+#include "puzzles/woodblocks/kind.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       answers::LetterWordKind(),
       answers::DifferencesKind(),
       bricks::Kind(),
+      woodblocks::Kind(),
   };
 }
 

@@ -65,7 +65,7 @@ void MoveBlocks::ClearBoard() {
 
 void MoveBlocks::SetGame(int _bg, const std::vector<int>& obj) {
   ClearBoard();
-  if (Node* b = bg.get(); b && b->image) b->image->sprite = _bg == 1 ? bg1 : bg2;
+  if (Node* b = bg.get()) b->SetSprite(_bg == 1 ? bg1 : bg2);
 
   // Every code is read before anything is built: a bad one leaves an empty board, not half a
   // level.
@@ -84,11 +84,11 @@ void MoveBlocks::SetGame(int _bg, const std::vector<int>& obj) {
     auto* w = copy->Get<WoodScr>();
     copy->name = "wood" + std::to_string(n);
     // Any block that is moved as vertical is drawn upright too.
-    copy->rect.rotation = k.horizontal() ? 0.f : 90.f;
-    copy->rect.anchoredPosition = LayoutPosition(k);
+    copy->SetRotation(k.horizontal() ? 0.f : 90.f);
+    copy->SetAnchoredPosition(LayoutPosition(k));
     w->SetCovers(Covers(k));
     if (n == 0) {
-      if (copy->image) copy->image->color = kRed;
+      copy->SetColor(kRed);
       copy->tag = "red";
       redGo = copy;
     } else {
@@ -121,22 +121,22 @@ void MoveBlocks::PlaceTarget() {
   goal.SetLead(static_cast<int>(targetLead));
   const Vec2 centre = LayoutPosition(goal);
   if (Node* t = target.get()) {
-    t->rect.anchoredPosition = centre;
-    t->rect.size = {kPitch * static_cast<float>(goal.cells()) - 4, kPitch - 4};
-    t->rect.rotation = goal.horizontal() ? 0.f : 90.f;
+    t->SetAnchoredPosition(centre);
+    t->SetSize({kPitch * static_cast<float>(goal.cells()) - 4, kPitch - 4});
+    t->SetRotation(goal.horizontal() ? 0.f : 90.f);
     t->SetActive(true);
   }
   const int side = ExitSide(goal);
   if (Node* e = exitGate.get(); e && side != 0) {
     const float out = (kSide * kPitch / 2 + kFrame / 2) * static_cast<float>(side);
-    e->rect.anchoredPosition = goal.horizontal() ? Vec2{out, centre.y} : Vec2{centre.x, out};
-    e->rect.rotation = (goal.horizontal() ? 0.f : 90.f) + (side < 0 ? 180.f : 0.f);
+    e->SetAnchoredPosition(goal.horizontal() ? Vec2{out, centre.y} : Vec2{centre.x, out});
+    e->SetRotation((goal.horizontal() ? 0.f : 90.f) + (side < 0 ? 180.f : 0.f));
     e->SetActive(true);
   }
   if (side != 0 && arrow) {
     Node* a = plat::AddImage(red->node(), "arrow", arrow, {}, {46, 31});
     a->image->raycastTarget = false;
-    a->rect.rotation = side < 0 ? 180.f : 0.f;
+    a->SetRotation(side < 0 ? 180.f : 0.f);
   }
 }
 

@@ -31,7 +31,7 @@ void WoodScr::SetCovers(std::vector<int> n) {
   if (Node* self = node(); self && self->text) {
     std::string cells;
     for (int c : covers) cells += (cells.empty() ? "" : " ") + std::to_string(c);
-    self->text->text = cells;
+    self->SetText(cells);
   }
 }
 
@@ -74,7 +74,9 @@ void WoodScr::MoveWood() {
   // The limits come from the press, so however far the pointer jumps between two events the
   // block stops at the first block in its way, or at the board's edge.
   const float a = std::clamp(Axis(PointerAnchored()) + grab_, lo, hi);
-  (horizontal() ? rec->anchoredPosition.x : rec->anchoredPosition.y) = a;
+  plat::Vec2 at = rec->anchoredPosition;
+  (horizontal() ? at.x : at.y) = a;
+  node()->SetAnchoredPosition(at);
 }
 
 void WoodScr::SetAfMove() {

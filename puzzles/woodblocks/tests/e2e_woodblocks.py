@@ -171,7 +171,7 @@ def main(binary, shots=None):
                 if shots and k == len(plan) // 2:
                     g.ok(f"shot {os.path.join(shots, f'wood_{level}_mid.png')}")
             if shots:
-                g.ok("wait 0.4")
+                g.ok("wait 0.15")  # the red block on its way out
                 g.ok(f"shot {os.path.join(shots, f'wood_{level}_win.png')}")
             g.ok("wait 1.5")
             s = g.state()

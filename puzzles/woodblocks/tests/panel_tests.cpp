@@ -12,8 +12,6 @@
 #include "puzzles/woodblocks/tests/level_cases.h"
 #include "puzzles/woodblocks/wood_scr.h"
 #include "shell/game_control.h"
-#include "shell/sound_control.h"
-#include "shell/uis.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -26,42 +24,14 @@ constexpr const char* kPanel = "Canvas/Game/gameScene/types/moveBlocks";
 constexpr const char* kBoardWood = "Canvas/Game/gameScene/types/moveBlocks/board/boardWood";
 constexpr float kCellPx = 77 * 1.3f;  // one cell on the screen
 
-// The shell seen by the puzzle, counting what it is asked.
-class CountingHost : public shell::PuzzleHost {
- public:
-  shell::GameControl* gc = nullptr;
-  int rights = 0, clicks = 0;
-  void RightStat() override {
-    ++rights;
-    gc->RightStat();
-  }
-  void WrongStat() override { gc->WrongStat(); }
-  void HideWrong() override { gc->HideWrong(); }
-  void MarkSolved() override { gc->MarkSolved(); }
-  void ShowResultPanel() override { gc->uis->ShowResultPanel(); }
-  void ClickSound() override {
-    ++clicks;
-    gc->soundControl->ClickSound();
-  }
-  void CorrectSound() override { gc->soundControl->CorrectSound(); }
-  void BallContactSound() override { gc->soundControl->BallContactSound(); }
-  void WinSound() override { gc->soundControl->WinSound(); }
-  void SetHintShown(bool) override {}
-  void SaveSetting(const std::string&, int) override {}
-};
-
 class Wood : public testkit::GameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Node* panel = game.panels[woodblocks::kWoodType];
-    if (Node* notice = panel->Find("comingSoon")) scene().Destroy(notice);
-    host.gc = game.gameControl;
-    shell::PuzzleKind kind = woodblocks::Kind();
-    hooks = kind.build(panel, host);
-    game.gameControl->setUps[woodblocks::kWoodType] = hooks.setUp;
-    scene().onTeardown.push_back(kind.resetStatics);
-  }
+  std::vector<shell::PuzzleKind> Kinds() const override { return {woodblocks::Kind()}; }
+  // The set-up the shell runs when a level of the kind opens.
+  const shell::KindHooks& Hooks() { return game.gameControl->kinds[woodblocks::kWoodType].hooks; }
+  // Sounds asked for so far: a click for each block that lands on a new cell, one win sound
+  // for each start of the win sequence.
+  int Plays() { return engine->audio().playsRequested(); }
 
   MoveBlocks* Board() { return Find(kPanel)->Get<MoveBlocks>(); }
   void Open(int level) {
@@ -106,9 +76,6 @@ class Wood : public testkit::GameFixture {
     EXPECT_FLOAT_EQ(AxisAt(i), woodblocks::AxisCoordinate(b, b.lead())) << "block " << i;
     EXPECT_EQ(w->GetCovers(), woodblocks::Covers(b)) << "block " << i;
   }
-
-  CountingHost host;
-  shell::KindHooks hooks;
 };
 
 TEST_F(Wood, EachLevelLaysOutItsBlocks) {
@@ -166,26 +133,28 @@ TEST_F(Wood, OpeningAgainLeavesOnlyTheNewBlocks) {
 
 TEST_F(Wood, TheRedBlockDraggedToTheEdgeWinsOnce) {
   Open(16);
+  const int quiet = Plays();
   // Nothing stands right of the red block: limits 0 to 4.
   Drag(0, {10 * kCellPx, 0}, 6);
   EXPECT_EQ(Scr(0)->numLimit, (Vec2{0, 4}));
   EXPECT_EQ(Scr(0)->GetPos(), (Vec2{4, 3}));
   EXPECT_EQ(Cells(0), (std::vector<int>{22, 23}));
-  EXPECT_EQ(host.rights, 1);
   EXPECT_TRUE(Board()->won());
   EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+  EXPECT_EQ(Plays(), quiet + 2);  // the block's landing and the win
   Node* right = Find("Canvas/Game/gameScene/right");
   // 0.6 s into the win sequence (the drag waited 0.3 s for the glide) ...
   Wait(0.3);
   EXPECT_GT(right->rect.scale.x, 0.5f);
   // ... another release while the red block stays on the target: the win is not reported
-  // again and the sequence is not started over.
+  // again (no second win sound) and the sequence is not started over.
+  const int plays = Plays();
   WoodScr* other = Scr(2);
   other->SetBfMove();
   other->SetAfMove();
   Board()->CheckWin();
   Frames(1);
-  EXPECT_EQ(host.rights, 1);
+  EXPECT_EQ(Plays(), plays);
   EXPECT_GT(right->rect.scale.x, 0.5f);
   // The result panel opens 1 s after the first report, not after the second; by then the red
   // block has left through the exit.
@@ -193,7 +162,7 @@ TEST_F(Wood, TheRedBlockDraggedToTheEdgeWinsOnce) {
   EXPECT_TRUE(Shown("Canvas/Game/resultP"));
   EXPECT_EQ(Setting("stat16"), 1);
   EXPECT_GT(Block(0)->rect.anchoredPosition.x, 231 + 29);
-  EXPECT_EQ(host.rights, 1);
+  EXPECT_EQ(Plays(), plays);
 }
 
 TEST_F(Wood, WonBoardsTakeNoMoreDrags) {
@@ -213,7 +182,8 @@ TEST_F(Wood, WonBoardsTakeNoMoreDrags) {
   Open(16);
   EXPECT_FALSE(Board()->won());
   Drag(0, {4 * kCellPx, 0});
-  EXPECT_EQ(host.rights, 2);
+  EXPECT_TRUE(Board()->won());
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
 }
 
 TEST_F(Wood, LeavingTheLevelMidDragWinsNothing) {
@@ -231,13 +201,13 @@ TEST_F(Wood, LeavingTheLevelMidDragWinsNothing) {
   ASSERT_FALSE(Shown(kPanel));
   Pointer(plat::PointerPhase::kUp, from + Vec2{5 * kCellPx, 0});
   Wait(1.5);
-  EXPECT_EQ(host.rights, 0);
+  EXPECT_FALSE(Board()->won());
   EXPECT_EQ(Setting("stat16"), 0);
   EXPECT_FALSE(Shown("Canvas/Game/resultP"));
   // Opened again, the level starts afresh and is won as usual.
   OpenLevelByTaps(16);
   Drag(0, {4 * kCellPx, 0});
-  EXPECT_EQ(host.rights, 1);
+  EXPECT_TRUE(Board()->won());
 }
 
 TEST_F(Wood, AFastDragStopsAtTheFirstBlockOrTheEdge) {
@@ -282,7 +252,7 @@ TEST_F(Wood, AFastDragStopsAtTheFirstBlockOrTheEdge) {
     for (WoodScr* w : Board()->Woods()) all.push_back(w->AsBlock());
     EXPECT_EQ(woodblocks::CheckBoard(all), "");
   }
-  EXPECT_EQ(host.rights, 0);
+  EXPECT_FALSE(Board()->won());
 }
 
 TEST_F(Wood, ReleasesSnapToACellAndGlideThere) {
@@ -319,6 +289,7 @@ TEST_F(Wood, ReleasesSnapToACellAndGlideThere) {
 
 TEST_F(Wood, PressingABlockAtItsEndDoesNotMoveIt) {
   Open(16);
+  const int quiet = Plays();
   // 3104 held by its right-hand cell and let go without moving, and nudged a little.
   Drag(2, {0, 0}, 1, 1.0f);
   EXPECT_EQ(Cells(2), (std::vector<int>{24, 25, 26}));
@@ -329,11 +300,11 @@ TEST_F(Wood, PressingABlockAtItsEndDoesNotMoveIt) {
   // Upright blocks likewise: 3250 held by its top cell.
   Drag(3, {0, 0}, 1, 1.0f);
   EXPECT_EQ(Cells(3), (std::vector<int>{5, 11, 17}));
-  EXPECT_EQ(host.clicks, 0);
+  EXPECT_EQ(Plays(), quiet);
   // A real move clicks once.
   Drag(3, {0, -kCellPx}, 3, 1.0f);
   EXPECT_EQ(Cells(3), (std::vector<int>{11, 17, 23}));
-  EXPECT_EQ(host.clicks, 1);
+  EXPECT_EQ(Plays(), quiet + 1);
 }
 
 TEST_F(Wood, ABlockMeetsTheBlockItTouchesAtOnce) {
@@ -357,9 +328,10 @@ TEST_F(Wood, ReleasingAnyBlockRunsTheWinTest) {
   WoodScr* red = Scr(0);
   red->vtx = 4;
   red->SetCovers({22, 23});
-  EXPECT_EQ(host.rights, 0);
+  EXPECT_FALSE(Board()->won());
   Drag(2, {kCellPx, 0});
-  EXPECT_EQ(host.rights, 1);
+  EXPECT_TRUE(Board()->won());
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
 }
 
 TEST_F(Wood, BadRecordsLeaveAnEmptyBoardAndALogLine) {
@@ -383,7 +355,7 @@ TEST_F(Wood, BadRecordsLeaveAnEmptyBoardAndALogLine) {
     Open(16);
     ASSERT_EQ(Find(kBoardWood)->childCount(), 5);
     try {
-      hooks.setUp(shell::LevelRecord(16, c.record));
+      Hooks().setUp(shell::LevelRecord(16, c.record));
       ADD_FAILURE() << "accepted";
     } catch (const shell::RecordError& e) {
       EXPECT_EQ(e.field(), c.field);
@@ -399,7 +371,7 @@ TEST_F(Wood, BadRecordsLeaveAnEmptyBoardAndALogLine) {
 TEST_F(Wood, ATargetOffTheRedBlocksLineIsLogged) {
   Open(16);
   logLines.clear();
-  hooks.setUp(shell::LevelRecord(16, "6,1,42,2103,2110"));
+  Hooks().setUp(shell::LevelRecord(16, "6,1,42,2103,2110"));
   EXPECT_EQ(Find(kBoardWood)->childCount(), 2);
   EXPECT_FALSE(Shown(std::string(kPanel) + "/board/target"));
   EXPECT_FALSE(Shown(std::string(kPanel) + "/board/exit"));
