@@ -2,7 +2,9 @@
 
 // One include and one line per kind; a type left out shows the "Coming soon" card.
 #include "puzzles/answers/kind.h"
+#include "puzzles/blockfit/kind.h"
 #include "puzzles/bricks/kind.h"
+#include "puzzles/lights/kind.h"
 #include "puzzles/woodblocks/kind.h"
 
 namespace app {
@@ -13,7 +15,9 @@ std::vector<shell::PuzzleKind> AllKinds() {
       answers::PictureChoiceKind(),
       answers::LetterWordKind(),
       answers::DifferencesKind(),
+      blockfit::Kind(),
       bricks::Kind(),
+      lights::Kind(),
       woodblocks::Kind(),
   };
 }

@@ -9,6 +9,7 @@
 
 #include "platform/node.h"
 #include "platform/routine.h"
+#include "platform/tween.h"
 #include "shell/ad_hooks.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
@@ -55,6 +56,8 @@ class GameControl : public plat::Component, public PuzzleHost {
   void WrongStat() override;
   void HideWrong() override;
   void ShowWin();
+  // The level on screen goes (back to the list, or another level opens).
+  void LeaveLevel();
   // The part of a win every puzzle shares: win sound, "stat" saved, level button green.
   void MarkSolved() override;
   void ShowResultPanel() override;
@@ -105,6 +108,7 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
+  plat::TweenHandle winTween_;
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
 };

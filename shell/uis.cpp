@@ -17,6 +17,7 @@ void UIs::StartBT() {
 void UIs::BackBT() {
   gameControl->soundControl->ClickSound();
   if (plat::IsShown(gameScene)) {
+    gameControl->LeaveLevel();
     plat::SetShown(gameScene, false);
     plat::SetShown(levelScene, true);
     return;
@@ -46,6 +47,7 @@ void UIs::Next() {
 
 void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
+  gameControl->LeaveLevel();
   plat::SetShown(resultP, false);
   plat::SetShown(gameScene, false);
   plat::SetShown(levelScene, true);
