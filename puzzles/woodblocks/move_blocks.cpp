@@ -19,7 +19,7 @@ std::vector<plat::NodeRef> MoveBlocks::listWoods;
 namespace {
 constexpr plat::Color kRed{1, 0, 0, 1};
 constexpr float kFrame = 29;  // width of the board's frame around the 6 x 6 cells
-constexpr double kGlide = 0.12, kSlideOut = 0.5;
+constexpr double kSlideOut = 0.5;
 
 // +1 when the target cells touch the board's far edge along the red block's axis, -1 for the
 // near edge, 0 when the target is inside the board (no way out to draw).
@@ -151,8 +151,8 @@ void MoveBlocks::SlideOut(WoodScr* red) {
   Vec2 gone = b.horizontal() ? Vec2{rest.x + along, rest.y} : Vec2{rest.x, rest.y + along};
   plat::Tweens& tw = n->scene().tweens();
   // After the glide onto the target, out through the gate.
-  tw.MoveLocal(n, gone, kSlideOut).SetDelay(kGlide).SetEase(plat::Ease::kInBack);
-  tw.AlphaTo(n, 0, kSlideOut * 0.6).SetDelay(kGlide + kSlideOut * 0.4);
+  tw.MoveLocal(n, gone, kSlideOut).SetDelay(kGlideSeconds).SetEase(plat::Ease::kInBack);
+  tw.AlphaTo(n, 0, kSlideOut * 0.6).SetDelay(kGlideSeconds + kSlideOut * 0.4);
 }
 
 void MoveBlocks::CheckWin() {

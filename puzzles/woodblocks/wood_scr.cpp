@@ -12,8 +12,7 @@ namespace woodblocks {
 using plat::Node;
 
 namespace {
-constexpr double kGlide = 0.12;  // seconds from where the block is let go to its cell
-constexpr double kLift = 0.06;   // a held block rises a little off the board
+constexpr double kLift = 0.06;  // a held block rises a little off the board
 constexpr float kLifted = 1.04f;
 }  // namespace
 
@@ -91,8 +90,8 @@ void WoodScr::SetAfMove() {
   const plat::Vec2 rest = horizontal() ? plat::Vec2{t, a.y} : plat::Vec2{a.x, t};
   plat::Tweens& tweens = node()->scene().tweens();
   tweens.Cancel(node());
-  tweens.MoveLocal(node(), rest, kGlide).SetEase(plat::Ease::kOutQuad);
-  tweens.Scale(node(), {1, 1}, kGlide).SetEase(plat::Ease::kOutQuad);
+  tweens.MoveLocal(node(), rest, kGlideSeconds).SetEase(plat::Ease::kOutQuad);
+  tweens.Scale(node(), {1, 1}, kGlideSeconds).SetEase(plat::Ease::kOutQuad);
   b.SetLead(i);
   vtx = b.x;
   vty = b.y;

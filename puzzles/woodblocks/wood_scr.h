@@ -11,6 +11,9 @@ namespace woodblocks {
 
 class MoveBlocks;
 
+// Seconds a released block takes to glide from where it was let go onto its cell.
+inline constexpr double kGlideSeconds = 0.12;
+
 class WoodScr : public plat::Component {
  public:
   void SetInfo(int _hg, int _kt, int _vtx, int _vty, MoveBlocks* m);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,26 @@ TEST_F(Wood, EachLevelLaysOutItsBlocks) {
     EXPECT_NEAR(m->exitGate->rect.anchoredPosition.x, 231 + 14.5f, 0.01f);
     EXPECT_NEAR(m->target->rect.anchoredPosition.x, woodblocks::CellCentre(4, 0).x + 38.5f, 1.5f);
   }
+}
+
+TEST_F(Wood, EverySpriteOfThePanelIsARealPicture) {
+  plat::Resources& res = engine->resources();
+  std::set<std::string> seen;
+  std::function<void(const Node*)> walk = [&](const Node* n) {
+    if (n->image && n->image->sprite) {
+      const std::string& path = n->image->sprite->path;
+      seen.insert(path);
+      EXPECT_TRUE(res.Exists(path)) << path << " on " << n->Path();
+    }
+    for (auto& c : n->children()) walk(c.get());
+  };
+  for (int level : {16, 26}) {
+    Open(level);
+    walk(Find(kPanel));
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"Woodblocks/bg1", "Woodblocks/bg2", "Woodblocks/block2",
+                                         "Woodblocks/block3", "Woodblocks/arrow",
+                                         "Woodblocks/target", "Woodblocks/exit"}));
 }
 
 TEST_F(Wood, OpeningAgainLeavesOnlyTheNewBlocks) {
