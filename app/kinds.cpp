@@ -7,6 +7,7 @@
 #include "puzzles/lights/kind.h"
 #include "puzzles/matchsticks/kind.h"
 #include "puzzles/sudoku/kind.h"
+#include "puzzles/woodblocks/kind.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       lights::Kind(),
       matchsticks::Kind(),
       sudoku::Kind(),
+      woodblocks::Kind(),
   };
 }
 
