@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 struct SDL_Renderer;
 union SDL_Event;
 
@@ -102,6 +103,10 @@ class Engine {
   bool quit_ = false, paused_ = false, forceDraw_ = true;
   bool mouseDown_ = false;
 };
+
+// Writes a PNG of the surface, checking that every byte reached the file; on failure `error`
+// says why.
+bool WritePng(SDL_Surface* surface, const std::string& file, std::string& error);
 
 // The per-user data folder for settings (SDL_GetPrefPath).
 std::string DefaultDataDir();
