@@ -302,12 +302,17 @@ void CreateLevelBoard::SetImages(int) {
   for (int p = 0; p < pairs; ++p) take(SetSprite2Items(pool, sprites, scales));
 }
 
+bool CreateLevelBoard::FreePairShown() const {
+  std::vector<std::string_view> names;
+  names.reserve(itemsOn.size());
+  for (const NodeRef& r : itemsOn)
+    if (Node* n = r.get()) names.push_back(n->Get<Itemscr>()->PictureName());
+  return HasPair(std::move(names));
+}
+
 void CreateLevelBoard::DealUntilPair() {
   for (int tries = 0; tries < kDealTries; ++tries) {
-    std::vector<std::string_view> names;
-    for (const NodeRef& r : itemsOn)
-      if (r) names.push_back(r->Get<Itemscr>()->PictureName());
-    if (HasPair(std::move(names)) || allItem.size() < 2) return;
+    if (FreePairShown() || allItem.size() < 2) return;
     ++redeals;
     SetImages(indexI);
   }
@@ -324,10 +329,7 @@ void CreateLevelBoard::CheckCP() {
     DealUntilPair();
     return;
   }
-  std::vector<std::string_view> names;
-  for (const NodeRef& r : itemsOn)
-    if (r) names.push_back(r->Get<Itemscr>()->PictureName());
-  if (!HasPair(std::move(names))) {
+  if (!FreePairShown()) {
     plat::Log("no cp");
     DealUntilPair();
   }

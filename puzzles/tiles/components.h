@@ -102,6 +102,8 @@ class CreateLevelBoard : public plat::Component {
                                              const std::vector<const plat::Sprite*>& _sprites,
                                              const std::vector<float>& _index);
   void CheckCP();
+  // Two of the free tiles (itemsOn) show the same picture.
+  bool FreePairShown() const;
   const std::vector<plat::NodeRef>& GetAllItem() const { return allItem; }
   const std::vector<plat::NodeRef>& GetItemsOn() const { return itemsOn; }
   void TweakImage() {}
