@@ -161,16 +161,17 @@ void CreateLevelBoard::Place(Node* n, int k) const {
 }
 
 void CreateLevelBoard::PlaceContainers() {
-  // The bottom layer is set so that the whole stack, each layer half a cell further right and
-  // down, is centred in the play area.
-  int layers = static_cast<int>(codes_.size());
-  float spread = static_cast<float>(std::max(0, layers - 1));
-  constexpr float kPlayCentreY = -12;
+  // Upper layers keep off the last row and column of the one below, so the bottom layer spans
+  // the whole stack: centring it centres the board. Between the title bar and the banner strip;
+  // a small board is drawn a little larger.
+  constexpr float kPlayCentreY = -15, kPlayWidth = 690, kPlayHeight = 980, kLargest = 1.15f;
+  float width = kColumns * kCellX, height = static_cast<float>(rows_) * kCellY;
+  float fit = std::min({kLargest, kPlayWidth / width, kPlayHeight / height});
+  node()->rect.anchoredPosition = {0, kPlayCentreY};
+  node()->rect.scale = {fit, fit};
   for (const NodeRef& c : boardsTranform)
-    if (c) c->rect.size = {kColumns * kCellX, static_cast<float>(rows_) * kCellY};
-  if (Node* bottom = boardsTranform[0].get())
-    bottom->rect.anchoredPosition = {-spread * kHalfCellX / 2,
-                                     kPlayCentreY + spread * kHalfCellY / 2};
+    if (c) c->rect.size = {width, height};
+  if (Node* bottom = boardsTranform[0].get()) bottom->rect.anchoredPosition = {0, 0};
 }
 
 void CreateLevelBoard::Link(Node* tile, int i, int k) {
@@ -251,7 +252,7 @@ float CreateLevelBoard::PictureZoom() const {
   if (!typeOfItems || static_cast<size_t>(indexI) >= typeOfItems->GetListTweak().size()) return 1;
   const std::vector<float>& s = typeOfItems->GetListTweak()[static_cast<size_t>(indexI)];
   float largest = s.empty() ? 1 : *std::max_element(s.begin(), s.end());
-  return largest > 0 ? 1 / largest : 1;
+  return largest > 0 ? pictureBox / (kPicturePixels * largest) : 1;
 }
 
 std::array<Node*, 2> CreateLevelBoard::SetSprite2Items(

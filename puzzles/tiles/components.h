@@ -20,6 +20,14 @@ class PuzzleHost;
 
 namespace tiles {
 
+// Looks shared by the components and the panel.
+inline constexpr plat::Color kFreeColour{1, 1, 1, 1};
+// Blocked tiles are dimmed, not darkened: a board is mostly blocked tiles.
+inline constexpr plat::Color kBlockedColour{0.58f, 0.58f, 0.62f, 1};
+inline constexpr plat::Color kMarkColour{0, 1, 1, 1};
+inline constexpr float kOpeningScale = 0.01f;  // tiles grow from here
+inline constexpr float kPicturePixels = 48;    // the pictures' longer side, as drawn
+
 class LevelsM;
 class MahjongsControl;
 class CreateLevelBoard;
@@ -114,8 +122,10 @@ class CreateLevelBoard : public plat::Component {
   // Deals after the first of a build: every re-deal, and every tile set down by the rescue.
   int redeals = 0;
   int rescues = 0;
-  // The zoom of the picture holder for the current set, so the set's largest picture fills it.
+  // The zoom of the picture holder for the current set, so that the set's largest picture
+  // fills pictureBox canvas units.
   float PictureZoom() const;
+  float pictureBox = kPicturePixels;
   int rows() const { return rows_; }
 
  private:
@@ -159,11 +169,5 @@ class MahjongsControl : public plat::Component {
   void Unmark(plat::Node* go);
   static void ResetStatics() { levelNumber = 118; }
 };
-
-// Looks shared by the components and the panel.
-inline constexpr plat::Color kFreeColour{1, 1, 1, 1};
-inline constexpr plat::Color kBlockedColour{0.4f, 0.4f, 0.4f, 1};
-inline constexpr plat::Color kMarkColour{0, 1, 1, 1};
-inline constexpr float kOpeningScale = 0.01f;  // tiles grow from here
 
 }  // namespace tiles

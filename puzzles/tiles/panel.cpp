@@ -12,7 +12,7 @@ namespace {
 using plat::Node;
 using plat::Vec2;
 
-constexpr Vec2 kPictureBox{48, 48};
+constexpr Vec2 kPictureBox{54, 54};
 // The face of a tile is drawn with its edge on the left and bottom; the picture sits on the
 // face's middle.
 constexpr Vec2 kPictureCentre{3, 3};
@@ -49,6 +49,7 @@ shell::KindHooks BuildTilesPanel(Node* panel, shell::PuzzleHost& host) {
 
   Node* board = plat::AddPanel(panel, "board");
   auto* clb = board->AddComponent<CreateLevelBoard>();
+  clb->pictureBox = kPictureBox.x;
   mc->clb = clb;
   clb->mahjongsControl = mc;
   for (int i = 0; i < 3; ++i) {
