@@ -22,15 +22,11 @@ constexpr float kTurnDegrees = 720;
 constexpr int kDealTries = 8;  // a deal always shows a pair; this only bounds a fault
 
 void Paint(Node* n, plat::Color c) {
-  if (!n || !n->image || n->image->color == c) return;
-  n->image->color = c;
-  n->scene().MarkDirty();
+  if (n) n->SetColor(c);
 }
 
 void ShowImage(Node* n, bool shown) {
-  if (!n || !n->image) return;
-  n->image->enabled = shown;
-  n->scene().MarkDirty();
+  if (n) n->SetImageEnabled(shown);
 }
 
 void Erase(std::vector<NodeRef>& list, const NodeRef& r) {
@@ -75,10 +71,7 @@ Node* Itemscr::SetOnOff() {
   std::erase_if(objectsAround, [](const Around& a) { return !a.node || a.tile->isRMove; });
   bool beside = objectsAround.size() == 1 && objectsAround[0].node->parent() == node()->parent();
   bool free = FreeRule(objectsAround.size(), beside);
-  if (btt && btt->interactable != free) {
-    btt->interactable = free;
-    node()->scene().MarkDirty();
-  }
+  node()->SetInteractable(free);
   plat::Color c = free ? kFreeColour : kBlockedColour;
   Paint(ig.get(), c);
   Paint(igb.get(), c);
@@ -121,15 +114,15 @@ void CreateLevelBoard::Awake() {
 }
 
 void CreateLevelBoard::CreateBoardItem(int level) {
-  plat::Scene& scene = node()->scene();
-  // A build still waiting, or an opening still running, belongs to the board being replaced.
-  buildRoutine_.Cancel();
-  openingRoutine_.Cancel();
   mahjongsControl->ClearIndex();
   ClearLevel();
   ++countG;
   mahjongsControl->isFirstAni = false;
-  buildRoutine_ = scene.StartRoutine(node(), _CreateBoardItem(level));
+  // One build at a time: a build still waiting for the old tiles to go builds the newest
+  // level asked for. An opening still running sees the count change and stops.
+  pendingLevel_ = level;
+  if (!buildRoutine_.alive())
+    buildRoutine_ = node()->scene().StartRoutine(node(), _CreateBoardItem());
 }
 
 void CreateLevelBoard::ClearLevel() {
@@ -142,22 +135,21 @@ void CreateLevelBoard::ClearLevel() {
   }
 }
 
-plat::Routine CreateLevelBoard::_CreateBoardItem(int level) {
+plat::Routine CreateLevelBoard::_CreateBoardItem() {
   co_await plat::WaitUntil([this] {
     return std::all_of(boardsTranform.begin(), boardsTranform.end(),
                        [](const NodeRef& c) { return !c || c->childCount() == 0; });
   });
   try {
-    Build(level);
+    Build(pendingLevel_);
   } catch (const std::exception& e) {
     plat::Log(std::string("tiles: no board: ") + e.what());
   }
 }
 
-void CreateLevelBoard::Place(Node* n, int k) const {
-  n->rect.anchoredPosition = {
-      (static_cast<float>(k % kColumns) - 3.5f) * kCellX,
-      ((static_cast<float>(rows_) - 1) / 2 - static_cast<float>(k / kColumns)) * kCellY};
+plat::Vec2 CreateLevelBoard::CellPosition(int k) const {
+  return {(static_cast<float>(k % kColumns) - 3.5f) * kCellX,
+          ((static_cast<float>(rows_) - 1) / 2 - static_cast<float>(k / kColumns)) * kCellY};
 }
 
 void CreateLevelBoard::PlaceContainers() {
@@ -167,11 +159,11 @@ void CreateLevelBoard::PlaceContainers() {
   constexpr float kPlayCentreY = -15, kPlayWidth = 690, kPlayHeight = 980, kLargest = 1.15f;
   float width = kColumns * kCellX, height = static_cast<float>(rows_) * kCellY;
   float fit = std::min({kLargest, kPlayWidth / width, kPlayHeight / height});
-  node()->rect.anchoredPosition = {0, kPlayCentreY};
-  node()->rect.scale = {fit, fit};
+  node()->SetAnchoredPosition({0, kPlayCentreY});
+  node()->SetLocalScale({fit, fit});
   for (const NodeRef& c : boardsTranform)
-    if (c) c->rect.size = {width, height};
-  if (Node* bottom = boardsTranform[0].get()) bottom->rect.anchoredPosition = {0, 0};
+    if (c) c->SetSize({width, height});
+  if (Node* bottom = boardsTranform[0].get()) bottom->SetAnchoredPosition({0, 0});
 }
 
 void CreateLevelBoard::Link(Node* tile, int i, int k) {
@@ -223,23 +215,22 @@ void CreateLevelBoard::Build(int level) {
         t->mahjongsControl = mahjongsControl;
         if (Node* face = t->igb.get(); face && face->image)
           face->image->sprite = faces[static_cast<size_t>(i)];
-        Place(tile, k);
+        tile->rect.anchoredPosition = CellPosition(k);
         Link(tile, i, k);
         allItem.push_back(tile);
       } else if (e == "nn") {
         Node* none = container->AddChild("none");
         none->rect.size = {kCellX, kCellY};
-        Place(none, k);
+        none->rect.anchoredPosition = CellPosition(k);
       }
       if (i >= 1 && k == static_cast<int>(cells.size()) - 1 &&
           static_cast<size_t>(i) < codes_.size()) {
         Node* lower = boardsTranform[static_cast<size_t>(i - 1)].get();
         if (auto off = LayerOffset(codes_[static_cast<size_t>(i)]); off && lower)
-          container->rect.anchoredPosition = lower->rect.anchoredPosition + *off;
+          container->SetAnchoredPosition(lower->rect.anchoredPosition + *off);
       }
     }
   }
-  node()->scene().MarkDirty();
   mahjongsControl->Evaluate();
   if (itemsOn.size() < 2) Rescue();
   SetImages(indexI);
@@ -270,15 +261,14 @@ std::array<Node*, 2> CreateLevelBoard::SetSprite2Items(
     if (!tile) continue;
     Node* ig = tile->Get<Itemscr>()->ig.get();
     if (!ig || !ig->image) continue;
-    ig->image->sprite = picture;
-    ig->rect.size = {static_cast<float>(picture->width), static_cast<float>(picture->height)};
-    ig->rect.scale = {s, s};
+    ig->SetSprite(picture);
+    ig->SetSize({static_cast<float>(picture->width), static_cast<float>(picture->height)});
+    ig->SetLocalScale({s, s});
     if (Node* holder = ig->parent(); holder && holder != tile) {
       float z = PictureZoom();
-      holder->rect.scale = {z, z};
+      holder->SetLocalScale({z, z});
     }
   }
-  node()->scene().MarkDirty();
   return out;
 }
 
@@ -382,13 +372,13 @@ bool CreateLevelBoard::Rescue() {
     occupant->SetSiblingIndex(k);
     mover->SetSiblingIndex(*cell);
     occupant->name = "none";
-    Place(occupant, k);
-    Place(mover, *cell);
+    occupant->SetAnchoredPosition(CellPosition(k));
+    mover->SetAnchoredPosition(CellPosition(*cell));
     mover->name = "1_" + std::to_string(*cell);
     m->SetIndex(*cell);
-    if (Node* face = m->igb.get(); face && face->image) face->image->sprite = faces[0];
+    if (Node* face = m->igb.get()) face->SetSprite(faces[0]);
     node()->scene().tweens().Cancel(mover);
-    mover->rect.scale = {0.4f, 0.4f};
+    mover->SetLocalScale({0.4f, 0.4f});
     node()->scene().tweens().Scale(mover, {1, 1}, 0.3).SetEase(plat::Ease::kOutBack);
     ++rescues;
     moved = true;
@@ -404,6 +394,7 @@ plat::Routine CreateLevelBoard::EffectStartPlay(std::vector<NodeRef> gos) {
   int build = countG;
   for (const NodeRef& r : gos) {
     co_await plat::WaitSeconds(kStepSeconds);
+    if (countG != build) co_return;  // a new board is on its way
     Node* t = r.get();
     if (t && !t->Get<Itemscr>()->isRMove) {
       plat::Tweens& tw = node()->scene().tweens();
@@ -470,7 +461,8 @@ void MahjongsControl::Check2Objects() {
   for (Itemscr* t : {a, b}) {
     Node* n = t->node();
     t->SetIRMove();
-    tw.Cancel(n->child(0));  // the highlight would otherwise loop on a tile that is gone
+    tw.Cancel(n->child(0));           // the highlight would otherwise loop on a tile that is gone
+    Paint(n->child(0), kMarkColour);  // both leave lit, wherever the pulse was
     tw.Cancel(n);
     NodeRef ig = t->ig, igb = t->igb, self = n;
     tw.Scale(n, {0, 0}, kTurnSeconds).SetEase(plat::Ease::kInBack);
@@ -483,16 +475,13 @@ void MahjongsControl::Check2Objects() {
           // catch presses.
           if (Node* s = self.get()) s->SetActive(false);
         });
-    if (t->btt) {
-      t->btt->interactable = false;
-      t->btt->enabled = false;
-    }
+    n->SetInteractable(false);
+    n->SetButtonEnabled(false);
     Erase(clb->allItem, NodeRef(n));
     Erase(clb->itemsOn, NodeRef(n));
   }
   ChosenItem.clear();
   clb->itemsOn.clear();
-  node()->scene().MarkDirty();
   if (clb->allItem.empty()) {
     clb->ClearLevel();
     isWin = true;

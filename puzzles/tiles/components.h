@@ -129,11 +129,11 @@ class CreateLevelBoard : public plat::Component {
   int rows() const { return rows_; }
 
  private:
-  plat::Routine _CreateBoardItem(int level);
+  plat::Routine _CreateBoardItem();
   plat::Routine EffectStartPlay(std::vector<plat::NodeRef> gos);
   // Fills the neighbour lists of the tile in cell k of layer i from the cells made so far.
   void Link(plat::Node* tile, int i, int k);
-  void Place(plat::Node* n, int k) const;
+  plat::Vec2 CellPosition(int k) const;
   void PlaceContainers();
   // Fewer than two free tiles while tiles remain: sets a free tile down where it blocks nothing.
   bool Rescue();
@@ -142,6 +142,7 @@ class CreateLevelBoard : public plat::Component {
   void DealUntilPair();
 
   plat::RoutineHandle buildRoutine_, openingRoutine_;
+  int pendingLevel_ = 0;
   int rows_ = 4;
   std::vector<std::string> codes_;
 };

@@ -345,6 +345,18 @@ TEST_F(TileBoard, ANewLevelNeverSharesTheContainersWithTheOld) {
   EXPECT_EQ(clb->countG, 4);
 }
 
+TEST_F(TileBoard, LevelsOpenedInOneFrameBuildTheLastAndQuitCleanly) {
+  Open(1);
+  for (const char* record : {"9,3", "9,5", "9,120", "9,7"})
+    hooks.setUp(shell::LevelRecord(1, record));
+  Frames(2);
+  EXPECT_EQ(clb->allItem.size(), 24u);
+  EXPECT_EQ(Layer(1)->childCount(), 0);
+  hooks.setUp(shell::LevelRecord(1, "9,9"));
+  hooks.setUp(shell::LevelRecord(1, "9,10"));
+  // The game may end right here, with a build still waiting.
+}
+
 TEST_F(TileBoard, TheOpeningGrowsOneTileEveryTenthOfASecond) {
   Open(1);
   EXPECT_FALSE(mc->isFirstAni);
