@@ -19,7 +19,8 @@ using plat::NodeRef;
 constexpr double kStepSeconds = 0.1;  // between two tiles of the opening
 constexpr double kTurnSeconds = 0.5;  // one tile's opening or leaving
 constexpr float kTurnDegrees = 720;
-constexpr int kDealTries = 8;  // a deal always shows a pair; this only bounds a fault
+constexpr double kDealSeconds = 0.3;  // the pictures of a new deal pop in
+constexpr int kDealTries = 8;         // a deal always shows a pair; this only bounds a fault
 
 void Paint(Node* n, plat::Color c) {
   if (n) n->SetColor(c);
@@ -310,7 +311,37 @@ void CreateLevelBoard::DealUntilPair() {
   plat::Log("tiles: no free pair after " + std::to_string(kDealTries) + " deals");
 }
 
+void CreateLevelBoard::ClearLevelAfterLastPair() {
+  allItem.clear();
+  itemsOn.clear();
+  // The last pair still spins away before the board goes; a new build clears it sooner.
+  int build = countG;
+  node()->scene().tweens().DelayedCall(
+      kTurnSeconds,
+      [this, build] {
+        if (countG == build) ClearLevel();
+      },
+      node());
+}
+
+void CreateLevelBoard::ShowDeal() {
+  for (const NodeRef& r : allItem) {
+    Node* ig = r ? r->Get<Itemscr>()->ig.get() : nullptr;
+    Node* holder = ig ? ig->parent() : nullptr;
+    if (!holder) continue;
+    plat::Vec2 full = holder->rect.scale;
+    holder->SetLocalScale(full * 0.3f);
+    node()->scene().tweens().Scale(holder, full, kDealSeconds).SetEase(plat::Ease::kOutBack);
+  }
+}
+
 void CreateLevelBoard::CheckCP() {
+  int before = redeals;
+  CheckPairs();
+  if (redeals != before) ShowDeal();
+}
+
+void CreateLevelBoard::CheckPairs() {
   if (allItem.size() >= 2 && itemsOn.size() < 2) {
     // No pictures can make a pair of fewer than two free tiles: the board itself changes.
     if (Rescue()) {
@@ -483,7 +514,7 @@ void MahjongsControl::Check2Objects() {
   ChosenItem.clear();
   clb->itemsOn.clear();
   if (clb->allItem.empty()) {
-    clb->ClearLevel();
+    clb->ClearLevelAfterLastPair();
     isWin = true;
     if (host) {
       host->SaveSetting("level" + std::to_string(levelNumber), levelNumber);

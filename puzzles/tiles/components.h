@@ -110,6 +110,8 @@ class CreateLevelBoard : public plat::Component {
                                              const std::vector<const plat::Sprite*>& _sprites,
                                              const std::vector<float>& _index);
   void CheckCP();
+  // After the last pair: the lists empty at once, the nodes once the pair has spun away.
+  void ClearLevelAfterLastPair();
   // Two of the free tiles (itemsOn) show the same picture.
   bool FreePairShown() const;
   const std::vector<plat::NodeRef>& GetAllItem() const { return allItem; }
@@ -138,6 +140,9 @@ class CreateLevelBoard : public plat::Component {
   // Fewer than two free tiles while tiles remain: sets a free tile down where it blocks nothing.
   bool Rescue();
   void Relink();
+  void CheckPairs();
+  // The pictures of a deal after the first pop in, so the player sees they changed.
+  void ShowDeal();
   // Deals until a free pair shows; the deal itself puts its first pair on free tiles.
   void DealUntilPair();
 

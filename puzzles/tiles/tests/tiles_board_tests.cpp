@@ -278,6 +278,8 @@ TEST_F(TileBoard, NoFreePairLeftDealsAgain) {
   Pick("1_5");
   EXPECT_EQ(std::count(log.begin(), log.end(), "no cp"), 1);
   EXPECT_EQ(clb->redeals, 1);
+  EXPECT_TRUE(engine->scene().tweens().IsTweening(Scr("1_3")->ig->parent()))
+      << "the new pictures pop in";
   auto free = FreeByPicture();
   EXPECT_TRUE(std::any_of(free.begin(), free.end(), [](auto& p) { return p.second.size() >= 2; }));
   std::map<std::string, int> count;
@@ -321,7 +323,9 @@ TEST_F(TileBoard, TheLastPairWinsOnceAndSavesTheKey) {
   EXPECT_EQ(host.saved, (std::map<std::string, int>{{"level118", 118}}));
   EXPECT_TRUE(clb->allItem.empty());
   Frames(1);
-  EXPECT_EQ(Layer(0)->childCount(), 0) << "the board is emptied at the end of the frame";
+  EXPECT_EQ(Layer(0)->childCount(), 32) << "the last pair is still spinning away";
+  Frames(30);
+  EXPECT_EQ(Layer(0)->childCount(), 0);
   EXPECT_EQ(host.rights, 1);
 }
 
