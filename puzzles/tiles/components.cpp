@@ -426,6 +426,18 @@ plat::Routine CreateLevelBoard::EffectStartPlay(std::vector<NodeRef> gos) {
   for (const NodeRef& r : gos) {
     co_await plat::WaitSeconds(kStepSeconds);
     if (countG != build) co_return;  // a new board is on its way
+    if (!node()->activeInHierarchy()) {
+      // The player left the level: the rest of the board is simply there, and the screen
+      // that is shown now can rest.
+      for (const NodeRef& rest : gos)
+        if (Node* t = rest.get(); t && !t->Get<Itemscr>()->isRMove) {
+          node()->scene().tweens().Cancel(t);
+          t->SetLocalScale({1, 1});
+          t->SetRotation(kTurnDegrees);
+        }
+      mahjongsControl->isFirstAni = true;
+      co_return;
+    }
     Node* t = r.get();
     if (t && !t->Get<Itemscr>()->isRMove) {
       plat::Tweens& tw = node()->scene().tweens();
@@ -456,7 +468,21 @@ void MahjongsControl::ClearIndex() {
 
 void MahjongsControl::ColorMark(Node* go) {
   if (!go || go->childCount() == 0) return;
-  go->scene().tweens().ColorTo(go->child(0), kMarkColour, 0.5).SetLoopPingPong();
+  // Pulses while the tile is picked and on screen, one round at a time: once the player has
+  // left the level the tile stays lit, and the screen shown instead can rest.
+  NodeRef tile = go;
+  go->scene()
+      .tweens()
+      .ColorTo(go->child(0), kMarkColour, 0.5)
+      .SetLoopPingPong(1)
+      .OnComplete([this, tile] {
+        Node* t = tile.get();
+        if (!t || std::find(ChosenItem.begin(), ChosenItem.end(), tile) == ChosenItem.end()) return;
+        if (t->activeInHierarchy())
+          ColorMark(t);
+        else
+          Paint(t->child(0), kMarkColour);
+      });
 }
 
 void MahjongsControl::Unmark(Node* go) {

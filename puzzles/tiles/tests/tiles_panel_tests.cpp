@@ -95,6 +95,29 @@ TEST_F(TilePanel, ATileThatLeftCatchesNoMoreTaps) {
   (void)d;
 }
 
+TEST_F(TilePanel, LeavingTheLevelMidOpeningOrWithATilePickedLetsTheScreenRest) {
+  OpenLevelByTaps(19);
+  Wait(0.5);  // the opening has only begun
+  Tap("Canvas/Game/backBt");
+  Wait(0.2);
+  for (const auto& r : Control()->clb->allItem) EXPECT_FLOAT_EQ(r->rect.scale.x, 1);
+  Wait(3.5);  // the level list fills
+  EXPECT_FALSE(scene().Animating());
+
+  OpenLevelByTaps(19);
+  Wait(2.5);
+  auto [a, b] = AFreePair();
+  ASSERT_NE(a, nullptr);
+  Tap(a);
+  Wait(2);
+  EXPECT_TRUE(scene().tweens().IsTweening(a->child(0))) << "it pulses while on screen";
+  Tap("Canvas/Game/backBt");
+  Wait(3.5);
+  EXPECT_FALSE(scene().Animating());
+  EXPECT_EQ(a->child(0)->image->color, tiles::kMarkColour);
+  (void)b;
+}
+
 TEST_F(TilePanel, AStillBoardDrawsNothing) {
   OpenLevelByTaps(19);
   Wait(3);
