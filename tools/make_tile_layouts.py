@@ -49,17 +49,17 @@ def table(n):
     return rows, codes, counts[(n - 1) % 10]
 
 
-def cols_of(spec):
+def cols_of(text):
     """'2-5' -> {2,3,4,5}; '1,2,5,6' -> ...; 'all' -> 0..7; 'all but 3' -> ..."""
-    spec = spec.strip()
-    if spec == "":
+    text = text.strip()
+    if text == "":
         return set()
-    if spec == "all":
+    if text == "all":
         return set(range(COLS))
-    if spec.startswith("all but "):
-        return set(range(COLS)) - {int(spec[8:])}
+    if text.startswith("all but "):
+        return set(range(COLS)) - {int(text[8:])}
     out = set()
-    for part in spec.split(","):
+    for part in text.split(","):
         if "-" in part:
             a, b = part.split("-")
             out |= set(range(int(a), int(b) + 1))
@@ -69,7 +69,7 @@ def cols_of(spec):
 
 
 def given_layer(rows):
-    return {(r, c) for r, spec in enumerate(rows) for c in cols_of(spec)}
+    return {(r, c) for r, text in enumerate(rows) for c in cols_of(text)}
 
 
 # The layouts given cell by cell: layer by layer, one column list per row.
