@@ -19,8 +19,9 @@ using plat::NodeRef;
 constexpr double kStepSeconds = 0.1;  // between two tiles of the opening
 constexpr double kTurnSeconds = 0.5;  // one tile's opening or leaving
 constexpr float kTurnDegrees = 720;
-constexpr double kDealSeconds = 0.3;  // the pictures of a new deal pop in
-constexpr int kDealTries = 8;         // a deal always shows a pair; this only bounds a fault
+constexpr double kDealSeconds = 0.3;   // the pictures of a new deal pop in
+constexpr double kSlideSeconds = 0.4;  // a stranded tile sliding down to its new cell
+constexpr int kDealTries = 8;          // a deal always shows a pair; this only bounds a fault
 
 void Paint(Node* n, plat::Color c) {
   if (n) n->SetColor(c);
@@ -404,13 +405,16 @@ bool CreateLevelBoard::Rescue() {
     mover->SetSiblingIndex(*cell);
     occupant->name = "none";
     occupant->SetAnchoredPosition(CellPosition(k));
-    mover->SetAnchoredPosition(CellPosition(*cell));
     mover->name = "1_" + std::to_string(*cell);
     m->SetIndex(*cell);
     if (Node* face = m->igb.get()) face->SetSprite(faces[0]);
-    node()->scene().tweens().Cancel(mover);
-    mover->SetLocalScale({0.4f, 0.4f});
-    node()->scene().tweens().Scale(mover, {1, 1}, 0.3).SetEase(plat::Ease::kOutBack);
+    // The tile slides from where it stood (now in the bottom layer's units) to its new cell.
+    plat::Tweens& tw = node()->scene().tweens();
+    tw.Cancel(mover);
+    mover->SetLocalScale({1, 1});
+    mover->SetAnchoredPosition(CellPosition(k) + upper->rect.anchoredPosition -
+                               bottom->rect.anchoredPosition);
+    tw.MoveLocal(mover, CellPosition(*cell), kSlideSeconds).SetEase(plat::Ease::kOutQuad);
     ++rescues;
     moved = true;
     plat::Log("tiles: fewer than two free tiles; tile set down on cell " + std::to_string(*cell));

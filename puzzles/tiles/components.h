@@ -129,13 +129,14 @@ class CreateLevelBoard : public plat::Component {
   float PictureZoom() const;
   float pictureBox = kPicturePixels;
   int rows() const { return rows_; }
+  // Where cell k of a layer sits in its container.
+  plat::Vec2 CellPosition(int k) const;
 
  private:
   plat::Routine _CreateBoardItem();
   plat::Routine EffectStartPlay(std::vector<plat::NodeRef> gos);
   // Fills the neighbour lists of the tile in cell k of layer i from the cells made so far.
   void Link(plat::Node* tile, int i, int k);
-  plat::Vec2 CellPosition(int k) const;
   void PlaceContainers();
   // Fewer than two free tiles while tiles remain: sets a free tile down where it blocks nothing.
   bool Rescue();

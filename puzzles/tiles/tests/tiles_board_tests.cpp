@@ -293,6 +293,7 @@ TEST_F(TileBoard, OneFreeTileLeftIsSetDownSoAPairIsFree) {
   int n = Fixture({{"........", ".##.....", ".#......", "........", ".....#.#"},
                    {"........", ".#......", "........", "........", "........"}});
   Open(n);
+  Node* moved = Tile("2_9");
   Show("1_37", 3);
   Show("1_39", 3);
   Pick("1_37");
@@ -311,6 +312,11 @@ TEST_F(TileBoard, OneFreeTileLeftIsSetDownSoAPairIsFree) {
     if (c->name != "none") {
       EXPECT_EQ(c->name, "1_" + std::to_string(c->siblingIndex()));
     }
+  // It slides to its cell.
+  ASSERT_EQ(moved->parent(), Layer(0));
+  EXPECT_NE(moved->rect.anchoredPosition, clb->CellPosition(moved->siblingIndex()));
+  Frames(30);
+  EXPECT_EQ(moved->rect.anchoredPosition, clb->CellPosition(moved->siblingIndex()));
 }
 
 TEST_F(TileBoard, TheLastPairWinsOnceAndSavesTheKey) {
