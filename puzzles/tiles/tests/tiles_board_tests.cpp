@@ -198,6 +198,15 @@ TEST_F(TileBoard, FreeRuleOnSmallFixtures) {
   EXPECT_EQ(Scr("1_21")->SetOnOff(), Tile("1_21"));
   EXPECT_EQ(Scr("1_22")->SetOnOff(), Tile("1_22"));
   EXPECT_EQ(Scr("1_22")->igb->image->color, tiles::kFreeColour);
+
+  // Its side neighbour gone, a covered tile lists only the tile above it: still blocked, until
+  // that one goes too.
+  Open(n);
+  Scr("1_21")->SetIRMove();
+  EXPECT_EQ(Scr("1_22")->SetOnOff(), nullptr);
+  ASSERT_EQ(Around("1_22"), std::vector<std::string>{"2_21"});
+  Scr("2_21")->SetIRMove();
+  EXPECT_EQ(Scr("1_22")->SetOnOff(), Tile("1_22"));
 }
 
 TEST_F(TileBoard, EveryDealShowsPicturesInPairsWithAFreePair) {
