@@ -6,6 +6,12 @@ import subprocess
 import tempfile
 
 
+def centre(n):
+    """The centre of a node's screen rect: where a finger taps it."""
+    x, y, w, h = n["rect"]
+    return x + w / 2, y + h / 2
+
+
 class Game:
     def __init__(self, binary, seed=1, data_dir=None, extra=()):
         self.own_dir = data_dir is None
@@ -47,8 +53,12 @@ class Game:
         n = self.node(path, state)
         if n is None:
             raise AssertionError("no visible node " + path)
-        x, y, w, h = n["rect"]
-        return self.ok(f"tap {x + w / 2:.1f} {y + h / 2:.1f}")
+        return self.tap(n)
+
+    def tap(self, n):
+        """Taps a node (from `state`) at the centre of its rect."""
+        x, y = centre(n)
+        return self.ok(f"tap {x:.1f} {y:.1f}")
 
     def close(self):
         if self.proc.poll() is None:

@@ -9,10 +9,13 @@ import re
 PANEL = "Canvas/Game/gameScene/types/matchPuzzleScr/"
 SLOT = re.compile(re.escape(PANEL) + r"(\d+)$")
 UPRIGHT = {1, 2, 4, 5}
-# The seven-segment digits, with the variants of 6, 7 and 9 a player may also meet.
+# The seven-segment digits as a player reads them, with the variants of 1, 6, 7 and 9 a player
+# may also meet.
 DIGITS = {
     frozenset({1, 2, 3, 4, 5, 6}): 0,
     frozenset({4, 5}): 1,
+    frozenset({1, 2}): 1,
+    frozenset({1, 2, 4, 5}): 11,  # two ones side by side
     frozenset({6, 5, 7, 2, 3}): 2,
     frozenset({6, 5, 7, 4, 3}): 3,
     frozenset({1, 7, 5, 4}): 4,
