@@ -392,6 +392,38 @@ def open_list(bot):
     return s
 
 
+def play_in_order(bot, last, failures, missing, won):
+    """From the open level 1 to `last`, each by its result panel's Next; a level that cannot be
+    played is left by the back button and the next one opened from the list."""
+    g = bot.g
+    for lv in range(1, last + 1):
+        try:
+            print("level %2d  %s" % (lv, bot.play(lv)), flush=True)
+            won.append(lv)
+            g.tap_node(GAME + "/resultP/nextBt")
+            continue
+        except Missing as e:
+            missing.append(lv)
+            print("level %2d  SKIPPED: %s" % (lv, e), flush=True)
+        except AssertionError as e:
+            failures.append("level %d: %s" % (lv, e))
+            print("level %2d  FAILED: %s" % (lv, e), flush=True)
+        s = to_level_list(bot)
+        if lv < last:
+            g.tap_node(LIST % (lv + 1), s)
+
+
+def report(failures, missing, won, last, shots):
+    """Prints the outcome; returns the exit status."""
+    for f in failures:
+        print("FAILED", f)
+    if missing:
+        print("SKIPPED levels %s: the game lacks what the bot needs to play them" % missing)
+    print("autoplay: %d of %d levels won by taps and drags; screenshots in %s"
+          % (len(won), last, shots))
+    return 1 if failures else 77 if missing else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("binary")
@@ -412,21 +444,7 @@ def main():
             if fresh:
                 failures.append("fresh list: levels %s are not open buttons" % fresh)
             g.tap_node(LIST % 1, s)
-            for lv in range(1, LEVELS + 1):
-                try:
-                    print("level %2d  %s" % (lv, bot.play(lv)), flush=True)
-                    won.append(lv)
-                    g.tap_node(GAME + "/resultP/nextBt")
-                    continue
-                except Missing as e:
-                    missing.append(lv)
-                    print("level %2d  SKIPPED: %s" % (lv, e), flush=True)
-                except AssertionError as e:
-                    failures.append("level %d: %s" % (lv, e))
-                    print("level %2d  FAILED: %s" % (lv, e), flush=True)
-                s = to_level_list(bot)
-                if lv < LEVELS:
-                    g.tap_node(LIST % (lv + 1), s)
+            play_in_order(bot, LEVELS, failures, missing, won)
             s = bot.popups()
             if s["screen"] != "levels":
                 failures.append("after level 50's Next: screen %s, not the list" % s["screen"])
@@ -455,13 +473,7 @@ def main():
         failures.append(str(e))
     finally:
         shutil.rmtree(data, ignore_errors=True)
-    for f in failures:
-        print("FAILED", f)
-    if missing:
-        print("SKIPPED levels %s: the game lacks what the bot needs to play them" % missing)
-    print("autoplay: %d of %d levels won by taps and drags; screenshots in %s"
-          % (len(won), LEVELS, shots))
-    return 1 if failures else 77 if missing else 0
+    return report(failures, missing, won, LEVELS, shots)
 
 
 if __name__ == "__main__":
