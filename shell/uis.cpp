@@ -1,5 +1,6 @@
 #include "shell/uis.h"
 
+#include "platform/popup.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/sound_control.h"
@@ -34,19 +35,19 @@ void UIs::ShowGameScene() {
 }
 
 void UIs::ShowResultPanel() {
-  plat::SetShown(resultP, true);
+  plat::OpenPopup(resultP);
 }
 
 void UIs::Next() {
   gameControl->soundControl->ClickSound();
-  plat::SetShown(resultP, false);
+  plat::ClosePopup(resultP);
   gameControl->NextGame();
   RenewAds();
 }
 
 void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
-  plat::SetShown(resultP, false);
+  plat::ClosePopup(resultP);
   plat::SetShown(gameScene, false);
   plat::SetShown(levelScene, true);
   RenewAds();

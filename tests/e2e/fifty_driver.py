@@ -50,6 +50,17 @@ class Game:
         x, y, w, h = n["rect"]
         return self.ok(f"tap {x + w / 2:.1f} {y + h / 2:.1f}")
 
+    def answer_consent(self, button="noBt"):
+        """Answers the consent prompt of a first run with one of its buttons (yesBt, noBt,
+        notEuropeBt); False when no prompt is up."""
+        self.ok("wait 0.3")  # its opening tween
+        s = self.state()
+        if self.node("Canvas/Game/GDPR", s) is None:
+            return False
+        self.tap_node("Canvas/Game/GDPR/" + button, s)
+        self.ok("wait 0.3")
+        return True
+
     def close(self):
         if self.proc.poll() is None:
             try:
