@@ -40,8 +40,7 @@ Node* BuildPrompt(Node* game, plat::Resources& res, GDPRConsent* consent) {
 Node* BuildThanks(Node* game, plat::Resources& res) {
   Node* tex = plat::AddImage(game, "tex", res.GetSprite("UI/display"), {0, -440}, {560, 100});
   tex->image->raycastTarget = false;
-  plat::AddLabel(tex, "text", "Thank you! Your choice is saved.", 32, {0, 0}, {520, 80},
-                 shell::kInk);
+  plat::AddLabel(tex, "text", "Thanks! Your choice is saved.", 30, {0, 0}, {540, 80}, shell::kInk);
   tex->SetActive(false);
   return tex;
 }

@@ -133,8 +133,8 @@ Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
       [gc] { gc->NoHintBoard(); }, "No thanks", 38);
   plat::AddButton(hint, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96},
                   [gc] { gc->HideHintBoard(); });
-  Node* note = plat::AddLabel(hint, "noVideo", "No video is available right now. Try again later.",
-                              28, {0, -180}, {540, 70}, kInk, false);
+  Node* note = plat::AddLabel(hint, "noVideo", "No video right now. Please try again later.", 27,
+                              {0, -178}, {580, 50}, kInk, false);
   note->SetActive(false);
   gc->noVideo = note;
   gc->HintBoard = hint;

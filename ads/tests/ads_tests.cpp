@@ -139,6 +139,8 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   }
   Frames(1);
   TapScreen(at);
+  EXPECT_FALSE(net->Showing());
+  Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   EXPECT_TRUE(Shown("Canvas/Game/banner"));
   EXPECT_EQ(Setting("stat1"), 1);

@@ -120,10 +120,11 @@ def interstitial_before_the_win(g):
     close = g.node(GAME + "ad/interstitial/closeBt", s)
     tap(g, close)
     tap(g, close)  # a double tap
+    g.ok("wait 0.2")  # the ad fades out
     s = g.state()
     assert g.node(GAME + "ad", s) is None
     assert s["settings"].get("stat1") == 1
-    g.ok("wait 1.2")
+    g.ok("wait 1")
     s = g.state()
     assert s["result"], "no result panel after the interstitial"
     assert g.node(GAME + "banner", s) is not None, "no banner after the interstitial"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/log.h"
+#include "platform/popup.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -17,7 +18,7 @@ constexpr Color kStripGround = Color::Rgba(250, 246, 236);
 constexpr Color kStripEdge = Color::Rgba(205, 196, 176);
 constexpr Color kBadge = Color::Rgba(236, 178, 46);
 constexpr Color kDarkInk = Color::Rgba(38, 44, 58);
-constexpr Color kVeil{0.04f, 0.05f, 0.08f, 0.94f};
+constexpr Color kVeil = Color::Rgba(10, 12, 20);  // an ad fills the screen
 constexpr Color kCard = Color::Rgba(252, 250, 245);
 constexpr Color kBand = Color::Rgba(67, 111, 201);
 constexpr Color kBandLight = Color::Rgba(120, 160, 232);
@@ -201,7 +202,8 @@ void TestAdNetwork::BuildViews(Node* parent) {
   strip_ = strip;
 
   // The ad layer: one full-screen veil that takes every touch while an ad is up.
-  Node* layer = AddPanel(parent, "ad");
+  // Larger than the canvas, as it grows in from a little smaller when it opens.
+  Node* layer = AddPanel(parent, "ad", {800, 1424});
   layer->image = Image{};
   layer->image->color = kVeil;
   layer_ = layer;
@@ -237,7 +239,7 @@ void TestAdNetwork::BuildViews(Node* parent) {
   countdown_ = AddLabel(video, "countdown", "", 40, {0, -190}, {600, 60});
   Node* skip = AddButton(
       video, "skipBt", nullptr, {220, -330}, {220, 90}, [this] { EndVideo(false); }, "Skip", 40);
-  skip->image->color = kButtonDark;
+  skip->image->color = Color{1, 1, 1, 0.18f};
   skipBt_ = skip;
   video_ = video;
 
@@ -340,8 +342,9 @@ void TestAdNetwork::ShowInterstitial(const std::shared_ptr<Interstitial>& ad) {
   ad->used = true;
   showing_ = ad;
   closing_ = false;
+  SetShown(video_, false);
   SetShown(interstitial_, true);
-  SetShown(layer_, true);
+  OpenPopup(layer_);
   if (Node* c = closeBt_.get()) c->SetInteractable(true);
   Log("test ads: interstitial shown");
 }
@@ -356,8 +359,7 @@ void TestAdNetwork::CloseInterstitial() {
     std::shared_ptr<Interstitial> ad = std::move(showing_);
     showing_.reset();
     closing_ = false;
-    SetShown(interstitial_, false);
-    SetShown(layer_, false);
+    ClosePopup(layer_);
     Log("test ads: interstitial closed");
     if (ad && ad->handle && ad->handle->onAdClosed) {
       auto f = ad->handle->onAdClosed;
@@ -436,8 +438,9 @@ void TestAdNetwork::PlayVideo(const std::string& placement) {
   if (!layer_) return;
   playing_ = placement;
   videoPlaying_ = true;
+  SetShown(interstitial_, false);
   SetShown(video_, true);
-  SetShown(layer_, true);
+  OpenPopup(layer_);
   if (Node* s = skipBt_.get()) s->SetInteractable(true);
   Tweens& tweens = node()->scene().tweens();
   double length = std::max(0.1, config_.videoSeconds);
@@ -469,8 +472,7 @@ void TestAdNetwork::EndVideo(bool watched) {
     playing_.clear();
     videoPlaying_ = false;
     closing_ = false;
-    SetShown(video_, false);
-    SetShown(layer_, false);
+    ClosePopup(layer_);
     Log(std::string("test ads: video ") + (watched ? "watched to the end" : "skipped"));
     if (placement.empty()) {
       if (watched && rewarded_->onAdRewarded) {
