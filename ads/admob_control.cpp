@@ -16,8 +16,16 @@ AdmobControl::AdmobControl(plat::ads::FirstNetwork& first, plat::ads::VideoNetwo
                            plat::ads::AdScreen* screenAd, std::function<ScreenPixels()> screen)
     : first_(first), second_(second), screenAd_(screenAd), screen_(std::move(screen)) {}
 
-AdmobControl::~AdmobControl() {
-  if (listening_) second_.RemoveListener(this);
+AdmobControl::~AdmobControl() = default;
+
+void AdmobControl::Detach() {
+  if (!listening_) return;
+  listening_ = false;
+  second_.RemoveListener(this);
+  if (rewardBasedVideo) {
+    rewardBasedVideo->onAdRewarded = nullptr;
+    rewardBasedVideo->onAdClosed = nullptr;
+  }
 }
 
 void AdmobControl::Awake(const AdIds& ids) {

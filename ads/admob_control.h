@@ -47,6 +47,8 @@ class AdmobControl : public plat::Component,
   void Awake(const AdIds& ids);
   // Registers with the second network, starts it, and asks for the first rewarded video.
   void Start();
+  // Stops listening to the networks; the scene's teardown calls it, while both still exist.
+  void Detach();
 
   void RequestBanner() override;
   void ShowBanner() override;

@@ -76,6 +76,7 @@ AdsScene BuildAds(shell::ShellScene& shell, plat::Scene& scene, const Networks& 
   admob->Awake(options.ids);
   gc->admobControl = admob;
   admob->Start();
+  scene.onTeardown.push_back([admob] { admob->Detach(); });
   return {admob, consent};
 }
 

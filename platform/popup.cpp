@@ -4,8 +4,21 @@
 
 namespace plat {
 namespace {
-constexpr float kClosedScale = 0.92f;
+// Opening slides the pop-up up by this much as it fades in. It moves rather than grows: a
+// growing pop-up would draw its texts afresh at every size on the way.
+constexpr float kRise = 30;
+
+// Where the pop-up rests when open, kept on it from its first opening.
+struct PopupRest : Component {
+  explicit PopupRest(Vec2 p) : at(p) {}
+  Vec2 at;
+};
+
+Vec2 RestOf(Node* n) {
+  if (auto* r = n->Get<PopupRest>()) return r->at;
+  return n->AddComponent<PopupRest>(n->rect.anchoredPosition)->at;
 }
+}  // namespace
 
 bool PopupOpen(const NodeRef& popup) {
   Node* n = popup.get();
@@ -15,34 +28,35 @@ bool PopupOpen(const NodeRef& popup) {
 void OpenPopup(const NodeRef& popup) {
   Node* n = popup.get();
   if (!n || PopupOpen(popup)) return;
+  Vec2 rest = RestOf(n);
   Tweens& tweens = n->scene().tweens();
   bool closing = n->activeSelf();
   tweens.Cancel(popup);
   if (!closing) {
     n->SetAlpha(0);
-    n->SetLocalScale({kClosedScale, kClosedScale});
+    n->SetAnchoredPosition({rest.x, rest.y - kRise});
   }
   n->catchesPointer = true;
   n->SetActive(true);
-  tweens.Scale(popup, {1, 1}, kPopupOpenSeconds).SetEase(Ease::kOutBack);
+  tweens.MoveLocal(popup, rest, kPopupOpenSeconds).SetEase(Ease::kOutBack);
   tweens.AlphaTo(popup, 1, kPopupOpenSeconds * 0.75).SetEase(Ease::kOutQuad);
 }
 
 void ClosePopup(const NodeRef& popup) {
   Node* n = popup.get();
   if (!PopupOpen(popup)) return;
+  Vec2 rest = RestOf(n);
   Tweens& tweens = n->scene().tweens();
   tweens.Cancel(popup);
   n->catchesPointer = false;
   n->scene().MarkDirty();
-  tweens.Scale(popup, {kClosedScale, kClosedScale}, kPopupCloseSeconds).SetEase(Ease::kOutQuad);
-  tweens.AlphaTo(popup, 0, kPopupCloseSeconds).OnComplete([popup] {
+  tweens.AlphaTo(popup, 0, kPopupCloseSeconds).OnComplete([popup, rest] {
     Node* p = popup.get();
     if (!p || p->catchesPointer) return;  // opened again meanwhile
     p->SetActive(false);
     p->catchesPointer = true;
     p->SetAlpha(1);
-    p->SetLocalScale({1, 1});
+    p->SetAnchoredPosition(rest);
   });
 }
 

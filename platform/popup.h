@@ -1,6 +1,6 @@
 // Pop-ups that open and close with a short tween instead of appearing in one frame. A pop-up is
-// a full-canvas node (a veil and a card); opening fades it in as it grows to full size, closing
-// fades it out as it shrinks a little, then hides it. From the moment it starts closing it
+// a full-canvas node (a veil and a card); opening fades it in as it rises into place, closing
+// fades it out, then hides it. From the moment it starts closing it
 // counts as closed and lets the pointer through, though it is drawn until the tween ends.
 #pragma once
 

@@ -212,8 +212,9 @@ void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* r
 Node* AddPopup(Node* parent, const std::string& name, plat::Resources& res, const std::string& card,
                Vec2 cardSize) {
   Node* root = plat::AddPanel(parent, name);
-  // Larger than the canvas, so that it still covers it while the pop-up grows in.
-  plat::AddImage(root, "veil", res.GetSprite("UI/veil"), {0, 0}, {800, 1424});
+  // Taller than the canvas, so that it still covers it while the pop-up rises into place; a
+  // flat colour, filled rather than scaled up from a picture.
+  plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352}, {0, 0, 0, 0.63f});
   plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
   return root;
 }

@@ -202,8 +202,8 @@ void TestAdNetwork::BuildViews(Node* parent) {
   strip_ = strip;
 
   // The ad layer: one full-screen veil that takes every touch while an ad is up.
-  // Larger than the canvas, as it grows in from a little smaller when it opens.
-  Node* layer = AddPanel(parent, "ad", {800, 1424});
+  // Taller than the canvas, as it rises into place when it opens.
+  Node* layer = AddPanel(parent, "ad", {720, 1352});
   layer->image = Image{};
   layer->image->color = kVeil;
   layer_ = layer;
