@@ -263,6 +263,30 @@ TEST_F(AdsGame, OnlyTheRewardedPlacementGrantsAHint) {
   EXPECT_EQ(Find(kNumberDisplay)->text->text, "21");
 }
 
+// The first network's rewarded video pays out through its rewarded event (only when watched
+// to the end), and a new one is asked for when it closes.
+TEST_F(AdsGame, FirstNetworksVideoRewardsWhenWatchedAndIsRequestedAgain) {
+  for (bool watch : {false, true}) {
+    Boot();
+    Wait(1);
+    game.gameControl->ShowGame(0);
+    Frames(1);
+    ASSERT_TRUE(admob()->isRewardedVideoLoaded());
+    size_t before = Requests("rewarded").size();
+    admob()->ShowRewardedVideo();
+    Frames(1);
+    EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
+    if (watch)
+      Wait(5.2);
+    else
+      Tap("Canvas/Game/ad/video/skipBt");
+    Wait(0.2);
+    EXPECT_FALSE(Shown("Canvas/Game/ad")) << watch;
+    EXPECT_EQ(Find(kNumberDisplay)->text->text, watch ? "21" : "") << watch;
+    EXPECT_EQ(Requests("rewarded").size(), before + 1) << watch;
+  }
+}
+
 TEST_F(AdsGame, BackButtonSkipsTheVideoAndTheKindGetsNoKeysUnderIt) {
   Answer("yesBt");
   Wait(1);
