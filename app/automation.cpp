@@ -1,8 +1,10 @@
 #include "app/automation.h"
 
+#include <SDL.h>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -20,8 +22,14 @@ namespace app {
 namespace {
 using json = nlohmann::ordered_json;
 
+// Answers are always valid JSON: bytes that are not UTF-8 (from the command line, a file name
+// or a stored key) come out as U+FFFD instead of making the writer throw.
+std::string Dump(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 std::string Error(const std::string& what) {
-  return json{{"ok", false}, {"error", what}}.dump();
+  return Dump(json{{"ok", false}, {"error", what}});
 }
 std::string Ok() {
   return R"({"ok":true})";
@@ -129,7 +137,7 @@ std::string Automation::State() {
     }
   }
   j["ads"] = requests;
-  return j.dump();
+  return Dump(j);
 }
 
 namespace {
@@ -219,9 +227,17 @@ std::string Automation::FrameCount(const Command& c) {
 
 std::string Automation::Key(const Command& c) {
   if (c.w.size() != 2) return Error("key needs a key name");
+  // The names a keyboard gives, lower case, as the window passes them on.
+  SDL_Keycode code = SDL_GetKeyFromName(c.w[1].c_str());
+  if (code == SDLK_UNKNOWN)
+    return Error("unknown key '" + c.w[1] +
+                 "'; keys are named as on the keyboard: escape, m, backspace, return, space, "
+                 "left, right, up, down, a to z, 0 to 9, ...");
+  std::string name = SDL_GetKeyName(code);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   plat::InputEvent e;
   e.kind = plat::InputEvent::kKey;
-  e.key = c.w[1];
+  e.key = name;
   engine_.scene().Queue(e);
   Frames(1);
   return Ok();
@@ -258,6 +274,7 @@ std::string Automation::StateCommand(const Command& c) {
 }
 
 std::string Automation::Quit(const Command& c) {
+  if (c.w.size() != 1) return Error("quit takes no arguments");
   c.quit = true;
   return Ok();
 }

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -70,6 +71,10 @@ int RunCommands(std::istream& in, plat::Engine& engine, shell::ShellScene& game)
     std::fwrite(answer.data(), 1, answer.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+  }
+  if (in.bad()) {
+    std::fprintf(stderr, "fifty: reading the commands failed\n");
+    return 1;
   }
   return 0;
 }
@@ -212,6 +217,9 @@ int main(int argc, char** argv) {
 
   std::ifstream scriptFile;
   if (!script.empty()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(script, ec))
+      return Fail("--script " + script + " is a folder, not a file of commands");
     scriptFile.open(script);
     if (!scriptFile) return Fail("cannot read script " + script);
   }

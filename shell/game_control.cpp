@@ -108,6 +108,7 @@ void GameControl::ShowGame(int num) {
     plat::Log("game: there is no level with table index " + std::to_string(num));
     return;
   }
+  LeaveLevel();
   lv = num + 1;
   win_ = Win::kNone;
   if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
@@ -182,15 +183,24 @@ void GameControl::ShowWin() {
   r->SetLocalScale({0, 0});
   plat::NodeRef rightRef = right;
   UIs* screens = uis;
-  node()
-      ->scene()
-      .tweens()
-      .Scale(r, {1, 1}, 1.0)
-      .SetEase(plat::Ease::kOutBack)
-      .OnComplete([rightRef, screens] {
-        plat::SetShown(rightRef, false);
-        screens->ShowResultPanel();
-      });
+  winTween_ = node()
+                  ->scene()
+                  .tweens()
+                  .Scale(r, {1, 1}, 1.0)
+                  .SetEase(plat::Ease::kOutBack)
+                  .OnComplete([rightRef, screens] {
+                    plat::SetShown(rightRef, false);
+                    screens->ShowResultPanel();
+                  });
+}
+
+// A win sequence belongs to the level it started on: leaving or opening another level drops
+// what it still had to show.
+void GameControl::LeaveLevel() {
+  winTween_.Cancel();
+  plat::SetShown(right, false);
+  plat::SetShown(blockButtons, false);
+  if (uis) plat::ClosePopup(uis->resultP);
 }
 
 void GameControl::ShowResultPanel() {

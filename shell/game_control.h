@@ -56,6 +56,8 @@ class GameControl : public plat::Component, public PuzzleHost {
   void WrongStat() override;
   void HideWrong() override;
   void ShowWin();
+  // The level on screen goes (back to the list, or another level opens).
+  void LeaveLevel();
   // The part of a win every puzzle shares: win sound, "stat" saved, level button green.
   void MarkSolved() override;
   void ShowResultPanel() override;
@@ -112,6 +114,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   enum class Win { kNone, kAwaitingAd, kShown };
   Win win_ = Win::kNone;
   plat::TweenHandle noVideoTimer_;
+  plat::TweenHandle winTween_;
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
 };

@@ -18,6 +18,7 @@ void UIs::StartBT() {
 void UIs::BackBT() {
   gameControl->soundControl->ClickSound();
   if (plat::IsShown(gameScene)) {
+    gameControl->LeaveLevel();
     plat::SetShown(gameScene, false);
     plat::SetShown(levelScene, true);
     return;
@@ -47,7 +48,7 @@ void UIs::Next() {
 
 void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
-  plat::ClosePopup(resultP);
+  gameControl->LeaveLevel();
   plat::SetShown(gameScene, false);
   plat::SetShown(levelScene, true);
   RenewAds();

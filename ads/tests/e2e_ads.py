@@ -170,7 +170,7 @@ def hint_on_level_17(g):
 
 
 def without_fill(binary):
-    with Game(binary, extra=("--ads-fill", "never", "--ads-latency", "0")) as g:
+    with Game(binary, extra=("--ads-fill", "never", "--ads-latency", "0"), ads=True) as g:
         assert g.answer_consent("yesBt")
         s = g.state()
         assert s["settings"].get("typeads") == 0
@@ -210,7 +210,7 @@ def flags(binary):
 
 
 def main(binary):
-    with Game(binary) as g:
+    with Game(binary, ads=True) as g:
         for name, fn in (("first run: prompt, No", first_run),
                          ("the banner covers no control", banner_never_covers_a_control),
                          ("interstitial, then the win", interstitial_before_the_win),

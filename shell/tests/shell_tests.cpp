@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cctype>
+#include <functional>
 
 #include <set>
 #include <string>
@@ -225,7 +226,7 @@ TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
     EXPECT_TRUE(registered.insert(kind.type).second) << "type " << kind.type << " twice";
     EXPECT_EQ(kind.panelName, shell::kPanelNames[static_cast<size_t>(kind.type)]);
   }
-  EXPECT_EQ(registered, (std::set<int>{0, 2, 3, 7, 10}));
+  EXPECT_EQ(registered, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   for (int type = 0; type < shell::kPuzzleTypes; ++type) {
     plat::Node* panel = Find(kTypes + std::string(shell::kPanelNames[static_cast<size_t>(type)]));
     EXPECT_EQ(panel, game.panels[static_cast<size_t>(type)]);
@@ -436,6 +437,41 @@ TEST(LevelsInfo, TablesAreComplete) {
   EXPECT_EQ(perType[3], 6);
   EXPECT_EQ(perType[7], 3);
   EXPECT_EQ(perType[10], 4);
+}
+
+// A win sequence belongs to the level it started on: back during the right mark, then another
+// level, shows no result panel there and saves nothing for it.
+TEST_F(FakeKinds, LeavingDuringAWinDropsWhatItStillHadToShow) {
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  } cases[] = {
+      {"back, then level 2",
+       [&] {
+         Tap("Canvas/Game/backBt");
+         game.gameControl->ShowGame(1);
+       }},
+      {"level 2 at once", [&] { game.gameControl->ShowGame(1); }},
+      {"the same level again", [&] { game.gameControl->ShowGame(0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.gameControl->ShowGame(0);
+    game.gameControl->ShowWin();
+    Wait(0.3);
+    c.leave();
+    Wait(2);
+    EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+    EXPECT_FALSE(Shown("Canvas/Game/gameScene/right"));
+    EXPECT_FALSE(Shown("Canvas/Game/gameScene/blockButtons"));
+    EXPECT_EQ(Setting("stat1"), 1) << "the win itself was saved";
+    EXPECT_EQ(Setting("stat2"), 0);
+  }
+  // A win left alone still ends in the result panel.
+  game.gameControl->ShowGame(1);
+  game.gameControl->ShowWin();
+  Wait(1.2);
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
 }
 
 }  // namespace

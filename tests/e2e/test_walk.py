@@ -9,7 +9,7 @@ LEVELS = "Canvas/Game/levelScene/LevelContain/"
 
 
 def main(binary):
-    with Game(binary) as g:
+    with Game(binary, ads=True) as g:
         s = g.state()
         assert s["screen"] == "home", s["screen"]
         assert g.node("Canvas/Game/backBt", s) is None, "back button shown on the home screen"

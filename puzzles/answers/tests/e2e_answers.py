@@ -108,9 +108,7 @@ def level17(g):
 
 
 def main(binary):
-    # What these levels test is the puzzles: no interstitial comes between a win and its panel.
-    with Game(binary, extra=("--ads-fill", "never")) as g:
-        g.answer_consent()
+    with Game(binary) as g:
         for name, fn in (("level 1", level1), ("level 4", level4), ("level 8", level8),
                          ("level 17", level17)):
             check(name, fn, g)

@@ -48,7 +48,6 @@ def main(binary):
     rng = random.Random(20)
     passed, failed = 0, 0
     with Game(binary, seed=20) as g:
-        g.answer_consent()
         g.tap_node("Canvas/Game/homeScene/startBt")
         g.ok("wait 3")
         g.tap_node("Canvas/Game/levelScene/LevelContain/level20")

@@ -1,0 +1,152 @@
+"""A bot that wins the lights grids (levels 13, 25, 33, 42) by taps on the real binary.
+
+It reads only what a player sees: the count cells through `state`. From the counts it finds
+some pattern that meets them (not necessarily the one the game drew), taps those lamps and
+presses the check button. Along the way it checks that a tap switches a lamp both ways, that
+count cells turn to check marks as their row or column is met, that a wrong check shows the
+wrong mark, and that the same seed draws the same counts.
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "tests", "e2e"))
+from fifty_driver import Game  # noqa: E402
+
+P = "Canvas/Game/gameScene/types/lightUpScr/"
+GRID = P + "grids/"
+LEVELS = "Canvas/Game/levelScene/LevelContain/"
+results = []
+
+
+def open_level(g, n):
+    s = g.state()
+    if s["screen"] == "home":
+        g.tap_node("Canvas/Game/homeScene/startBt", s)
+        g.ok("wait 3")
+    elif s["result"]:
+        g.tap_node("Canvas/Game/resultP/mainBt", s)
+    s = g.state()
+    assert s["screen"] == "levels", s["screen"]
+    g.tap_node(LEVELS + "level%d" % n, s)
+    s = g.state()
+    # Every eighth level opened brings the rating pop-up; it is not in the bot's way, but close it.
+    if g.node("Canvas/Game/ratePop/laterBt", s):
+        g.tap_node("Canvas/Game/ratePop/laterBt", s)
+        s = g.state()
+    assert s["screen"] == "game" and s["lv"] == n and s["type"] == 5, (s["screen"], s["lv"])
+    return s
+
+
+def read_board(s):
+    """(columns, rows): the counts as the count cells show them, and m, the lamps a side."""
+    by_path = {n["path"]: n for n in s["nodes"]}
+    cols, rows = [], []
+    while GRID + "colCount%d/t" % len(cols) in by_path:
+        cols.append(int(by_path[GRID + "colCount%d/t" % len(cols)]["text"]))
+    while GRID + "rowCount%d/t" % len(rows) in by_path:
+        rows.append(int(by_path[GRID + "rowCount%d/t" % len(rows)]["text"]))
+    assert len(cols) == len(rows) and cols, (cols, rows)
+    return cols, rows
+
+
+def lamp(s, r, c):
+    return next(n for n in s["nodes"] if n["path"] == GRID + "lamp%d_%d" % (r, c))
+
+
+def lit(s, r, c):
+    """On or off, from the lamp's picture; the bulb layer must agree."""
+    main = next(n for n in s["nodes"] if n["path"] == GRID + "lamp%d_%d/main" % (r, c))
+    bg = next(n for n in s["nodes"] if n["path"] == GRID + "lamp%d_%d/bg" % (r, c))
+    on = bg["sprite"] == "Lights/lamp_on"
+    assert on == main["image"], (r, c, bg["sprite"], main["image"])
+    return on
+
+
+def met(s, name):
+    return any(n["path"] == GRID + name + "/done" for n in s["nodes"])
+
+
+def solve(cols, rows):
+    """Some pattern with these counts: each row lights the columns that still want the most."""
+    want = list(cols)
+    m = len(cols)
+    pattern = [[False] * m for _ in range(m)]
+    for r, need in enumerate(rows):
+        order = sorted(range(m), key=lambda c: -want[c])
+        for c in order[:need]:
+            assert want[c] > 0, "no pattern has these counts: %s %s" % (cols, rows)
+            want[c] -= 1
+            pattern[r][c] = True
+    assert not any(want), "no pattern has these counts: %s %s" % (cols, rows)
+    return pattern
+
+
+def play(g, n):
+    s = open_level(g, n)
+    cols, rows = read_board(s)
+    m = len(cols)
+    assert m == (4 if n in (13, 25) else 5), (n, m)
+    assert not any(lit(s, r, c) for r in range(m) for c in range(m)), "a lamp starts lit"
+    for k, v in enumerate(cols):
+        assert met(s, "colCount%d" % k) == (v == 0), ("column", k, v)
+    # A tap switches a lamp on, a second one off again.
+    g.tap_node(GRID + "lamp0_0", s)
+    s = g.state()
+    assert lit(s, 0, 0), "the tap did not light the lamp"
+    g.tap_node(GRID + "lamp0_0", s)
+    s = g.state()
+    assert not lit(s, 0, 0), "the second tap did not switch it off"
+    # All dark is wrong unless nothing is to be lit.
+    if any(cols):
+        g.tap_node(P + "checkBt", s)
+        s = g.state()
+        assert g.node("Canvas/Game/gameScene/wrong", s), "no wrong mark"
+        assert s["settings"].get("stat%d" % n, 0) == 0
+    pattern = solve(cols, rows)
+    for r in range(m):
+        for c in range(m):
+            if pattern[r][c]:
+                g.tap_node(GRID + "lamp%d_%d" % (r, c), s)
+    s = g.state()
+    for r in range(m):
+        for c in range(m):
+            assert lit(s, r, c) == pattern[r][c], (r, c)
+    assert all(met(s, "colCount%d" % k) and met(s, "rowCount%d" % k) for k in range(m)), \
+        "a count cell shows no check mark though its count is met"
+    g.tap_node(P + "checkBt", s)
+    g.ok("wait 1.5")
+    s = g.state()
+    assert s["settings"].get("stat%d" % n) == 1, s["settings"]
+    assert s["result"], "no result panel after solving level %d" % n
+    return cols, rows
+
+
+def main(binary):
+    boards = {}
+    with Game(binary, seed=11) as g:
+        for n in (13, 25, 33, 42):
+            try:
+                boards[n] = play(g, n)
+                results.append((n, None))
+            except AssertionError as e:
+                results.append((n, e))
+        assert g.close() == 0
+    # The same seed draws the same first board.
+    with Game(binary, seed=11) as g:
+        again = read_board(open_level(g, 13))
+        if boards.get(13) and again != boards[13]:
+            results.append(("seed", AssertionError("seed 11 drew %s, then %s" % (boards[13], again))))
+        else:
+            results.append(("seed", None))
+    failed = [(n, e) for n, e in results if e is not None]
+    for n, e in failed:
+        print("FAILED level %s: %s" % (n, e))
+    for n, (cols, rows) in sorted(boards.items()):
+        print("level %d: columns %s, rows %s" % (n, cols, rows))
+    print("e2e lights: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
