@@ -388,15 +388,18 @@ void TestAdNetwork::RemoveListener(VideoListener* listener) {
   std::erase(listeners_, listener);
 }
 
+void TestAdNetwork::Tell(const std::function<void(VideoListener*)>& f) {
+  // A listener may go while the others are told: each is asked for only if it is still there.
+  for (VideoListener* l : std::vector<VideoListener*>(listeners_))
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(l);
+}
+
 void TestAdNetwork::Initialize(const std::string& gameId) {
   if (initialised_) return;
   initialised_ = true;
   if (gameId.empty()) {
     Log("test ads: the video network has no game id; it offers no video");
-    Later(0, [this] {
-      for (VideoListener* l : std::vector<VideoListener*>(listeners_))
-        l->OnPlacementError("no game id");
-    });
+    Later(0, [this] { Tell([](VideoListener* l) { l->OnPlacementError("no game id"); }); });
     return;
   }
   Log("test ads: video network started for game '" + gameId + "'");
@@ -410,7 +413,7 @@ void TestAdNetwork::LoadPlacement(const std::string& placement) {
   if (!filled) return;
   Later(config_.latency, [this, placement] {
     placements_[placement] = true;
-    for (VideoListener* l : std::vector<VideoListener*>(listeners_)) l->OnPlacementReady(placement);
+    Tell([&](VideoListener* l) { l->OnPlacementReady(placement); });
   });
 }
 
@@ -422,16 +425,15 @@ bool TestAdNetwork::IsReady(const std::string& placement) const {
 void TestAdNetwork::Show(const std::string& placement) {
   if (!IsReady(placement)) {
     Later(0, [this, placement] {
-      for (VideoListener* l : std::vector<VideoListener*>(listeners_))
+      Tell([&](VideoListener* l) {
         l->OnPlacementError("placement '" + placement + "' is not ready");
+      });
     });
     return;
   }
   placements_[placement] = false;
   PlayVideo(placement);
-  Later(0, [this, placement] {
-    for (VideoListener* l : std::vector<VideoListener*>(listeners_)) l->OnPlacementStart(placement);
-  });
+  Later(0, [this, placement] { Tell([&](VideoListener* l) { l->OnPlacementStart(placement); }); });
 }
 
 void TestAdNetwork::PlayVideo(const std::string& placement) {
@@ -486,8 +488,7 @@ void TestAdNetwork::EndVideo(bool watched) {
       return;
     }
     ShowResult result = watched ? ShowResult::kFinished : ShowResult::kSkipped;
-    for (VideoListener* l : std::vector<VideoListener*>(listeners_))
-      l->OnPlacementFinish(placement, result);
+    Tell([&](VideoListener* l) { l->OnPlacementFinish(placement, result); });
     LoadPlacement(placement);
   });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -96,6 +97,7 @@ class TestAdNetwork : public Component, public FirstNetwork, public VideoNetwork
   void EndVideo(bool watched);
   void LoadPlacement(const std::string& placement);
   void RequestRewarded(const AdRequest& request, const std::string& unitId);
+  void Tell(const std::function<void(VideoListener*)>& f);
 
   TestNetworkConfig config_;
   std::shared_ptr<TestAdNetwork*> self_;  // what the ads it made see of it
