@@ -261,6 +261,17 @@ TEST_F(AdsGame, OnlyTheRewardedPlacementGrantsAHint) {
   Wait(0.2);
   EXPECT_FALSE(Shown("Canvas/Game/HintBoard"));
   EXPECT_EQ(Find(kNumberDisplay)->text->text, "21");
+  // On a level whose kind has no hint the pay-out only closes the board.
+  game.gameControl->ShowGame(11);
+  Frames(1);
+  game.gameControl->ShowHintBoard();
+  Wait(0.25);
+  logLines.clear();
+  admob()->OnPlacementFinish("rewardedVideo", plat::ads::ShowResult::kFinished);
+  Wait(0.2);
+  EXPECT_FALSE(Shown("Canvas/Game/HintBoard"));
+  EXPECT_TRUE(LogHas("level 12 has no hint"));
+  EXPECT_EQ(game.gameControl->lv, 12);
 }
 
 // The first network's rewarded video pays out through its rewarded event (only when watched
