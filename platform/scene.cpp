@@ -86,7 +86,7 @@ bool ContainsScreen(const Node& n, Vec2 screen) {
 // In drawing order, so the last one found is drawn on top.
 template <class Found>
 void HitWalk(Node* n, Vec2 screen, Found&& found) {
-  if (!n->activeSelf() || n->pendingDestroy()) return;
+  if (!n->activeSelf() || n->pendingDestroy() || !n->catchesPointer) return;
   if (CatchesPointer(*n) && ContainsScreen(*n, screen)) found(n);
   for (auto& c : n->children()) HitWalk(c.get(), screen, found);
 }
