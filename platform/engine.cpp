@@ -15,6 +15,10 @@
 
 #include "platform/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace plat {
 
 std::string DefaultDataDir() {
@@ -125,6 +129,22 @@ void Engine::ViewTransform(float& scale, Vec2& offset) const {
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
   scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
   offset = {(w - kCanvasWidth * scale) / 2, (h - kCanvasHeight * scale) / 2};
+}
+
+int Engine::PixelWidth() const {
+  int w = cfg_.windowWidth, h = cfg_.windowHeight;
+  if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return w;
+}
+
+float Engine::PixelRatio() const {
+#ifdef __EMSCRIPTEN__
+  return static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(ww) : 1.f;
+#endif
 }
 
 Vec2 Engine::WindowToCanvas(float px, float py) const {

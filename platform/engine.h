@@ -81,6 +81,10 @@ class Engine {
   bool Screenshot(const std::string& file);
   // Feeds one SDL event (the drivers and tests use it).
   void HandleEvent(const SDL_Event& e);
+  // The window's width in pixels, and pixels per window point (above 1 on a high-density
+  // screen or a phone's browser).
+  int PixelWidth() const;
+  float PixelRatio() const;
   // Window pixel to reference canvas pixel.
   Vec2 WindowToCanvas(float px, float py) const;
   std::string rendererName() const;
