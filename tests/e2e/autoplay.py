@@ -60,7 +60,10 @@ def ad_nodes(s):
 class Bot:
     def __init__(self, g, shots, rng):
         self.g, self.shots, self.rng = g, shots, rng
-        self.notes = []
+        self.consents = 0  # consent prompts answered
+        self.ads_closed = 0  # interstitials closed, videos skipped
+        self.videos = 0  # videos watched to their reward
+        self.ads_seen = set()
 
     # --- what may come up over any screen -------------------------------------------------
 
@@ -72,39 +75,46 @@ class Bot:
             s = g.state()
             consent = visible(s, GAME + "/GDPR/noBt")
             if consent:
+                g.ok("wait 0.3")  # its opening tween
                 g.tap(consent)
-                self.notes.append("consent prompt answered No on level %d's screen" % s["lv"])
-                continue
-            later = visible(s, GAME + "/ratePop/laterBt")
-            if later:
-                g.tap(later)
+                g.ok("wait 0.3")  # on its way out it is still listed
+                self.consents += 1
                 continue
             if ad_nodes(s):
                 self.close_ad(s, watch=False)
                 continue
-            no = visible(s, HINT_BOARD + "/noBt")
-            if no:
-                g.tap(no)
-                continue
-            return s
+            for button in (GAME + "/ratePop/laterBt", HINT_BOARD + "/noBt"):
+                if visible(s, button):
+                    g.ok("wait 0.3")
+                    g.tap_node(button)
+                    g.ok("wait 0.3")
+                    break
+            else:
+                return s
         raise AssertionError("a pop-up would not go away")
 
     def close_ad(self, s, watch):
-        """Closes an interstitial (skipping it where it lets us) or, watching, sits a rewarded
-        video out until its close button comes. Returns the state once no ad is shown."""
+        """Closes an interstitial, skips a video or, watching, sits the video out until it closes
+        itself with its reward. Returns the state once no ad is shown."""
         g = self.g
         for _ in range(240):  # two minutes of game time
-            if not ad_nodes(s):
+            nodes = ad_nodes(s)
+            if not nodes:
                 return s
-            close = visible(s, AD + "/closeBt")
-            skip = visible(s, AD + "/skipBt")
-            usable = [n for n in (close, skip if not watch else None)
-                      if n and (n["button"] is None or n["button"]["interactable"])]
+            for n in nodes:  # the first of each kind, to look at
+                kind = n["path"][len(AD) + 1:]
+                if "/" not in kind and kind and kind not in self.ads_seen:
+                    self.ads_seen.add(kind)
+                    g.ok("wait 0.3")
+                    self.shot("ad-%s.png" % kind)
+            names = ("closeBt",) if watch else ("closeBt", "skipBt")
+            usable = [n for n in nodes if n["name"] in names and n["button"]
+                      and n["button"]["interactable"]]
             if usable:
-                g.tap(usable[0])
-                g.ok("frames 2")
-            else:
-                g.ok("wait 0.5")
+                g.ok("wait 0.3")  # its opening tween
+                g.tap(g.node(usable[0]["path"]) or usable[0])
+                self.ads_closed += 1
+            g.ok("wait 0.5")
             s = g.state()
         raise AssertionError("the ad would not close")
 
@@ -126,15 +136,19 @@ class Bot:
             raise AssertionError("the hint button opened no hint board")
         g.tap(yes)
         seen = False
-        for _ in range(10):
+        for _ in range(30):  # the network answers in half a second or so
             g.ok("frames 6")
             s = g.state()
             if ad_nodes(s):
                 seen = True
                 s = self.close_ad(s, watch=True)
+                self.videos += 1
+                g.ok("wait 0.3")  # the hint board goes with it
+                s = g.state()
                 break
         if not seen:
-            raise Missing("the hint board's Watch button shows no video")
+            shown = "says no video" if visible(s, HINT_BOARD + "/noVideo") else "shows nothing"
+            raise AssertionError("the hint board's Watch button " + shown)
         if visible(s, HINT_BOARD + "/noBt"):
             g.tap_node(HINT_BOARD + "/noBt", s)
             s = g.state()
@@ -436,9 +450,12 @@ def main():
     data = tempfile.mkdtemp(prefix="fifty-autoplay-data-")
     failures, missing, won = [], [], []
     try:
-        with Game(args.binary, seed=args.seed, data_dir=data) as g:
+        with Game(args.binary, seed=args.seed, data_dir=data, ads=True) as g:
             bot = Bot(g, shots, random.Random(args.seed))
+            g.ok("wait 0.5")
             s = open_list(bot)
+            if bot.consents != 1:
+                failures.append("a fresh start showed %d consent prompts, not 1" % bot.consents)
             fresh = [n for n, b in level_buttons(g, s).items()
                      if not b or b["sprite"] != "UI/level_open"]
             if fresh:
@@ -452,16 +469,17 @@ def main():
                        if n not in missing and s["settings"].get("stat%d" % n) != 1]
             if unsaved:
                 failures.append("stat is not 1 for levels %s" % unsaved)
-            for note in bot.notes:
-                print("note:", note)
+            print("autoplay: %d videos watched to their reward, %d ads closed or skipped"
+                  % (bot.videos, bot.ads_closed))
             if g.close() != 0:
                 failures.append("the game did not end cleanly")
         # A second run on the same folder: every won level's button is green.
-        with Game(args.binary, seed=args.seed, data_dir=data) as g:
+        with Game(args.binary, seed=args.seed, data_dir=data, ads=True) as g:
             bot = Bot(g, shots, random.Random(args.seed))
+            g.ok("wait 0.5")
             s = open_list(bot)
-            if bot.notes:
-                failures.append("second run: " + "; ".join(bot.notes))
+            if bot.consents:
+                failures.append("the second run asked for consent again")
             g.ok("shot " + os.path.join(shots, "levels-second-run.png"))
             red = [n for n, b in level_buttons(g, s).items()
                    if n not in missing and (not b or b["sprite"] != "UI/level_solved")]
