@@ -114,7 +114,9 @@ class Bot:
                 g.ok("wait 0.3")  # its opening tween
                 g.tap(g.node(usable[0]["path"]) or usable[0])
                 self.ads_closed += 1
-            g.ok("wait 0.5")
+                g.ok("wait 0.2")  # its closing tween
+            else:
+                g.ok("wait 0.5")
             s = g.state()
         raise AssertionError("the ad would not close")
 
@@ -358,19 +360,20 @@ class Bot:
         g = self.g
         key = "stat%d" % lv
         shot = False
-        for _ in range(120):  # 30 s of game time
-            g.ok("wait 0.25")
+        for _ in range(300):  # 30 s of game time
             s = g.state()
             if ad_nodes(s):
                 s = self.close_ad(s, watch=False)
             if s["settings"].get(key) == 1 and not shot:
-                g.ok("wait 0.5")  # the right mark half grown over the solved board
+                if visible(s, RIGHT):
+                    g.ok("wait 0.4")  # the right mark grown over the solved board
                 self.shot("%02d-win.png" % lv)
                 shot = True
                 continue
             if s["result"]:
                 assert shot and s["settings"].get(key) == 1, "result panel before the save"
                 return
+            g.ok("wait 0.1")
         raise AssertionError("not won: result %s, %s %s" % (s["result"], key,
                                                             s["settings"].get(key)))
 
