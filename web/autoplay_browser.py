@@ -124,8 +124,12 @@ def main() -> int:
             g = PageGame(browser)
             bot = Bot(g, shots, random.Random(10))
             s = open_list(bot)
+            if bot.consents != 1:
+                failures.append("a fresh profile showed %d consent prompts, not 1" % bot.consents)
             g.tap_node(LIST % 1, s)
             play_in_order(bot, LAST, failures, missing, won)
+            print("autoplay_browser: %d videos watched to their reward, %d ads closed or skipped"
+                  % (bot.videos, bot.ads_closed))
             # The last save copied to IndexedDB, then a reload: the levels won stay green.
             time.sleep(1.0)
             deadline = time.monotonic() + 10
@@ -135,7 +139,10 @@ def main() -> int:
             browser.reload()
             browser.wait_for("Module.fiftyFirstFrame", 60)
             g.box = None
+            bot.consents = 0
             s = open_list(bot)
+            if bot.consents:
+                failures.append("after a reload the consent prompt came again")
             g.ok("shot " + os.path.join(shots, "levels-after-reload.png"))
             buttons = level_buttons(g, s)
             red = [n for n in won if buttons[n]["sprite"] != "UI/level_solved"]
