@@ -9,7 +9,7 @@ still show green.
 
     flock /tmp/fifty-web.lock /usr/bin/python3 web/autoplay_browser.py [--out web/out] [--shots DIR]
 
-Exit status as the bot's: 0 all won and kept, 77 some level lacked a piece of the game, 1 failed.
+Exit status 0 when all ten were won and kept, 1 on any failure (each named).
 """
 
 from __future__ import annotations
@@ -116,7 +116,7 @@ def main() -> int:
     os.makedirs(shots, exist_ok=True)
     print("autoplay_browser: screenshots in", shots, flush=True)
     ensure_chromium()
-    failures, missing, won = [], [], []
+    failures, won = [], []
     try:
         with StaticServer(args.out) as server, Chromium(360, 640, 2, touch=True) as browser:
             browser.navigate(server.url("index.html"))
@@ -127,7 +127,7 @@ def main() -> int:
             if bot.consents != 1:
                 failures.append("a fresh profile showed %d consent prompts, not 1" % bot.consents)
             g.tap_node(LIST % 1, s)
-            play_in_order(bot, LAST, failures, missing, won)
+            play_in_order(bot, LAST, failures, won)
             print("autoplay_browser: %d videos watched to their reward, %d ads closed or skipped"
                   % (bot.videos, bot.ads_closed))
             # The last save copied to IndexedDB, then a reload: the levels won stay green.
@@ -156,7 +156,7 @@ def main() -> int:
                 failures.append("uncaught in the page: " + "; ".join(errors))
     except (AssertionError, CdpError) as e:
         failures.append(str(e))
-    return report(failures, missing, won, LAST, shots)
+    return report(failures, won, LAST, shots)
 
 
 if __name__ == "__main__":

@@ -5,15 +5,15 @@ Home, Play, level 1, then each level's Next. Every kind is solved from what the 
 the counts, cells, blocks, pieces, tiles and bricks as `state` lists them; the number and letter
 riddles through the hint board's video (watch it, read the answer it shows, type it); the picture
 choice by trying the pictures in turn until no wrong mark comes; the differences by tapping the
-top picture all over on a grid finer than a hot spot. Pop-ups on the way (the consent prompt, the
+pictures all over on a grid finer than a hot spot. Pop-ups on the way (the consent prompt, the
 rating pop-up, ads) are answered as they come. Afterwards "stat1" to "stat50" must be 1, and a
 second run on the same folder must show fifty green level buttons.
 
     autoplay.py BINARY [--shots DIR] [--seed N]
 
-DIR (default: a new temporary folder, printed) gets NN-start.png and NN-win.png of every level.
-Exit status 0 when every level was won and kept, 77 when a piece of the game the bot needs is
-missing (each such level is named), 1 on any failure.
+DIR (default: a new temporary folder, printed) gets NN-start.png and NN-win.png of every level,
+the first interstitial and video (ad-*.png) and the second run's level list.
+Exit status 0 when every level was won and kept, 1 on any failure (each named).
 """
 import argparse
 import os
@@ -39,10 +39,6 @@ AD = GAME + "/ad"
 KINDS = {0: "number answer", 1: "matchsticks", 2: "picture choice", 3: "letter word",
          4: "sudoku", 5: "lights", 6: "wood blocks", 7: "differences", 8: "block fitting",
          9: "tiles", 10: "bricks"}
-
-
-class Missing(Exception):
-    """A piece of the game the bot needs to play a level is not there."""
 
 
 def visible(s, path):
@@ -333,7 +329,7 @@ class Bot:
     # --- one level ----------------------------------------------------------------------------
 
     def play(self, lv):
-        """Plays the open level; returns what was done (raises Missing or AssertionError)."""
+        """Plays the open level; returns what was done (raises AssertionError)."""
         g = self.g
         s = self.popups()
         assert s["screen"] == "game" and s["lv"] == lv, (s["screen"], s["lv"])
@@ -343,7 +339,7 @@ class Bot:
                   4: "sudokuPuzzle", 5: "lightUpScr", 6: "moveBlocks", 7: "findDifference",
                   8: "blockPz", 9: "mahjongsControl", 10: "breakBricksControl"}
         if not under(s, TYPES + panels[kind] + "/"):
-            raise Missing("the %s panel shows nothing" % KINDS[kind])
+            raise AssertionError("the %s panel shows nothing" % KINDS[kind])
         g.ok("wait %s" % (3.5 if kind == 9 else 0.5))  # tiles grow in one by one
         s = self.popups()
         self.shot("%02d-start.png" % lv)
@@ -409,9 +405,9 @@ def open_list(bot):
     return s
 
 
-def play_in_order(bot, last, failures, missing, won):
+def play_in_order(bot, last, failures, won):
     """From the open level 1 to `last`, each by its result panel's Next; a level that cannot be
-    played is left by the back button and the next one opened from the list."""
+    won is left by the back button and the next one opened from the list."""
     g = bot.g
     for lv in range(1, last + 1):
         try:
@@ -419,9 +415,6 @@ def play_in_order(bot, last, failures, missing, won):
             won.append(lv)
             g.tap_node(GAME + "/resultP/nextBt")
             continue
-        except Missing as e:
-            missing.append(lv)
-            print("level %2d  SKIPPED: %s" % (lv, e), flush=True)
         except AssertionError as e:
             failures.append("level %d: %s" % (lv, e))
             print("level %2d  FAILED: %s" % (lv, e), flush=True)
@@ -430,15 +423,13 @@ def play_in_order(bot, last, failures, missing, won):
             g.tap_node(LIST % (lv + 1), s)
 
 
-def report(failures, missing, won, last, shots):
+def report(failures, won, last, shots):
     """Prints the outcome; returns the exit status."""
     for f in failures:
         print("FAILED", f)
-    if missing:
-        print("SKIPPED levels %s: the game lacks what the bot needs to play them" % missing)
     print("autoplay: %d of %d levels won by taps and drags; screenshots in %s"
           % (len(won), last, shots))
-    return 1 if failures else 77 if missing else 0
+    return 1 if failures or len(won) < last else 0
 
 
 def main():
@@ -451,7 +442,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     print("autoplay: screenshots in", shots, flush=True)
     data = tempfile.mkdtemp(prefix="fifty-autoplay-data-")
-    failures, missing, won = [], [], []
+    failures, won = [], []
     try:
         with Game(args.binary, seed=args.seed, data_dir=data, ads=True) as g:
             bot = Bot(g, shots, random.Random(args.seed))
@@ -464,12 +455,12 @@ def main():
             if fresh:
                 failures.append("fresh list: levels %s are not open buttons" % fresh)
             g.tap_node(LIST % 1, s)
-            play_in_order(bot, LEVELS, failures, missing, won)
+            play_in_order(bot, LEVELS, failures, won)
             s = bot.popups()
             if s["screen"] != "levels":
                 failures.append("after level 50's Next: screen %s, not the list" % s["screen"])
             unsaved = [n for n in range(1, LEVELS + 1)
-                       if n not in missing and s["settings"].get("stat%d" % n) != 1]
+                       if s["settings"].get("stat%d" % n) != 1]
             if unsaved:
                 failures.append("stat is not 1 for levels %s" % unsaved)
             print("autoplay: %d videos watched to their reward, %d ads closed or skipped"
@@ -485,7 +476,7 @@ def main():
                 failures.append("the second run asked for consent again")
             g.ok("shot " + os.path.join(shots, "levels-second-run.png"))
             red = [n for n, b in level_buttons(g, s).items()
-                   if n not in missing and (not b or b["sprite"] != "UI/level_solved")]
+                   if not b or b["sprite"] != "UI/level_solved"]
             if red:
                 failures.append("second run: levels %s are not green" % red)
             if g.close() != 0:
@@ -494,7 +485,7 @@ def main():
         failures.append(str(e))
     finally:
         shutil.rmtree(data, ignore_errors=True)
-    return report(failures, missing, won, LEVELS, shots)
+    return report(failures, won, LEVELS, shots)
 
 
 if __name__ == "__main__":
