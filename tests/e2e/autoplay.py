@@ -60,6 +60,7 @@ class Bot:
         self.ads_closed = 0  # interstitials closed, videos skipped
         self.videos = 0  # videos watched to their reward
         self.ads_seen = set()
+        self.later = 0  # rating pop-ups put off
 
     # --- what may come up over any screen -------------------------------------------------
 
@@ -84,6 +85,7 @@ class Bot:
                     g.ok("wait 0.3")
                     g.tap_node(button)
                     g.ok("wait 0.3")
+                    self.later += button.endswith("laterBt")
                     break
             else:
                 return s
@@ -463,8 +465,8 @@ def main():
                        if s["settings"].get("stat%d" % n) != 1]
             if unsaved:
                 failures.append("stat is not 1 for levels %s" % unsaved)
-            print("autoplay: %d videos watched to their reward, %d ads closed or skipped"
-                  % (bot.videos, bot.ads_closed))
+            print("autoplay: %d videos watched to their reward, %d ads closed or skipped, "
+                  "%d rating pop-ups put off" % (bot.videos, bot.ads_closed, bot.later))
             if g.close() != 0:
                 failures.append("the game did not end cleanly")
         # A second run on the same folder: every won level's button is green.
