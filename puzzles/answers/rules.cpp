@@ -128,4 +128,17 @@ std::vector<std::string> PicturesOfRecord(const shell::LevelRecord& record) {
   }
 }
 
+KeyPress ReadPanelKey(const std::string& key) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::string pad = "keypad ";
+  if (key.size() == 1 && isDigit(key[0])) return {PanelKey::kDigit, key[0]};
+  if (key.size() == pad.size() + 1 && key.compare(0, pad.size(), pad) == 0 && isDigit(key.back()))
+    return {PanelKey::kDigit, key.back()};
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+    return {PanelKey::kLetter, static_cast<char>(key[0] - 'a' + 'A')};
+  if (key == "backspace" || key == "delete") return {PanelKey::kClear, 0};
+  if (key == "return" || key == "keypad enter") return {PanelKey::kOk, 0};
+  return {};
+}
+
 }  // namespace answers

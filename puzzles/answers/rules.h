@@ -57,6 +57,17 @@ int SpotAt(plat::Vec2 p, const std::array<plat::Vec2, kSpots>& centres, plat::Ve
 // (more than four found, or none open).
 int HintSpot(int found, const std::array<bool, kSpots>& open);
 
+// ----- Desktop keys (names as the window gives them, lower case)
+// What a key does on the number or letter panel.
+enum class PanelKey { kNone, kDigit, kLetter, kClear, kOk };
+struct KeyPress {
+  PanelKey what = PanelKey::kNone;
+  char value = 0;  // '0' to '9' for a digit, 'A' to 'Z' for a letter
+};
+// "7" and "keypad 7" are digits, "q" is the letter Q, "backspace" (and "delete") clears,
+// "return" and "keypad enter" are OK; any other key is kNone.
+KeyPress ReadPanelKey(const std::string& key);
+
 // ----- Picture paths (resource paths without ".png")
 std::string LevelPicture(int lv);                  // Levels/4
 std::string ChoicePicture(int lv, int k);          // Levels/4rs/4rs3

@@ -126,6 +126,37 @@ TEST(WordRules, DisplayTakesLettersUpToFourteen) {
   EXPECT_FALSE(AcceptsLetter(std::string(20, 'A')));
 }
 
+TEST(PanelKeys, ReadsTheKeysOfTheNumberAndLetterPanels) {
+  struct Case {
+    const char* key;
+    PanelKey what;
+    char value;
+  };
+  const Case cases[] = {
+      {"0", PanelKey::kDigit, '0'},
+      {"9", PanelKey::kDigit, '9'},
+      {"keypad 4", PanelKey::kDigit, '4'},
+      {"a", PanelKey::kLetter, 'A'},
+      {"z", PanelKey::kLetter, 'Z'},
+      {"backspace", PanelKey::kClear, 0},
+      {"delete", PanelKey::kClear, 0},
+      {"return", PanelKey::kOk, 0},
+      {"keypad enter", PanelKey::kOk, 0},
+      {"escape", PanelKey::kNone, 0},
+      {"space", PanelKey::kNone, 0},
+      {"keypad +", PanelKey::kNone, 0},
+      {"keypad 12", PanelKey::kNone, 0},
+      {"A", PanelKey::kNone, 0},
+      {"", PanelKey::kNone, 0},
+      {"f1", PanelKey::kNone, 0},
+  };
+  for (const Case& c : cases) {
+    KeyPress k = ReadPanelKey(c.key);
+    EXPECT_EQ(k.what, c.what) << c.key;
+    EXPECT_EQ(k.value, c.value) << c.key;
+  }
+}
+
 TEST(DifferenceRules, ReadsSpotPositions) {
   struct Case {
     const char* text;
