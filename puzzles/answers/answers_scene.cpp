@@ -40,9 +40,11 @@ Node* Display(Node* parent, const plat::Sprite* s, Vec2 pos, Vec2 size, const st
   return d;
 }
 
-// The clear and OK buttons, side by side under the keys.
-void ClearAndOk(Node* panel, plat::Resources& res, float y, std::function<void()> clear,
+// The clear and OK buttons, side by side under the keys, at the same place on the number and
+// the letter panels so that a finger finds OK without looking.
+void ClearAndOk(Node* panel, plat::Resources& res, std::function<void()> clear,
                 std::function<void()> ok) {
+  const float y = -535;
   plat::AddButton(panel, "clearBt", res.GetSprite("UI/btn_small_red"), {-150, y}, {270, 110},
                   std::move(clear), "Clear", 46);
   plat::AddButton(panel, "okBt", res.GetSprite("UI/btn_small_green"), {150, y}, {270, 110},
@@ -70,7 +72,7 @@ EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res, shell::PuzzleHo
   }
   for (auto& k : keys->children()) k->text->outline = plat::kClear;
   ClearAndOk(
-      panel, res, -535, [en] { en->ClearNum(); }, [en] { en->Ok(); });
+      panel, res, [en] { en->ClearNum(); }, [en] { en->Ok(); });
   return en;
 }
 
@@ -78,7 +80,7 @@ ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res, shell::PuzzleH
   auto* ci = panel->AddComponent<ChoseImageScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_choice"), {0, 292}, {712, 432});
   ci->content = Picture(panel, "content", {0, 292}, {640, 360});
-  Node* prompt = plat::AddLabel(panel, "prompt", "Tap the right picture", 40, {0, 34}, {680, 60});
+  Node* prompt = plat::AddLabel(panel, "prompt", "Tap your answer", 40, {0, 34}, {680, 60});
   prompt->text->outline = kTextShadow;
   // Six answers, three by two; each answer picture is its own button.
   for (int k = 1; k <= 6; ++k) {
@@ -96,10 +98,10 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host)
   auto* ws = panel->AddComponent<WordsScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_word"), {0, 266}, {712, 512});
   ws->content = Picture(panel, "content", {0, 266}, {640, 440});
-  ws->res = Display(panel, res.GetSprite("Answers/display_wide"), {0, -62}, {660, 110}, "res", 52)
+  ws->res = Display(panel, res.GetSprite("Answers/display_wide"), {0, -78}, {660, 110}, "res", 52)
                 ->Find("res");
   // Twelve letter buttons in two rows of six; the letter is the button's own label.
-  Node* letters = plat::AddPanel(panel, "str", {720, 240}, {0, -264});
+  Node* letters = plat::AddPanel(panel, "str", {720, 240}, {0, -288});
   const plat::Sprite* key = res.GetSprite("UI/key");
   for (int i = 0; i < 12; ++i) {
     Vec2 at{-290.f + 116.f * static_cast<float>(i % 6), i < 6 ? 59.f : -59.f};
@@ -111,8 +113,14 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host)
     ws->str.push_back(b);
   }
   ClearAndOk(
-      panel, res, -490, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
+      panel, res, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
   return ws;
+}
+
+void FitCardToPicture(Node* panel) {
+  Node* card = panel->Find("card");
+  Node* content = panel->Find("content");
+  if (card && content) card->SetLocalScale(content->rect.scale);
 }
 
 FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {

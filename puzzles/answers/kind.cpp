@@ -65,6 +65,7 @@ shell::PuzzleKind NumberAnswerKind() {
                         en->ClearNum();
                         en->SetContent(r->GetSprite(LevelPicture(rec.level())));
                         en->SetScaleContent(rec.Dec(1));
+                        FitCardToPicture(en->node());
                         en->SetLimit(rec.Int(2));
                         en->SetTheResult(rec.Int(3));
                       };
@@ -84,6 +85,7 @@ shell::PuzzleKind PictureChoiceKind() {
                       hooks.setUp = [ci](const LevelRecord& rec) {
                         float scale = rec.Dec(1);
                         ci->SetInfo(rec.level(), scale, rec.Int(2));
+                        FitCardToPicture(ci->node());
                       };
                       return hooks;
                     });
@@ -97,6 +99,7 @@ shell::PuzzleKind LetterWordKind() {
                       hooks.setUp = [ws](const LevelRecord& rec) {
                         float scale = rec.Dec(1);
                         ws->SetInfo(rec.level(), scale, GetRsType3(rec.Int(2)));
+                        FitCardToPicture(ws->node());
                       };
                       hooks.showHint = [ws] { ws->ShowHint(); };
                       hooks.onKey = PanelKeys(
