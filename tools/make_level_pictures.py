@@ -22,10 +22,28 @@ OUT = os.path.join(ROOT, "assets", "Levels")
 CONTACT = "/tmp/level_contact.png"
 
 
+def indexed(*ims):
+    """The pictures as palette pictures, a quarter of the bytes with no visible change for
+    flat art. Several pictures share one palette, quantized side by side, so what is the
+    same in all of them stays the same pixel for pixel."""
+    side = Image.new("RGBA", (sum(im.width for im in ims), max(im.height for im in ims)))
+    x = 0
+    for im in ims:
+        side.paste(im, (x, 0))
+        x += im.width
+    q = side.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    out, x = [], 0
+    for im in ims:
+        out.append(q.crop((x, 0, x + im.width, im.height)))
+        x += im.width
+    return out
+
+
 def save(im, *parts):
+    """Writes a picture; an already indexed one (mode P) as it is."""
     path = os.path.join(OUT, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    im.save(path)
+    (im if im.mode == "P" else indexed(im)[0]).save(path, optimize=True)
     return path
 
 
@@ -57,8 +75,11 @@ def build():
     for level, (points, _, changes) in differences.LEVELS.items():
         a, b = differences.render(level)
         check_size(a, (560, 360), f"level {level}")
-        save(a, str(level), "1_1.png")
-        save(b, str(level), "1_2.png")
+        qa, qb = indexed(a, b)
+        # The differences must survive the palette too.
+        differences.check(qa.convert("RGBA"), qb.convert("RGBA"), points)
+        save(qa, str(level), "1_1.png")
+        save(qb, str(level), "1_2.png")
         made["diff"].append((level, points, changes, (a, b)))
     return made
 

@@ -108,7 +108,7 @@ void BuildAimLine(Node* stage, plat::Resources& res, BreakBricksControl* c) {
   c->point2 = p2;
 }
 
-// The ball container, the ball count under the launch point and the recall button.
+// The ball container, the ball count beside the launch point and the recall button.
 void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBricksControl* c) {
   c->ballT = plat::AddPanel(stage, "ballT");
   Node* count = plat::AddLabel(stage, "ballsInfo", "", 26, {}, {120, 36}, kSoft);
@@ -116,7 +116,8 @@ void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBr
   c->ballsInfo = count;
   c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -548},
                               {220, 92}, [c] { c->DownBt(); });
-  plat::AddLabel(c->downBt.get(), "label", "Recall", 36, {24, 2}, {150, 60});
+  // Right of the badge with a clear gap: the badge's edge is at x = -41.
+  plat::AddLabel(c->downBt.get(), "label", "Recall", 33, {36, 2}, {140, 60});
 }
 
 Node* MakeBrick(plat::Resources& res, Node* parent) {
