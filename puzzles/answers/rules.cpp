@@ -128,6 +128,23 @@ std::vector<std::string> PicturesOfRecord(const shell::LevelRecord& record) {
   }
 }
 
+std::array<float, kSpots> RingSizes(const std::array<plat::Vec2, kSpots>& centres, float largest,
+                                    float smallest) {
+  std::array<float, kSpots> out;
+  for (size_t i = 0; i < centres.size(); ++i) {
+    float d = largest;
+    for (size_t j = 0; j < centres.size(); ++j)
+      if (j != i)
+        d = std::min(d, std::hypot(centres[i].x - centres[j].x, centres[i].y - centres[j].y));
+    out[i] = std::max(smallest, d);
+  }
+  return out;
+}
+
+std::string FoundText(int found) {
+  return std::to_string(found) + " / " + std::to_string(kSpots);
+}
+
 KeyPress ReadPanelKey(const std::string& key) {
   auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
   const std::string pad = "keypad ";

@@ -53,6 +53,13 @@ plat::Vec2 ParseSpot(const std::string& text);
 // units, belongs to the spot nearest to it among those whose rect of `size` holds p, found or
 // not; -1 when none holds p.
 int SpotAt(plat::Vec2 p, const std::array<plat::Vec2, kSpots>& centres, plat::Vec2 size);
+// The found ring of each spot: `largest` across, or the distance to the nearest other spot
+// when that is less (never under `smallest`), so two rings close together meet at most and
+// neither circles its neighbour's difference.
+std::array<float, kSpots> RingSizes(const std::array<plat::Vec2, kSpots>& centres, float largest,
+                                    float smallest);
+// "2 / 5": differences found out of all.
+std::string FoundText(int found);
 // The spot a hint finds: the first one still open, or -1 when the hint does nothing
 // (more than four found, or none open).
 int HintSpot(int found, const std::array<bool, kSpots>& open);

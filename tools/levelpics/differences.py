@@ -266,20 +266,20 @@ def sea(sw):
     # Q3: crab or shell
     qx, qy = to_pixels((-206.6, -142.9))
     c.emoji("🐚" if sw[2] else "🦀", qx, qy, 54)
-    # Q4: small fish
+    # Q4 and Q5 are only 40 units apart: a small fish and a small jellyfish, each kept inside
+    # its own half of the gap so that their found rings circle one each.
     fx, fy = to_pixels((-182.6, 30.1))
-    _fish(c, fx, fy, 48, PINK if sw[3] else YELLOW)
-    # Q5: jellyfish
+    _fish(c, fx, fy, 30, PINK if sw[3] else YELLOW)
     jx, jy = to_pixels((-158.6, 62.7))
     if not sw[4]:
-        for dx in (-10, -3, 4, 11):
-            pts = [(jx + dx + 3 * math.sin(t * 1.3 + dx), jy - 2 + t * 2.6) for t in range(9)]
-            c.line(pts, (250, 196, 236), 3)
-        c.pieslice((jx - 18, jy - 26, jx + 18, jy + 8), 180, 360, (236, 130, 206))
-        for dx in (-13, -4.5, 4.5, 13):
-            c.circle(jx + dx, jy - 9, 4.5, fill=(236, 130, 206))
-        c.circle(jx - 6, jy - 17, 3, fill=WHITE)
-        c.circle(jx + 6, jy - 17, 3, fill=WHITE)
+        for dx in (-7, -2, 3, 8):
+            pts = [(jx + dx + 2 * math.sin(t * 1.3 + dx), jy + 1 + t * 1.6) for t in range(7)]
+            c.line(pts, (250, 196, 236), 2.5)
+        c.pieslice((jx - 13, jy - 14, jx + 13, jy + 10), 180, 360, (236, 130, 206))
+        for dx in (-9.5, -3.2, 3.2, 9.5):
+            c.circle(jx + dx, jy - 2, 3.2, fill=(236, 130, 206))
+        c.circle(jx - 4.5, jy - 7, 2.2, fill=WHITE)
+        c.circle(jx + 4.5, jy - 7, 2.2, fill=WHITE)
     for bx, by, r in ((300, 150, 6), (306, 132, 4), (296, 118, 5), (60, 220, 5), (68, 204, 3)):
         c.circle(bx, by, r, outline=(200, 236, 250), width=2)
     return _frame(c)

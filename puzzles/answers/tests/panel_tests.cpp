@@ -231,6 +231,11 @@ TEST_F(PictureChoice, Level10ShowsTheQuestionAtNineTenths) {
   plat::Node* c = Find(kChoice + "content");
   EXPECT_FLOAT_EQ(c->rect.scale.x, 0.9f);
   EXPECT_FLOAT_EQ(c->rect.scale.y, 0.9f);
+  // Its card shrinks with it, so the picture fills the card.
+  EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 0.9f);
+  Open(4);
+  EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 1.f);
+  Open(10);
   Tap(kChoice + "rss3");  // picture 4
   EXPECT_EQ(Setting("stat10"), 1);
 }
@@ -436,6 +441,20 @@ TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
   EXPECT_TRUE(Found(2, 0));
   EXPECT_EQ(Fd()->countF, 2);
   EXPECT_FALSE(Found(1, 1));
+  EXPECT_EQ(Text(kDiff + "found"), "2 / 5");
+  Open(17);
+  EXPECT_EQ(Text(kDiff + "found"), "0 / 5");
+}
+
+// Level 39's fish and jellyfish are 40.5 units apart: their rings shrink to meet, not cross;
+// spots far from the others keep the full ring.
+TEST_F(Differences, FoundRingsOfCloseSpotsDoNotReachEachOther) {
+  Open(39);
+  auto ring = [&](int i) { return answers::FoundMark(Find(Spot(1, i)))->rect.size.x; };
+  EXPECT_LE(ring(3) / 2 + ring(4) / 2, 40.6f);
+  EXPECT_EQ(ring(3), ring(4));
+  Open(17);
+  EXPECT_EQ(ring(4), 100.f);  // the balloon, far from every other spot
 }
 
 TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {

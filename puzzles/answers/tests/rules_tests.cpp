@@ -157,6 +157,19 @@ TEST(PanelKeys, ReadsTheKeysOfTheNumberAndLetterPanels) {
   }
 }
 
+TEST(DifferenceRules, RingsShrinkToTheNearestSpotButNotBelowTheSmallest) {
+  // Spots 0 and 1 are 30 apart, 2 is 60 from 1, 3 and 4 far from everything.
+  std::array<plat::Vec2, kSpots> c{{{0, 0}, {30, 0}, {30, 60}, {500, 0}, {-500, 0}}};
+  std::array<float, kSpots> r = RingSizes(c, 100, 40);
+  EXPECT_EQ(r[0], 40.f);  // 30 apart: the smallest ring
+  EXPECT_EQ(r[1], 40.f);
+  EXPECT_EQ(r[2], 60.f);
+  EXPECT_EQ(r[3], 100.f);
+  EXPECT_EQ(r[4], 100.f);
+  EXPECT_EQ(FoundText(0), "0 / 5");
+  EXPECT_EQ(FoundText(5), "5 / 5");
+}
+
 TEST(DifferenceRules, ReadsSpotPositions) {
   struct Case {
     const char* text;
