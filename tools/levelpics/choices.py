@@ -152,7 +152,7 @@ def shadow_match():
 SCENE_W, SCENE_H = 560, 270
 RAINBOW = [RED, ORANGE, YELLOW, GREEN, BLUE, PURPLE]
 HOLE = (40, 96, 168, 224)  # scene coordinates of the missing square
-PIECE_SHOW = 128  # pieces at the hole's own size, clear of the number badge
+PIECE_SHOW = 124  # pieces centred on their card; the number badge sits over a corner
 
 
 def _cloud(c, x, y, k, colour=WHITE):
@@ -239,7 +239,7 @@ def missing_piece():
         a = _answer_card()
         size = round(PIECE_SHOW * SCALE)
         p = p.resize((size, size), Image.LANCZOS)
-        x = y = 60
+        x = y = (AW - PIECE_SHOW) / 2
         a.rect((x - 4, y + 1, x + PIECE_SHOW + 4, y + PIECE_SHOW + 6), fill=(214, 200, 176), radius=6)
         a.rect((x - 4, y - 4, x + PIECE_SHOW + 4, y + PIECE_SHOW + 4), fill=WHITE, radius=6)
         a.im.paste(p, (round(x * SCALE), round(y * SCALE)))
