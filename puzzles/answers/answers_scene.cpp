@@ -162,7 +162,7 @@ FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell:
   Node* prompt =
       plat::AddLabel(panel, "prompt", "Find the 5 differences", 38, {-70, -505}, {520, 60});
   prompt->text->outline = kTextShadow;
-  Node* found = plat::AddLabel(panel, "found", FoundText(0), 38, {260, -505}, {150, 60});
+  Node* found = plat::AddLabel(panel, "foundCount", FoundText(0), 38, {260, -505}, {150, 60});
   found->text->outline = kTextShadow;
   fd->foundLabel = found;
   return fd;

@@ -441,9 +441,9 @@ TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
   EXPECT_TRUE(Found(2, 0));
   EXPECT_EQ(Fd()->countF, 2);
   EXPECT_FALSE(Found(1, 1));
-  EXPECT_EQ(Text(kDiff + "found"), "2 / 5");
+  EXPECT_EQ(Text(kDiff + "foundCount"), "2 / 5");
   Open(17);
-  EXPECT_EQ(Text(kDiff + "found"), "0 / 5");
+  EXPECT_EQ(Text(kDiff + "foundCount"), "0 / 5");
 }
 
 // Level 39's fish and jellyfish are 40.5 units apart: their rings shrink to meet, not cross;
