@@ -116,8 +116,8 @@ void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBr
   c->ballsInfo = count;
   c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -548},
                               {220, 92}, [c] { c->DownBt(); });
-  // Right of the badge with a clear gap: the badge's edge is at x = -41.
-  plat::AddLabel(c->downBt.get(), "label", "Recall", 33, {36, 2}, {140, 60});
+  // Between the badge (its edge at x = -41) and the pill's end, clear of both.
+  plat::AddLabel(c->downBt.get(), "label", "Recall", 32, {31, 2}, {140, 60});
 }
 
 Node* MakeBrick(plat::Resources& res, Node* parent) {
