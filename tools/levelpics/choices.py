@@ -267,7 +267,8 @@ def _f_shape(unit, colour, mirror=False, angle=0, cells=F_CELLS):
     out = im.im
     if mirror:
         out = out.transpose(Image.FLIP_LEFT_RIGHT)
-    return out.rotate(-angle, resample=Image.BICUBIC, expand=True)
+    out = out.rotate(-angle, resample=Image.BICUBIC, expand=True)
+    return out.crop(out.getbbox())  # cut to the blocks, so that centring centres the shape
 
 
 def _paste_centred(c, im, cx, cy):

@@ -217,6 +217,26 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
   EXPECT_EQ(Setting("stat4"), 1);
 }
 
+// The wrong mark covers the tapped picture, a little smaller than it; a wrong answer on a
+// number level afterwards has it back in the middle at its own size.
+TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
+  Open(1);
+  Tap(kNumber + "okBt");
+  plat::Node* mark = Find(kWrong);
+  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
+  Open(4);
+  for (int slot : {0, 4}) {
+    plat::Node* picture = Find(kChoice + "rss" + std::to_string(slot));
+    Tap(picture);
+    EXPECT_EQ(mark->WorldPosition(), picture->WorldPosition()) << slot;
+    EXPECT_LT(mark->rect.size.x, picture->rect.size.x) << slot;
+  }
+  Open(1);
+  Tap(kNumber + "okBt");
+  EXPECT_EQ(mark->WorldPosition(), home);
+  EXPECT_EQ(mark->rect.size, homeSize);
+}
+
 TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
   Open(21);
   EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/21");
