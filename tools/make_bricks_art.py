@@ -27,6 +27,7 @@ from artlib import (  # noqa: E402
     Canvas,
     darken,
     glossy_body,
+    indexed,
     intersect,
     lighten,
     mix,
@@ -44,7 +45,7 @@ made = []
 
 def save(img, name):
     os.makedirs(OUT, exist_ok=True)
-    img.save(os.path.join(OUT, name), optimize=True)
+    indexed(img).save(os.path.join(OUT, name), optimize=True)
     made.append((name, img))
 
 
