@@ -2,8 +2,13 @@
 
 // One include and one line per kind; a type left out shows the "Coming soon" card.
 #include "puzzles/answers/kind.h"
+#include "puzzles/blockfit/kind.h"
 #include "puzzles/bricks/kind.h"
 #include "puzzles/lights/kind.h"
+#include "puzzles/matchsticks/kind.h"
+#include "puzzles/sudoku/kind.h"
+#include "puzzles/tiles/kind.h"
+#include "puzzles/woodblocks/kind.h"
 
 namespace app {
 
@@ -13,8 +18,13 @@ std::vector<shell::PuzzleKind> AllKinds() {
       answers::PictureChoiceKind(),
       answers::LetterWordKind(),
       answers::DifferencesKind(),
+      blockfit::Kind(),
+      tiles::Kind(),
       bricks::Kind(),
       lights::Kind(),
+      matchsticks::Kind(),
+      sudoku::Kind(),
+      woodblocks::Kind(),
   };
 }
 

@@ -1,24 +1,23 @@
-// The engine: window, renderer, drawing of the scene, input translation and "run one frame".
-// It owns the scene and every service the scene's components use. A driver (desktop loop or
+// The engine: window, input translation and "run one frame". It owns the scene, the renderer
+// that draws it and every service the scene's components use. A driver (desktop loop or
 // browser animation callback) calls RunOneFrame; nothing in here blocks.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/audio.h"
 #include "platform/random.h"
+#include "platform/renderer.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Rect;
 union SDL_Event;
 
 namespace plat {
@@ -51,8 +50,12 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
 
-  bool ok() const { return renderer_ != nullptr; }
+  bool ok() const { return sdl_ != nullptr; }
   Scene& scene() { return *scene_; }
+  // Null when there is no window (ok() is false).
+  Renderer* renderer() { return renderer_.get(); }
+  // The game's colours for drawing; the next frame is drawn whole with them.
+  void SetDrawStyle(const DrawStyle& style);
   Resources& resources() { return *resources_; }
   Audio& audio() { return *audio_; }
   SettingsStore& settings() { return *settings_; }
@@ -69,7 +72,7 @@ class Engine {
   uint64_t frames() const { return frames_; }
   uint64_t drawn() const { return drawn_; }
   // Drawn frames that redrew only the places that changed.
-  uint64_t partialDraws() const { return partialDraws_; }
+  uint64_t partialDraws() const { return renderer_ ? renderer_->partialDraws() : 0; }
   // Seconds until the scene needs a frame (negative: now); the desktop driver sleeps that long.
   double IdleFor() const;
   // What the window shows now, as RGBA pixels (tests compare partial and full redraws).
@@ -83,71 +86,27 @@ class Engine {
   std::string rendererName() const;
 
  private:
-  // One copy of a texture, as drawn: the frame is first listed, then played.
-  struct DrawItem {
-    SDL_Texture* texture = nullptr;
-    uint64_t content = 0;       // what is in the texture: same content, same id
-    Rect dst;                   // window pixels, top-left corner and size
-    uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
-    float angle = 0;
-    bool rotated = false, flipped = false;
-    bool solid = false;  // a plain rectangle, filled rather than copied
-    bool exact = false;  // lands on whole pixels at its own size: safe to draw clipped
-    bool operator==(const DrawItem& o) const;
-  };
-  // full: draw everything; otherwise a software window redraws only where this frame's list
-  // differs from the one on screen. Returns false when nothing had to be drawn.
-  bool Draw(SDL_Texture* target, float scale, Vec2 offset, int outW, int outH, bool full = true);
-  void DrawNode(Node* n, const Affine& parentWorld, float parentAlpha, float scale, Vec2 offset);
-  void Emit(const DrawItem& item) { items_.push_back(item); }
-  void Play(const SDL_Rect& clip);
   void ViewTransform(float& scale, Vec2& offset) const;
   void ReportFrame(uint64_t start);
-  // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
-  // every frame (SDL scales through scratch surfaces). Null until the size has held for two
-  // drawn frames, so tweens do not fill the cache.
-  SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
-  void BuildScaledCopies();
-  void DropScaledCopies();
 
   EngineConfig cfg_;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* white_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<SettingsStore> settings_;
   Random random_;
   std::unique_ptr<Scene> scene_;
-  struct ScaledKey {
-    SDL_Texture* source;
-    int w, h;
-    bool operator==(const ScaledKey&) const = default;
-  };
-  struct ScaledKeyHash {
-    size_t operator()(const ScaledKey& k) const {
-      return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) << 20) ^
-             static_cast<size_t>(k.h);
-    }
-  };
-  struct Scaled {
-    SDL_Texture* texture = nullptr;
-    uint64_t lastDrawn = 0;
-  };
-  bool software_ = false;
-  std::vector<DrawItem> items_;       // the frame being drawn
-  std::vector<DrawItem> shownItems_;  // what the window shows now
-  bool windowShown_ = false;
-  uint64_t partialDraws_ = 0;
-  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
-  std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
-  std::vector<ScaledKey> toScale_;
-  size_t scaledBytes_ = 0;
+  std::unique_ptr<Renderer> renderer_;
   uint64_t frames_ = 0, drawn_ = 0;
   double busiest_ = 0, drawnSeconds_ = 0;  // for reportFrames
   bool quit_ = false, paused_ = false, forceDraw_ = true;
   bool mouseDown_ = false;
 };
+
+// Writes a PNG of the surface, checking that every byte reached the file; on failure `error`
+// says why.
+bool WritePng(SDL_Surface* surface, const std::string& file, std::string& error);
 
 // The per-user data folder for settings (SDL_GetPrefPath).
 std::string DefaultDataDir();

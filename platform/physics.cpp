@@ -271,6 +271,7 @@ PhysicsBody* PhysicsWorld::AddBody(Node* n, const BodyDef& def) {
   pb->syncedAngle_ = m.RotationDegrees();
   pb->synced_ = true;
   pb->shaped_ = ShapeFrame::Of(m);
+  pb->linear_ = {m.a, m.b, m.c, m.d};
   bodies_.push_back(pb.get());
   n->body_ = std::move(pb);
   return n->body_.get();
@@ -341,12 +342,19 @@ void PhysicsWorld::SyncBody(PhysicsBody& b) {
   if (b.body_->IsEnabled() != active) b.body_->SetEnabled(active);
   Affine m = n->WorldMatrix();
   Vec2 pos{m.tx, m.ty};
-  float angle = m.RotationDegrees();
-  ShapeFrame frame = ShapeFrame::Of(m);
-  bool reshape = !frame.Near(b.shaped_);
-  if (reshape) Reshape(b, frame);
+  float angle = b.syncedAngle_;
+  bool reshape = false;
+  // Most bodies neither turn nor change size: their angle and outline stand.
+  if (m.a != b.linear_[0] || m.b != b.linear_[1] || m.c != b.linear_[2] || m.d != b.linear_[3]) {
+    b.linear_ = {m.a, m.b, m.c, m.d};
+    angle = m.RotationDegrees();
+    ShapeFrame frame = ShapeFrame::Of(m);
+    reshape = !frame.Near(b.shaped_);
+    if (reshape) Reshape(b, frame);
+  }
   // Setting the transform also refits the fixtures' boxes in the broad phase after a reshape.
-  if (reshape || !b.synced_ || Distance(pos, b.syncedPos_) > 1e-3f ||
+  Vec2 moved = pos - b.syncedPos_;
+  if (reshape || !b.synced_ || moved.Dot(moved) > 1e-6f ||
       std::fabs(angle - b.syncedAngle_) > 1e-3f) {
     b.body_->SetTransform(ToM(pos), angle * kDegToRad);
     b.syncedPos_ = pos;
@@ -358,21 +366,23 @@ void PhysicsWorld::SyncBody(PhysicsBody& b) {
 
 void PhysicsWorld::WakeAround(PhysicsBody& b) {
   // Box2D updates no contact between two resting bodies: a collider put somewhere else, turned
-  // or reshaped wakes itself, what it touched and what it may touch now.
+  // or reshaped must be awake itself or, being static (never awake), wake what it touched and
+  // what it may touch now.
   b2Body* body = b.body_;
   if (!body->IsEnabled()) return;
-  if (body->GetType() != b2_staticBody) body->SetAwake(true);
+  if (body->GetType() != b2_staticBody) {
+    body->SetAwake(true);
+    return;
+  }
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next)
     if (e->other->GetType() != b2_staticBody) e->other->SetAwake(true);
   struct Waker : b2QueryCallback {
-    b2Body* self;
     bool ReportFixture(b2Fixture* f) override {
       b2Body* o = f->GetBody();
-      if (o != self && o->GetType() != b2_staticBody && !o->IsAwake()) o->SetAwake(true);
+      if (o->GetType() != b2_staticBody && !o->IsAwake()) o->SetAwake(true);
       return true;
     }
   } w;
-  w.self = body;
   for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
     for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world_->QueryAABB(&w, f->GetAABB(i));
 }

@@ -32,13 +32,13 @@ struct BodyDef {
   float gravityScale = 0;
 };
 
+// Sizes and points are before the node's world scale; a circle takes the larger of the two.
 struct ColliderDef {
   ShapeKind shape = ShapeKind::kBox;
   Vec2 size{100, 100};       // box, canvas units
   float radius = 50;         // circle
   Vec2 offset;               // box/circle centre in the node's pivot space
   std::vector<Vec2> points;  // polygon (convex, up to 8) or edge chain, node space
-  // Sizes are before the node's world scale; a circle takes the larger of the two scales.
   bool isTrigger = false;
   bool enabled = true;
   std::string layer = "Default";
@@ -90,7 +90,8 @@ class PhysicsBody {
   Vec2 syncedPos_;
   float syncedAngle_ = 0;
   bool synced_ = false;
-  ShapeFrame shaped_;  // what the fixtures' outlines were built with
+  ShapeFrame shaped_;                        // what the fixtures' outlines were built with
+  std::array<float, 4> linear_{1, 0, 0, 1};  // the node's world linear part at the last sync
 };
 
 struct ContactEvent {

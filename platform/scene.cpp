@@ -76,7 +76,10 @@ bool CatchesPointer(const Node& n) {
 }
 
 bool ContainsScreen(const Node& n, Vec2 screen) {
-  Vec2 local = n.WorldMatrix().Inverse().Apply(ScreenToWorld(screen));
+  // A node shrunk to nothing (scale 0 on an axis) covers no point; its matrix has no inverse.
+  Affine world = n.WorldMatrix();
+  if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+  Vec2 local = world.Inverse().Apply(ScreenToWorld(screen));
   return n.LocalRect().Contains(local);
 }
 

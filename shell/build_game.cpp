@@ -2,6 +2,7 @@
 
 #include "platform/log.h"
 #include "shell/game_control.h"
+#include "shell/style.h"
 
 namespace shell {
 
@@ -39,6 +40,7 @@ void RegisterKinds(ShellScene& shell, plat::Scene& scene, const std::vector<Puzz
 
 ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
                      std::vector<PuzzleKind> kinds) {
+  engine.SetDrawStyle(kDrawStyle);
   ShellOptions so;
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   ShellScene s = BuildShell(engine.scene(), so);

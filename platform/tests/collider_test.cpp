@@ -232,6 +232,36 @@ TEST(ColliderTransform, AReshapeKeepsAContactThatGoesOnWithoutEndingIt) {
   EXPECT_EQ(t->ends, 0);
 }
 
+TEST(ColliderTransform, MovingOrTurningOntoABodyAtRestMakesTheContact) {
+  // Box2D lets bodies at rest sleep and then updates none of their contacts: whichever side the
+  // game moves, turns or grows, the contact must still begin, and end when it leaves.
+  enum What { kMovePiece, kMovePad, kTurnPad, kGrowPad };
+  for (What what : {kMovePiece, kMovePad, kTurnPad, kGrowPad}) {
+    World w;
+    Node* pad = w.Pad("pad", {0, 150}, {200, 20});
+    Node* p = w.Piece("piece", {0, 0}, {20, 20});
+    Frames(w.scene, 120);  // long enough to fall asleep
+    auto* t = p->Get<Touching>();
+    ASSERT_EQ(t->begins, 0) << what;
+    if (what == kMovePiece) p->rect.anchoredPosition = {0, 150};
+    if (what == kMovePad) pad->rect.anchoredPosition = {50, 0};
+    if (what == kTurnPad) {
+      pad->rect.anchoredPosition = {120, 0};
+      Frames(w.scene, 2);
+      pad->rect.rotation = 90;
+      pad->rect.anchoredPosition = {0, 0};
+    }
+    if (what == kGrowPad) pad->rect.scale = {1, 16};
+    Frames(w.scene, 2);
+    EXPECT_EQ(t->names, Strings{"pad"}) << what;
+    pad->rect.anchoredPosition = {0, 600};
+    p->rect.anchoredPosition = {0, -300};
+    Frames(w.scene, 2);
+    EXPECT_TRUE(t->names.empty()) << what;
+    EXPECT_EQ(t->ends, 1) << what;
+  }
+}
+
 TEST(Layers, AMaskKeepsTwoLayersApartWhileBothMeetAThird) {
   World w;
   w.physics.SetLayersCollide("Piece", "Rival", false);

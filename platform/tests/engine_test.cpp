@@ -109,6 +109,15 @@ TEST_F(EngineTest, LosingTheWindowPausesDrawingAndComingBackRedraws) {
     Frames(*engine, 10);
     EXPECT_EQ(engine->drawn(), drawn) << "nothing is drawn while the window is away";
     EXPECT_GT(engine->IdleFor(), 1e6) << "and the driver sleeps until it comes back";
+    // Something moved across the window or it was resized: one frame, nothing animated.
+    float scale = box->rect.scale.x;
+    for (Uint8 repaint : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+      e.window.event = repaint;
+      engine->HandleEvent(e);
+      Frames(*engine, 5);
+      EXPECT_EQ(engine->drawn(), ++drawn) << "repainted once while away";
+    }
+    EXPECT_EQ(box->rect.scale.x, scale) << "the tween waits while the window is away";
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     engine->HandleEvent(e);
     EXPECT_FALSE(engine->paused());
@@ -227,6 +236,62 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   compare("a fade");
   // The texts and the button were partial redraws; frames with a turning copy are not.
   EXPECT_GE(engine.partialDraws(), 4u);
+}
+
+// The button tints and the colours round and under the canvas come from the game's style; the
+// defaults are the ones the game has always drawn with.
+TEST(EngineWindow, TheDrawStyleTintsButtonsAndColoursTheGroundAndBars) {
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.windowWidth = 540;  // scale 0.75: bars of 20 pixels above and below the canvas
+  cfg.windowHeight = 1000;
+  Engine engine(cfg);
+  ASSERT_TRUE(engine.ok());
+  plat::Scene& scene = engine.scene();
+  Node* idle = plat::AddButton(scene.root(), "idle", nullptr, {-200, 0}, {100, 100}, [] {});
+  Node* off = plat::AddButton(scene.root(), "off", nullptr, {0, 0}, {100, 100}, [] {});
+  off->button->interactable = false;
+  Node* held = plat::AddButton(scene.root(), "held", nullptr, {200, 0}, {100, 100}, [] {});
+  ptest::Down(scene, held->WorldPosition());
+  auto at = [&](Vec2 world) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = engine.WindowPixels(w, h);
+    Vec2 s = plat::WorldToScreen(world) * 0.75f + Vec2{0, 20};
+    uint32_t p =
+        px.at(static_cast<size_t>(s.y) * static_cast<size_t>(w) + static_cast<size_t>(s.x));
+    return Rgba{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+  };
+  auto bar = [&] {
+    int w = 0, h = 0;
+    uint32_t p = engine.WindowPixels(w, h).at(5 * static_cast<size_t>(w) + 270);
+    return Rgba{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                static_cast<int>((p >> 8) & 255), 255};
+  };
+  Frames(engine, 2);
+  EXPECT_EQ(bar(), (Rgba{12, 34, 44, 255}));
+  EXPECT_EQ(at({0, 300}), (Rgba{22, 60, 74, 255}));
+  EXPECT_EQ(at(idle->WorldPosition()), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(at(held->WorldPosition()), (Rgba{209, 209, 209, 255}));  // 0.82
+  // 0.6 at alpha 0.8 over the ground.
+  Rgba dim = at(off->WorldPosition());
+  EXPECT_NEAR(dim.r, 0.8 * 153 + 0.2 * 22, 2);
+  EXPECT_NEAR(dim.b, 0.8 * 153 + 0.2 * 74, 2);
+
+  plat::DrawStyle style;
+  style.disabledTint = 0.5f;
+  style.disabledAlpha = 1;
+  style.pressedTint = 0.25f;
+  style.letterBox = plat::Color::Rgba(200, 0, 0);
+  style.ground = plat::Color::Rgba(0, 0, 90);
+  uint64_t drawn = engine.drawn();
+  engine.SetDrawStyle(style);
+  Frames(engine, 1);
+  EXPECT_EQ(engine.drawn(), drawn + 1) << "a new style is drawn at once, on a still screen too";
+  EXPECT_EQ(bar(), (Rgba{200, 0, 0, 255}));
+  EXPECT_EQ(at({0, 300}), (Rgba{0, 0, 90, 255}));
+  EXPECT_EQ(at(idle->WorldPosition()), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(at(off->WorldPosition()), (Rgba{127, 127, 127, 255}));
+  EXPECT_EQ(at(held->WorldPosition()), (Rgba{63, 63, 63, 255}));
 }
 
 TEST_F(EngineTest, InputDrawsAFrame) {

@@ -219,7 +219,7 @@ TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
     EXPECT_TRUE(registered.insert(kind.type).second) << "type " << kind.type << " twice";
     EXPECT_EQ(kind.panelName, shell::kPanelNames[static_cast<size_t>(kind.type)]);
   }
-  EXPECT_EQ(registered, (std::set<int>{0, 2, 3, 5, 7, 10}));
+  EXPECT_EQ(registered, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   for (int type = 0; type < shell::kPuzzleTypes; ++type) {
     plat::Node* panel = Find(kTypes + std::string(shell::kPanelNames[static_cast<size_t>(type)]));
     EXPECT_EQ(panel, game.panels[static_cast<size_t>(type)]);

@@ -79,9 +79,10 @@ def main():
     rng = random.Random(seed)
     data_dir = a.data_dir or tempfile.mkdtemp(prefix="fifty-monkey-")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    proc = subprocess.Popen([a.binary, "--headless", "--control", "--seed", str(seed),
+    proc = subprocess.Popen([os.path.abspath(a.binary), "--headless", "--control", "--seed", str(seed),
                              "--data-dir", data_dir], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                            cwd=data_dir)
     # Start where the puzzles are: home, then the level list.
     script = [b"tap 360 760", b"wait 3"]
     started = time.monotonic()

@@ -1,0 +1,346 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace plat {
+namespace {
+constexpr size_t kTextCacheLimit = 600;
+// Scaled copies save rescaling the art drawn many times (buttons, icons, keys) and, for a
+// full-screen background, let a software window redraw only the places that changed: a
+// clipped scaled copy does not land on the same pixels as an unclipped one.
+constexpr size_t kScaledCopyMaxBytes = 4 << 20;
+constexpr size_t kScaledBytesLimit = 12 << 20;
+constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
+
+uint32_t Channel(float v) {
+  return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
+}
+uint32_t Rgba(Color c) {
+  return Channel(c.r) << 24 | Channel(c.g) << 16 | Channel(c.b) << 8 | Channel(c.a);
+}
+Uint8 Byte(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+void SetDrawColor(SDL_Renderer* r, Color c) {
+  SDL_SetRenderDrawColor(r, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+}
+
+// Window pixels an item can touch: a turned copy reaches out to its half diagonal.
+SDL_Rect Reach(const Rect& d, bool rotated) {
+  float cx = d.x + d.w / 2, cy = d.y + d.h / 2;
+  float hx = d.w / 2, hy = d.h / 2;
+  if (rotated) hx = hy = std::sqrt(hx * hx + hy * hy);
+  int x0 = static_cast<int>(std::floor(cx - hx)) - 1,
+      y0 = static_cast<int>(std::floor(cy - hy)) - 1;
+  int x1 = static_cast<int>(std::ceil(cx + hx)) + 1, y1 = static_cast<int>(std::ceil(cy + hy)) + 1;
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Grow(SDL_Rect& acc, bool& any, const SDL_Rect& r) {
+  if (!any) {
+    acc = r;
+    any = true;
+  } else {
+    SDL_UnionRect(&acc, &r, &acc);
+  }
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  return (h ^ v) * 0x100000001b3ull;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resources_(resources) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(s, nullptr, 0xFFFFFFFF);
+  white_ = SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_FreeSurface(s);
+}
+
+Renderer::~Renderer() {
+  DropScaledCopies();
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+void Renderer::SetStyle(const DrawStyle& style) {
+  style_ = style;
+  windowShown_ = false;  // the ground and bars are in no list of copies
+}
+
+bool Renderer::DrawItem::operator==(const DrawItem& o) const {
+  return content == o.content && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+         dst.h == o.dst.h && mod == o.mod && angle == o.angle && rotated == o.rotated &&
+         flipped == o.flipped;
+}
+
+bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, bool full) {
+  // Each text colour is a texture of its own; a colour tween must not fill memory with them.
+  resources_.TrimTextCache(kTextCacheLimit);
+  if (software_) BuildScaledCopies();
+  items_.clear();
+  scale_ = scale;
+  offset_ = offset;
+  if (root) DrawNode(*root, Affine{}, 1.f);
+
+  SDL_Rect canvasClip{static_cast<int>(std::floor(offset.x)),
+                      static_cast<int>(std::floor(offset.y)),
+                      static_cast<int>(std::ceil(kCanvasWidth * scale)),
+                      static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  // A software window keeps its pixels between frames: only the places where the list of
+  // copies changed are drawn again (a pressed button, a tweened mark), not the whole screen.
+  bool partial = !full && target == nullptr && software_ && windowShown_;
+  SDL_Rect region = canvasClip;
+  if (partial && !ChangedRegion(canvasClip, region, partial)) return false;
+  SDL_SetRenderTarget(sdl_, target);
+  if (!partial) {
+    SetDrawColor(sdl_, style_.letterBox);
+    SDL_RenderClear(sdl_);
+  }
+  SDL_RenderSetClipRect(sdl_, &region);
+  SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
+  SetDrawColor(sdl_, style_.ground);
+  // Opaque: with blending on, the software renderer blends every pixel of this fill.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(sdl_, &canvas);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  Play(region);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  if (target == nullptr) {
+    shownItems_.swap(items_);
+    windowShown_ = true;
+    if (partial) ++partialDraws_;
+    ++drawn_;
+  }
+  return true;
+}
+
+bool Renderer::ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const {
+  bool any = false;
+  size_t n = std::max(items_.size(), shownItems_.size());
+  for (size_t i = 0; i < n; ++i) {
+    bool inNew = i < items_.size(), inOld = i < shownItems_.size();
+    if (inNew && inOld && items_[i] == shownItems_[i]) continue;
+    if (inNew) Grow(region, any, Reach(items_[i].dst, items_[i].rotated));
+    if (inOld) Grow(region, any, Reach(shownItems_[i].dst, shownItems_[i].rotated));
+  }
+  if (!any) return false;
+  if (!SDL_IntersectRect(&region, &canvas, &region)) return false;
+  for (const DrawItem& it : items_) {
+    SDL_Rect reach = Reach(it.dst, it.rotated);
+    if (!it.exact && SDL_HasIntersection(&reach, &region)) {
+      partial = false;  // a scaled or turned copy cut by the clip would not match
+      region = canvas;
+      break;
+    }
+  }
+  return true;
+}
+
+void Renderer::Play(const SDL_Rect& clip) {
+  for (const DrawItem& it : items_) {
+    SDL_Rect reach = Reach(it.dst, it.rotated);
+    if (!SDL_HasIntersection(&reach, &clip)) continue;
+    SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
+                           static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8));
+    SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
+    SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
+    if (it.solid) {
+      SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24),
+                             static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8),
+                             static_cast<Uint8>(it.mod));
+      SDL_RenderFillRectF(sdl_, &d);
+      continue;
+    }
+    // The software renderer's rotating copy goes through scratch surfaces: use it only
+    // when something is turned or mirrored.
+    if (!it.rotated && !it.flipped)
+      SDL_RenderCopyF(sdl_, it.texture, nullptr, &d);
+    else
+      SDL_RenderCopyExF(sdl_, it.texture, nullptr, &d, it.angle, nullptr,
+                        it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+}
+
+void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {
+  if (!n.activeSelf()) return;
+  float alpha = parentAlpha * n.alpha;
+  if (alpha <= 0.001f) return;
+  Placed p;
+  p.world = n.parent() ? parentWorld * n.LocalMatrix() : n.LocalMatrix();
+  p.local = n.LocalRect();
+  Vec2 centreWorld = p.world.Apply({p.local.x + p.local.w / 2, p.local.y + p.local.h / 2});
+  p.worldScale = p.world.ScaleOf();
+  p.centre = WorldToScreen(centreWorld) * scale_ + offset_;
+  p.angle = -p.world.RotationDegrees();
+  p.alpha = alpha;
+  if (n.image && n.image->enabled) DrawImage(n, p);
+  if (n.text && n.text->enabled && !n.text->text.empty()) DrawText(n, p);
+  for (auto& c : n.children()) DrawNode(*c, p.world, alpha);
+}
+
+Color Renderer::ImageColor(const Node& n) const {
+  Color c = n.image->color;
+  if (!n.button) return c;
+  if (!n.button->interactable) {
+    float k = style_.disabledTint;
+    return {c.r * k, c.g * k, c.b * k, c.a * style_.disabledAlpha};
+  }
+  if (n.button->pressed) {
+    float k = style_.pressedTint;
+    return {c.r * k, c.g * k, c.b * k, c.a};
+  }
+  return c;
+}
+
+void Renderer::DrawImage(const Node& n, const Placed& p) {
+  const Image& im = *n.image;
+  Color c = ImageColor(n);
+  float w = p.local.w * p.worldScale.x * scale_, h = p.local.h * p.worldScale.y * scale_;
+  SDL_Texture* tex = im.sprite ? resources_.Texture(*im.sprite) : white_;
+  if (im.sprite && im.preserveAspect && im.sprite->width > 0 && im.sprite->height > 0) {
+    float k = std::min(w / im.sprite->width, h / im.sprite->height);
+    w = im.sprite->width * k;
+    h = im.sprite->height * k;
+  }
+  if (!tex || !(c.a * p.alpha > 0.001f)) return;
+  bool plain = !p.world.Flipped() && std::fabs(p.angle) < 0.01f;
+  Rect dst{p.centre.x - w / 2, p.centre.y - h / 2, w, h};
+  // The software renderer truncates the size as well: the copy is drawn pixel for pixel.
+  int iw = static_cast<int>(w), ih = static_cast<int>(h);
+  if (software_ && plain && im.sprite && !im.sprite->placeholder && iw > 0 && ih > 0 &&
+      (iw != im.sprite->width || ih != im.sprite->height)) {
+    if (SDL_Texture* copy = ScaledCopy(tex, iw, ih)) {
+      tex = copy;
+      dst.w = static_cast<float>(iw);
+      dst.h = static_cast<float>(ih);
+    }
+  }
+  DrawItem item;
+  item.texture = tex;
+  item.content = im.sprite ? reinterpret_cast<uintptr_t>(im.sprite) : 1;
+  item.dst = dst;
+  item.mod = Channel(c.r) << 24 | Channel(c.g) << 16 | Channel(c.b) << 8 | Channel(c.a * p.alpha);
+  item.angle = p.angle;
+  item.rotated = !plain && std::fabs(p.angle) >= 0.01f;
+  item.flipped = p.world.Flipped();
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  item.solid = tex == white_ && !item.rotated && !item.flipped;
+  item.exact = item.solid || (!item.rotated && !item.flipped && static_cast<int>(dst.w) == tw &&
+                              static_cast<int>(dst.h) == th);
+  Emit(item);
+}
+
+void Renderer::DrawText(const Node& n, const Placed& p) {
+  const Text& t = *n.text;
+  int px = static_cast<int>(std::lround(t.fontSize * p.worldScale.y * scale_));
+  float boxW = p.local.w * p.worldScale.x * scale_;
+  int wrap = static_cast<int>(boxW);
+  const auto* tt = resources_.GetText(t.text, px, t.bold, std::max(8, wrap), Rgba(t.color));
+  if (!tt) return;
+  float w = static_cast<float>(tt->width), h = static_cast<float>(tt->height);
+  float x = t.align == HAlign::kLeft    ? p.centre.x - boxW / 2
+            : t.align == HAlign::kRight ? p.centre.x + boxW / 2 - w
+                                        : p.centre.x - w / 2;
+  Rect dst{x, p.centre.y - h / 2, w, h};
+  // The text's own colour and alpha are in the texture; only fades modulate it.
+  Uint8 fade = static_cast<Uint8>(std::clamp(p.alpha, 0.f, 1.f) * 255);
+  uint64_t key = std::hash<std::string>{}(t.text);
+  key = Mix(Mix(Mix(key, static_cast<uint64_t>(px)), static_cast<uint64_t>(wrap)), t.bold);
+  if (t.outline.a > 0) {
+    uint32_t shadow = Rgba(t.outline);
+    if (const auto* st = resources_.GetText(t.text, px, t.bold, std::max(8, wrap), shadow)) {
+      Rect below = dst;
+      below.y += std::max(1.f, 3 * scale_);
+      EmitText(st->texture, Mix(key, shadow), below, fade, p.angle);
+    }
+  }
+  EmitText(tt->texture, Mix(key, Rgba(t.color)), dst, fade, p.angle);
+}
+
+void Renderer::EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst, uint8_t fade,
+                        float angle) {
+  DrawItem item;
+  item.texture = texture;
+  item.content = content | 1ull << 63;  // never a sprite's address
+  item.dst = dst;
+  item.mod = 0xFFFFFF00u | fade;
+  item.angle = angle;
+  item.rotated = std::fabs(angle) >= 0.01f;
+  item.exact = !item.rotated;
+  Emit(item);
+}
+
+SDL_Texture* Renderer::ScaledCopy(SDL_Texture* source, int w, int h) {
+  if (static_cast<size_t>(w) * h * 4 > kScaledCopyMaxBytes) return nullptr;
+  ScaledKey key{source, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) {
+    it->second.lastDrawn = drawn_;
+    return it->second.texture;
+  }
+  uint64_t& asked = asked_[key];
+  if (asked == drawn_) toScale_.push_back(key);  // asked in the frame before as well
+  asked = drawn_ + 1;
+  return nullptr;
+}
+
+void Renderer::BuildScaledCopies() {
+  std::erase_if(asked_, [&](const auto& a) { return a.second < drawn_; });
+  std::erase_if(scaled_, [&](auto& e) {
+    if (e.second.lastDrawn + kScaledKeepFrames >= drawn_) return false;
+    scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
+    SDL_DestroyTexture(e.second.texture);
+    return true;
+  });
+  if (toScale_.empty()) return;
+  for (const ScaledKey& k : toScale_) {
+    size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
+    if (scaledBytes_ + bytes > kScaledBytesLimit) break;
+    SDL_Texture* t =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    if (!t || SDL_SetRenderTarget(sdl_, t) != 0) {
+      if (t) SDL_DestroyTexture(t);
+      break;
+    }
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    // Copy the pixels, alpha included, through the same linear scaling the frame would use.
+    SDL_BlendMode blend;
+    Uint8 r, g, b, a;
+    SDL_GetTextureBlendMode(k.source, &blend);
+    SDL_GetTextureColorMod(k.source, &r, &g, &b);
+    SDL_GetTextureAlphaMod(k.source, &a);
+    SDL_SetTextureBlendMode(k.source, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(k.source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(k.source, 255);
+    SDL_RenderCopy(sdl_, k.source, nullptr, nullptr);
+    SDL_SetTextureBlendMode(k.source, blend);
+    SDL_SetTextureColorMod(k.source, r, g, b);
+    SDL_SetTextureAlphaMod(k.source, a);
+    SDL_SetTextureBlendMode(t, blend);
+    scaled_[k] = {t, drawn_};
+    scaledBytes_ += bytes;
+  }
+  toScale_.clear();
+  SDL_SetRenderTarget(sdl_, nullptr);
+}
+
+void Renderer::DropScaledCopies() {
+  for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
+  scaled_.clear();
+  asked_.clear();
+  toScale_.clear();
+  scaledBytes_ = 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,127 @@
+// Drawing of the node tree into the window or a texture. A frame is first listed as copies of
+// textures, then played; a software window redraws only where the list changed since the frame
+// on screen, and pictures drawn at a steady size other than their own are scaled once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+
+namespace plat {
+
+class Node;
+class Resources;
+
+// The colours drawing takes from the game's look.
+struct DrawStyle {
+  // A button's image when it cannot be pressed: colour and alpha multiplied by these.
+  float disabledTint = 0.6f, disabledAlpha = 0.8f;
+  // A button's image while held down: colour multiplied by this.
+  float pressedTint = 0.82f;
+  // The bars beside the canvas when the window is of another shape, and the canvas's ground.
+  Color letterBox = Color::Rgba(12, 34, 44);
+  Color ground = Color::Rgba(22, 60, 74);
+};
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* sdl, Resources& resources);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+
+  const DrawStyle& style() const { return style_; }
+  // The next frame drawn to the window is drawn whole.
+  void SetStyle(const DrawStyle& style);
+  bool software() const { return software_; }
+
+  // Draws the tree from root into target (null: the window), scale window pixels to a canvas
+  // unit, the canvas's top-left corner at offset. full: everything; otherwise a software window
+  // redraws only where this frame's copies differ from the ones on screen. False when nothing
+  // had to be drawn (the window already shows it).
+  bool Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, bool full = true);
+  // Window frames that redrew only the places that changed.
+  uint64_t partialDraws() const { return partialDraws_; }
+
+ private:
+  // One copy of a texture, as drawn.
+  struct DrawItem {
+    SDL_Texture* texture = nullptr;
+    uint64_t content = 0;       // what is in the texture: same content, same id
+    Rect dst;                   // window pixels, top-left corner and size
+    uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
+    float angle = 0;
+    bool rotated = false, flipped = false;
+    bool solid = false;  // a plain rectangle, filled rather than copied
+    bool exact = false;  // lands on whole pixels at its own size: safe to draw clipped
+    bool operator==(const DrawItem& o) const;
+  };
+  // A node as this frame places it.
+  struct Placed {
+    Affine world;
+    Rect local;       // its rect in its own pivot space
+    Vec2 worldScale;  // of its world transform
+    Vec2 centre;      // of its rect, window pixels
+    float angle = 0;  // degrees, clockwise on screen
+    float alpha = 1;  // its own times its parents'
+  };
+
+  void DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha);
+  void DrawImage(const Node& n, const Placed& p);
+  void DrawText(const Node& n, const Placed& p);
+  void EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst, uint8_t fade, float angle);
+  // The image's colour with the button tint of the style.
+  Color ImageColor(const Node& n) const;
+  void Emit(const DrawItem& item) { items_.push_back(item); }
+  // Where a software window must redraw: false when nothing changed. partial is cleared when
+  // a scaled or turned copy crosses the region (cut by the clip it would not match).
+  bool ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const;
+  void Play(const SDL_Rect& clip);
+  // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
+  // every frame (SDL scales through scratch surfaces). Null until the size has held for two
+  // drawn frames, so tweens do not fill the cache.
+  SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
+  void BuildScaledCopies();
+  void DropScaledCopies();
+
+  SDL_Renderer* sdl_;
+  Resources& resources_;
+  SDL_Texture* white_ = nullptr;
+  DrawStyle style_;
+  bool software_ = false;
+  float scale_ = 1;  // of the frame being listed
+  Vec2 offset_;
+  std::vector<DrawItem> items_;       // the frame being drawn
+  std::vector<DrawItem> shownItems_;  // what the window shows now
+  bool windowShown_ = false;
+  uint64_t drawn_ = 0;  // window frames drawn
+  uint64_t partialDraws_ = 0;
+
+  struct ScaledKey {
+    SDL_Texture* source;
+    int w, h;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const {
+      return std::hash<const void*>()(k.source) ^ (static_cast<size_t>(k.w) << 20) ^
+             static_cast<size_t>(k.h);
+    }
+  };
+  struct Scaled {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastDrawn = 0;
+  };
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
+  std::vector<ScaledKey> toScale_;
+  size_t scaledBytes_ = 0;
+};
+
+}  // namespace plat

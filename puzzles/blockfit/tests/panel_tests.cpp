@@ -1,0 +1,406 @@
+// The block-fitting panel in a headless game, played through real pointer events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/physics.h"
+#include "puzzles/blockfit/block_pz.h"
+#include "puzzles/blockfit/kind.h"
+#include "puzzles/blockfit/tblock.h"
+#include "shell/game_control.h"
+#include "shell/level_record.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using blockfit::BlockPz;
+using blockfit::Tblock;
+using plat::Node;
+using plat::PointerPhase;
+using plat::Vec2;
+
+// Counts what the board reports, and passes it on to the game's own controller.
+class CountingHost : public shell::PuzzleHost {
+ public:
+  shell::PuzzleHost* inner = nullptr;
+  int right = 0, clicks = 0;
+  void RightStat() override { ++right, inner->RightStat(); }
+  void WrongStat() override { inner->WrongStat(); }
+  void HideWrong() override { inner->HideWrong(); }
+  void MarkSolved() override { inner->MarkSolved(); }
+  void ShowResultPanel() override { inner->ShowResultPanel(); }
+  void ClickSound() override { ++clicks, inner->ClickSound(); }
+  void CorrectSound() override { inner->CorrectSound(); }
+  void BallContactSound() override { inner->BallContactSound(); }
+  void WinSound() override { inner->WinSound(); }
+  void SetHintShown(bool shown) override { inner->SetHintShown(shown); }
+  void SaveSetting(const std::string& key, int value) override { inner->SaveSetting(key, value); }
+};
+
+const std::string kPanel = "Canvas/Game/gameScene/types/blockPz";
+
+// The game with only the block-fitting kind, its reports counted on their way to the shell.
+class BlockfitPanel : public testkit::GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind k = blockfit::Kind();
+    CountingHost* counted = &host;
+    k.build = [build = k.build, counted](Node* panel, shell::PuzzleHost& real) {
+      counted->inner = &real;
+      return build(panel, *counted);
+    };
+    return {k};
+  }
+  void SetUp() override {
+    GameFixture::SetUp();
+    board = Find(kPanel)->Get<BlockPz>();
+    ASSERT_NE(board, nullptr);
+  }
+
+  void Open(int level) {
+    game.gameControl->ShowGame(level - 1);
+    Frames(1);
+  }
+  // A record of our own, set up the way a level's is.
+  void OpenRecord(const std::string& record) {
+    game.gameControl->ShowGame(17);
+    SetUpRecord(record);
+    Frames(1);
+  }
+  void SetUpRecord(const std::string& record) {
+    game.gameControl->kinds[blockfit::kBlockfitType].hooks.setUp(shell::LevelRecord(0, record));
+  }
+  void Pointer(PointerPhase ph, Vec2 screen) {
+    plat::InputEvent e;
+    e.phase = ph;
+    e.screen = screen;
+    engine->scene().Queue(e);
+    Frames(1);
+  }
+  static Vec2 Screen(const Node* n) { return plat::WorldToScreen(n->WorldPosition()); }
+
+  Tblock* Piece(int k) { return board->m.at(static_cast<size_t>(k))->child(0)->Get<Tblock>(); }
+  Node* Cell(int i) { return board->Cell(i); }
+
+  // Presses piece k, lifts it, and moves it so that its anchor is drawn at `anchorScreen`;
+  // returns the pointer position that does it (the piece rides above the finger).
+  Vec2 Hold(int k, Vec2 anchorScreen, int moves = 1) {
+    Node* ori = Piece(k)->ori.get();
+    Vec2 start = Screen(ori);
+    Pointer(PointerPhase::kDown, start);
+    Vec2 probe = start + Vec2{0, 40};
+    Pointer(PointerPhase::kMove, probe);
+    Vec2 lift = Screen(ori) - probe;
+    Vec2 to = anchorScreen - lift;
+    for (int i = 1; i <= moves; ++i)
+      Pointer(PointerPhase::kMove, probe + (to - probe) * (static_cast<float>(i) / moves));
+    return to;
+  }
+  void DropAt(int k, Vec2 anchorScreen, int moves = 1) {
+    Vec2 at = Hold(k, anchorScreen, moves);
+    Pointer(PointerPhase::kUp, at);
+  }
+  void DropOn(int k, int cell, Vec2 nudge = {}) { DropAt(k, Screen(Cell(cell)) + nudge); }
+
+  std::vector<int> Sorted(std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  void ExpectInTray(int k) {
+    Tblock* t = Piece(k);
+    EXPECT_TRUE(t->nbg.empty()) << "piece " << k;
+    EXPECT_EQ(t->node()->rect.scale, (Vec2{0.5f, 0.5f})) << "piece " << k;
+    EXPECT_EQ(t->node()->rect.anchoredPosition, t->oriR) << "piece " << k;
+    EXPECT_EQ(t->node()->tag, "tray");
+  }
+
+  mutable CountingHost host;
+  BlockPz* board = nullptr;
+};
+
+constexpr float kCellScreen = blockfit::kBoardPitch * 1.8f;  // one board cell on the canvas
+
+TEST_F(BlockfitPanel, LevelEighteenBuildsItsBoardOnceHoweverOftenItOpens) {
+  Open(18);
+  Open(18);
+  ASSERT_EQ(board->blocks->childCount(), 24);
+  EXPECT_EQ(board->mers->childCount(), 4);
+  EXPECT_EQ(board->noBl,
+            (std::vector<int>{3, 5, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+  EXPECT_TRUE(board->hasBl.empty());
+  for (int i = 0; i < 24; ++i) {
+    bool hidden = std::find(board->noBl.begin(), board->noBl.end(), i) == board->noBl.end();
+    Node* c = Cell(i);
+    EXPECT_EQ(c->name, std::to_string(i));
+    EXPECT_EQ(c->image->enabled, !hidden) << i;
+    EXPECT_EQ(c->body()->collider()->enabled(), !hidden) << i;
+    EXPECT_EQ(c->tag, hidden ? "hidden" : "free") << i;
+  }
+  // Six columns from the top left, a cell pitch apart.
+  EXPECT_NEAR(Screen(Cell(1)).x - Screen(Cell(0)).x, kCellScreen, 0.01f);
+  EXPECT_NEAR(Screen(Cell(6)).y - Screen(Cell(0)).y, kCellScreen, 0.01f);
+  for (int k = 0; k < 4; ++k) ExpectInTray(k);
+  // Every piece rests in the tray, below the board and on the canvas.
+  for (int k = 0; k < 4; ++k) {
+    Vec2 s = Screen(Piece(k)->ori.get());
+    EXPECT_GT(s.y, Screen(Cell(23)).y) << k;
+    EXPECT_LT(s.y, 1280 - 110) << k;
+  }
+}
+
+TEST_F(BlockfitPanel, OffsetsReadBackFromTheLaidOutCellsInTheTrayAndOnTheBoard) {
+  Open(40);
+  DropOn(5, 0);  // the L "22" on cell 0, at board size
+  ASSERT_TRUE(Piece(5)->placed());
+  for (int k = 0; k < 6; ++k) {
+    Tblock* t = Piece(k);
+    const std::vector<blockfit::Offset> want = t->id;
+    t->id.clear();
+    t->SetId();
+    EXPECT_EQ(t->id, want) << "piece " << k;
+  }
+}
+
+TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
+  for (int level : {18, 28, 40}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    host.right = host.clicks = 0;
+    Boot();  // a fresh run: the last win's result panel is over the board
+    board = Find(kPanel)->Get<BlockPz>();
+    Open(level);
+    auto cover = blockfit::SolveCover(board->board());
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(board->trayBg->activeSelf());
+    for (size_t k = 0; k < cover->size(); ++k) {
+      EXPECT_EQ(host.right, 0) << "won with pieces still in the tray";
+      DropOn(static_cast<int>(k), (*cover)[k]);
+      EXPECT_FALSE(Piece(static_cast<int>(k))->nbg.empty()) << "piece " << k << " was refused";
+    }
+    EXPECT_TRUE(board->noBl.empty());
+    EXPECT_FALSE(board->trayBg->activeSelf()) << "an empty tray stays on screen";
+    EXPECT_EQ(host.right, 1);
+    EXPECT_EQ(host.clicks, static_cast<int>(cover->size()));
+    for (int i : board->hasBl) EXPECT_EQ(Cell(i)->tag, "covered");
+    Wait(2);
+    EXPECT_EQ(Setting(shell::StatKey(level)), 1);
+    EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+  }
+}
+
+TEST_F(BlockfitPanel, PiecesThatDoNotFitGoBackToTheTray) {
+  // Level 18, with the square (piece 1) on 21 (21, 15, 22, 16) before each drop.
+  struct Case {
+    const char* what;
+    int piece;
+    int cell;
+    Vec2 offset;  // from the cell's centre, in cells (x right, y down the screen)
+  } cases[] = {
+      {"a cell on the square", 3, 15, {0, 0}},  // T of four: 15, 16, 10, 17
+      {"the anchor on a hidden cell", 3, 12, {0, 0}},
+      {"another cell on a hidden one", 2, 17, {0, 0}},  // 17, 13, 18, 19
+      {"above the board", 0, 5, {0, -3}},
+      {"below the board", 3, 20, {0, 2}},
+      {"left of the board", 2, 18, {-2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(18);
+    DropOn(1, 21);
+    ASSERT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
+    const std::vector<int> noBl = board->noBl, hasBl = board->hasBl;
+    DropAt(c.piece, Screen(Cell(c.cell)) + c.offset * kCellScreen);
+    ExpectInTray(c.piece);
+    EXPECT_EQ(board->noBl, noBl);
+    EXPECT_EQ(board->hasBl, hasBl);
+  }
+}
+
+TEST_F(BlockfitPanel, ADropThatWouldWrapIntoTheNextRowIsRefused) {
+  // Boards of two rows where a lying line of four reaches the other row's free cells only by
+  // running off one edge: the index arithmetic alone would take them.
+  struct Case {
+    const char* record;
+    std::vector<int> visible;
+    int anchor;
+  } cases[] = {
+      {"8,6,2,02,0/1/2/3/8/9/10/11", {4, 5, 6, 7}, 5},  // off the right: 5, 4, 6, 7
+      {"8,6,2,02,0/1/2/3/4/9/10/11", {5, 6, 7, 8}, 6},  // off the left: 6, 5, 7, 8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    OpenRecord(c.record);
+    ASSERT_EQ(board->noBl, c.visible);
+    DropOn(0, c.anchor);
+    ExpectInTray(0);
+    EXPECT_EQ(board->noBl, c.visible);
+    // On the row it fits, it is taken.
+    OpenRecord("8,6,2,02,0/1/6/7/8/9/10/11");
+    DropOn(0, 3);
+    EXPECT_EQ(Sorted(Piece(0)->nbg), (std::vector<int>{2, 3, 4, 5}));
+  }
+  EXPECT_EQ(host.right, 2);
+}
+
+TEST_F(BlockfitPanel, APlacedPieceMovesOverItsOwnCellsOrStaysWhenRefused) {
+  Open(18);
+  DropOn(1, 21);  // square: 21, 15, 22, 16
+  const Vec2 placed = Piece(1)->node()->WorldPosition();
+  // One cell left: 20, 14, 21, 15 overlaps its own old cells and is taken.
+  DropOn(1, 20);
+  EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{14, 15, 20, 21}));
+  EXPECT_EQ(Sorted(board->hasBl), (std::vector<int>{14, 15, 20, 21}));
+  // Cells 22 and 16 went back to the end of the free list.
+  EXPECT_EQ(std::vector<int>(board->noBl.end() - 2, board->noBl.end()), (std::vector<int>{22, 16}));
+  EXPECT_NE(Piece(1)->node()->WorldPosition(), placed);
+  // With a cell on a hidden one (9, 3, 10, 4): back where it was, its cells and size kept.
+  const Vec2 now = Piece(1)->node()->WorldPosition();
+  DropOn(1, 9);
+  EXPECT_EQ(Piece(1)->node()->WorldPosition(), now);
+  EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{14, 15, 20, 21}));
+  EXPECT_EQ(Piece(1)->node()->rect.scale, (Vec2{0.9f, 0.9f}));
+  EXPECT_EQ(Piece(1)->node()->tag, "placed");
+  // Dragged well off the board: back to the tray, its cells freed at the end of the list.
+  DropAt(1, Screen(Cell(5)) + Vec2{0, -3 * kCellScreen});
+  ExpectInTray(1);
+  EXPECT_TRUE(board->hasBl.empty());
+  EXPECT_EQ(board->noBl.size(), 16u);
+}
+
+TEST_F(BlockfitPanel, APieceLetGoOffTheScreenReturnsToTheTray) {
+  Open(18);
+  DropOn(0, 23);
+  ASSERT_EQ(Piece(0)->nbg.size(), 4u);
+  // Lifted over the board but let go past the screen's right edge.
+  Vec2 at = Hold(0, Screen(Cell(23)));
+  Pointer(PointerPhase::kMove, {760, at.y});
+  Pointer(PointerPhase::kUp, {760, at.y});
+  ExpectInTray(0);
+  EXPECT_EQ(board->noBl.size(), 16u);
+  // Lifted from the tray and let go below the screen.
+  Hold(3, Screen(Cell(8)));
+  Pointer(PointerPhase::kUp, {360, 1400});
+  ExpectInTray(3);
+}
+
+TEST_F(BlockfitPanel, AFastDragLandsWhereItEndsAndAHeldPieceIsOnTopWithItsShadow) {
+  Open(18);
+  // Down, one jump across half the screen, up: the piece lands on the cell under it.
+  Vec2 at = Hold(2, Screen(Cell(18)), 1);
+  Node* slot = Piece(2)->node()->parent();
+  EXPECT_EQ(slot->siblingIndex(), board->mers->childCount() - 1);
+  EXPECT_EQ(Piece(2)->node()->rect.scale, (Vec2{0.9f, 0.9f}));
+  // The finger is below every cell of the piece.
+  for (Node* c : {Piece(2)->ori.get(), Piece(2)->others[0].get(), Piece(2)->others[1].get()})
+    EXPECT_LT(Screen(c).y, at.y - 0.5f * kCellScreen);
+  // The shadow shows the four cells it would take.
+  ASSERT_TRUE(board->shadow->activeInHierarchy());
+  std::vector<Vec2> want, shown;
+  for (int i : {18, 14, 19, 20}) want.push_back(Screen(Cell(i)));
+  for (int k = 0; k < board->shadow->childCount(); ++k)
+    if (board->shadow->child(k)->activeSelf()) shown.push_back(Screen(board->shadow->child(k)));
+  EXPECT_EQ(shown, want);
+  Pointer(PointerPhase::kUp, at);
+  EXPECT_EQ(Sorted(Piece(2)->nbg), (std::vector<int>{14, 18, 19, 20}));
+  EXPECT_FALSE(board->shadow->activeInHierarchy());
+  // Over hidden cells there is no shadow.
+  Hold(3, Screen(Cell(12)));
+  EXPECT_FALSE(board->shadow->activeInHierarchy());
+}
+
+TEST_F(BlockfitPanel, APressWithoutADragChangesNothing) {
+  Open(18);
+  Node* ori = Piece(3)->ori.get();
+  Pointer(PointerPhase::kDown, Screen(ori));
+  Pointer(PointerPhase::kUp, Screen(ori));
+  ExpectInTray(3);
+  DropOn(3, 8);
+  const Vec2 placed = Piece(3)->node()->WorldPosition();
+  // A tap, and a press with a tremble shorter than a drag, leave the placed piece be.
+  for (Vec2 tremble : {Vec2{}, Vec2{4, -3}}) {
+    Pointer(PointerPhase::kDown, Screen(ori));
+    Pointer(PointerPhase::kMove, Screen(ori) + tremble);
+    Pointer(PointerPhase::kUp, Screen(ori) + tremble);
+    EXPECT_EQ(Piece(3)->node()->WorldPosition(), placed);
+    EXPECT_EQ(Sorted(Piece(3)->nbg), (std::vector<int>{3, 8, 9, 10}));
+  }
+  EXPECT_EQ(host.right, 0);
+}
+
+TEST_F(BlockfitPanel, APressBesideATrayPieceInItsSlotPicksItUp) {
+  Open(18);
+  // The upright line is one cell wide: press in its slot well to the right of it.
+  Node* slot = board->m[0].get();
+  Vec2 beside = Screen(slot) + Vec2{70, 0};
+  ASSERT_GT(beside.x - Screen(Piece(0)->ori.get()).x, 60);
+  Pointer(PointerPhase::kDown, beside);
+  EXPECT_EQ(Tblock::ChoseO.get(), Piece(0)->node());
+  Pointer(PointerPhase::kUp, beside);
+  DropOn(0, 23);
+  ASSERT_TRUE(Piece(0)->placed());
+  // Its slot, now empty, picks up nothing.
+  Pointer(PointerPhase::kDown, beside);
+  EXPECT_FALSE(Tblock::ChoseO);
+  Pointer(PointerPhase::kMove, beside + Vec2{0, -300});
+  Pointer(PointerPhase::kUp, beside + Vec2{0, -300});
+  EXPECT_EQ(Sorted(Piece(0)->nbg), (std::vector<int>{5, 11, 17, 23}));
+}
+
+TEST_F(BlockfitPanel, TheNearerOfTwoCellsTakesTheAnchor) {
+  Open(18);
+  // The square held 0.4 of a cell right of 21 and a little up: 21 is nearer than 22.
+  DropOn(1, 21, {0.4f * kCellScreen, -0.1f * kCellScreen});
+  EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
+  DropOn(1, 20, {0.6f * kCellScreen, 0});  // nearer 21 again: stays
+  EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
+}
+
+TEST_F(BlockfitPanel, TheWinComesWithTheLastCellAndOnlyOnce) {
+  Open(18);
+  DropOn(0, 23);
+  DropOn(1, 21);
+  DropOn(2, 18);
+  EXPECT_EQ(host.right, 0);    // cells 3, 8, 9, 10 free: releases report nothing
+  DropAt(3, Screen(Cell(2)));  // refused: still nothing
+  EXPECT_EQ(host.right, 0);
+  DropOn(3, 8);
+  EXPECT_EQ(host.right, 1);
+  // Another release on the covered board does not start the win a second time.
+  board->CheckWin();
+  EXPECT_EQ(host.right, 1);
+  // The next set-up starts afresh.
+  Open(18);
+  DropOn(0, 23);
+  DropOn(1, 21);
+  DropOn(2, 18);
+  DropOn(3, 8);
+  EXPECT_EQ(host.right, 2);
+}
+
+TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
+  Open(18);
+  struct Case {
+    const char* record;
+    size_t field;
+  } cases[] = {
+      {"8,6,4,01/77,0", 3}, {"8,6,4,01,99", 4}, {"8,0,4,01,0", 1},
+      {"8,6,4,01", 4},      {"8,6,x,01,0", 2},
+  };
+  for (const Case& c : cases) {
+    try {
+      SetUpRecord(c.record);
+      ADD_FAILURE() << c.record << " was set up";
+    } catch (const shell::RecordError& e) {
+      EXPECT_EQ(e.field(), c.field) << c.record << ": " << e.what();
+    }
+  }
+  Frames(1);
+  // Whatever was built before is gone; the panel stays usable.
+  EXPECT_LE(board->mers->childCount(), 0);
+  Open(28);
+  EXPECT_EQ(board->mers->childCount(), 4);
+  EXPECT_EQ(board->noBl.size(), 17u);
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "puzzles/blockfit/rules.h"
+#include "shell/level_record.h"
+#include "shell/levels_info.h"
+
+namespace {
+using blockfit::Board;
+using blockfit::FieldError;
+using blockfit::Offset;
+using V = std::vector<Offset>;
+
+Board BoardOfLevel(int level) {
+  shell::LevelsInfo info;
+  shell::LevelRecord r(level, info.GetLevelInfo(level - 1));
+  EXPECT_EQ(r.Int(0), 8) << "level " << level;
+  return blockfit::ParseBoard(r.Int(1), r.Int(2), r.Text(3), r.Text(4));
+}
+
+TEST(BlockfitShapes, EveryCodeGivesItsCellsInOrder) {
+  struct Case {
+    const char* code;
+    V others;
+    bool laidOut;
+  } cases[] = {
+      {"01", {{0, 1}, {0, 2}, {0, 3}}, false},
+      {"02", {{-1, 0}, {1, 0}, {2, 0}}, true},
+      {"11", {{0, 1}, {1, 0}, {1, 1}}, false},
+      {"21", {{0, 1}, {1, 0}, {2, 0}}, true},
+      {"212", {{2, 1}, {1, 0}, {2, 0}}, true},  // mirrored
+      {"22", {{1, 0}, {0, -1}, {0, -2}}, true},
+      {"222", {{1, -2}, {0, -1}, {0, -2}}, true},
+      {"23", {{0, -1}, {-1, 0}, {-2, 0}}, true},
+      {"232", {{-2, -1}, {-1, 0}, {-2, 0}}, true},
+      {"24", {{-1, 0}, {0, 1}, {0, 2}}, true},
+      {"242", {{-1, 2}, {0, 1}, {0, 2}}, true},
+      {"211", {{0, 1}, {1, 0}, {2, 0}}, true},  // an explicit 1 is no mirror
+      {"31", {{1, 0}, {1, 1}, {2, 0}}, true},
+      {"32", {{0, 1}, {1, 1}, {0, 2}}, true},
+      {"33", {{0, 1}, {-1, 1}, {1, 1}}, true},
+      {"34", {{0, 1}, {-1, 1}, {0, 2}}, true},
+      {"312", {{1, 0}, {1, 1}, {2, 0}}, true},  // only family 2 reads the mirror digit
+      {"41", {{-1, 0}, {1, 0}, {0, 1}, {0, 2}}, true},
+      {"42", {{2, 1}, {1, 1}, {0, 1}, {0, 2}}, true},
+      {"43", {{-1, 2}, {1, 2}, {0, 1}, {0, 2}}, true},
+      {"44", {{-1, 1}, {-2, 1}, {0, 1}, {0, 2}}, true},
+      {"51", {{1, 0}, {2, 0}, {0, 1}, {0, 2}}, true},
+      {"52", {{0, 1}, {0, 2}, {1, 2}, {2, 2}}, true},
+      {"53", {{0, 1}, {0, 2}, {-1, 2}, {-2, 2}}, true},
+      {"54", {{0, 1}, {0, 2}, {-1, 0}, {-2, 0}}, true},
+  };
+  for (const Case& c : cases) {
+    blockfit::PieceCode p = blockfit::ParsePieceCode(c.code);
+    blockfit::Shape s = blockfit::ShapeOf(p);
+    EXPECT_EQ(s.others, c.others) << c.code;
+    EXPECT_EQ(s.laidOut, c.laidOut) << c.code;
+    EXPECT_EQ(static_cast<int>(s.others.size()), blockfit::TemplateOthers(p.c)) << c.code;
+    // Every cell of a piece is distinct and joined to the others.
+    std::set<std::pair<int, int>> cells{{0, 0}};
+    for (const Offset& o : s.others) cells.insert({o.dx, o.dy});
+    EXPECT_EQ(cells.size(), s.others.size() + 1) << c.code;
+  }
+}
+
+TEST(BlockfitShapes, BadCodesAreRefused) {
+  // A missing orientation would leave a piece drawn with four cells but covering one.
+  for (const char* code : {"", "1", "61", "9", "1a", "x1", "2134", "12", "03", "25", "40", "55"})
+    EXPECT_THROW(blockfit::ShapeOf(blockfit::ParsePieceCode(code)), std::invalid_argument) << code;
+}
+
+TEST(BlockfitBoard, LevelEighteenReadsAsTheRecordSays) {
+  Board b = BoardOfLevel(18);
+  EXPECT_EQ(b.ver, 6);
+  EXPECT_EQ(b.hor, 4);
+  EXPECT_EQ(b.codes, (std::vector<std::string>{"01", "11", "212", "31"}));
+  EXPECT_EQ(b.hidden, (std::vector<int>{0, 1, 2, 4, 6, 7, 12, 13}));
+  EXPECT_EQ(b.Visible(),
+            (std::vector<int>{3, 5, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+  EXPECT_EQ(b.pieces[2].f, 2);
+}
+
+TEST(BlockfitBoard, EveryLevelsPiecesAddUpToItsVisibleCells) {
+  struct Case {
+    int level, hidden, visible, pieces;
+  } cases[] = {{18, 8, 16, 4}, {28, 7, 17, 4}, {40, 5, 25, 6}};
+  for (const Case& c : cases) {
+    Board b = BoardOfLevel(c.level);
+    EXPECT_EQ(b.hidden.size(), static_cast<size_t>(c.hidden)) << c.level;
+    EXPECT_EQ(b.Visible().size(), static_cast<size_t>(c.visible)) << c.level;
+    ASSERT_EQ(b.shapes.size(), static_cast<size_t>(c.pieces)) << c.level;
+    size_t cells = 0;
+    for (const auto& s : b.shapes) cells += s.others.size() + 1;
+    EXPECT_EQ(cells, b.Visible().size()) << c.level;
+  }
+}
+
+TEST(BlockfitBoard, BadFieldsNameTheirField) {
+  struct Case {
+    int ver, hor;
+    const char* mergeO;
+    const char* hides;
+    int field;
+  } cases[] = {
+      {0, 4, "01", "0", 1},     {13, 4, "01", "0", 1}, {6, 0, "01", "0", 2},
+      {6, -1, "01", "0", 2},    {6, 99, "01", "0", 2}, {6, 4, "", "0", 3},
+      {6, 4, "01//11", "0", 3}, {6, 4, "71", "0", 3},  {6, 4, "12", "0", 3},
+      {6, 4, "01", "", 4},      {6, 4, "01", "24", 4}, {6, 4, "01", "-1", 4},
+      {6, 4, "01", "3/x", 4},   {6, 4, "01", "3/", 4},
+  };
+  for (const Case& c : cases) {
+    try {
+      blockfit::ParseBoard(c.ver, c.hor, c.mergeO, c.hides);
+      ADD_FAILURE() << c.mergeO << " " << c.hides << " was read";
+    } catch (const FieldError& e) {
+      EXPECT_EQ(e.field, c.field) << c.ver << "," << c.hor << "," << c.mergeO << "," << c.hides
+                                  << ": " << e.what();
+    }
+  }
+  // A hidden cell given twice is simply hidden.
+  Board b = blockfit::ParseBoard(6, 4, "01", "07/7/23");
+  EXPECT_EQ(b.Visible().size(), 22u);
+}
+
+TEST(BlockfitPlacement, CellsFollowTheRowsAndNeverWrap) {
+  const V line{{-1, 0}, {1, 0}, {2, 0}};  // lying line of four
+  const V upright{{0, 1}, {0, 2}, {0, 3}};
+  struct Case {
+    int anchor;
+    V others;
+    int ver, hor;
+    std::optional<std::vector<int>> want;
+  } cases[] = {
+      {23, upright, 6, 4, std::vector<int>{23, 17, 11, 5}},
+      {8, {{1, 0}, {1, 1}, {2, 0}}, 6, 4, std::vector<int>{8, 9, 3, 10}},
+      {18, {{2, 1}, {1, 0}, {2, 0}}, 6, 4, std::vector<int>{18, 14, 19, 20}},
+      {13, line, 6, 4, std::vector<int>{13, 12, 14, 15}},
+      {12, line, 6, 4, std::nullopt},  // its left cell would be 11, the row above's last
+      {5, line, 6, 4, std::nullopt},   // its right cells would be 6 and 7, the next row's first
+      {4, line, 6, 4, std::nullopt},
+      {3, line, 6, 4, std::vector<int>{3, 2, 4, 5}},
+      {17, upright, 6, 4, std::nullopt},   // its top cell would be above row 0
+      {0, {{0, -1}}, 6, 1, std::nullopt},  // below the last row
+      {-1, {}, 6, 4, std::nullopt},
+      {24, {}, 6, 4, std::nullopt},
+      {4, {{1, 0}, {-1, 1}}, 5, 2, std::nullopt},  // a five-column board wraps at 5, not 6
+      {6, {{1, 0}, {-1, 1}}, 5, 2, std::vector<int>{6, 7, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(blockfit::WantedCells(c.anchor, c.others, c.ver, c.hor), c.want)
+        << "anchor " << c.anchor << " on " << c.ver << "x" << c.hor;
+}
+
+// Checks a cover independently of the solver: every visible cell exactly once, no piece off
+// the board or wrapped.
+void ExpectExactCover(const Board& b, const std::vector<int>& anchors) {
+  ASSERT_EQ(anchors.size(), b.shapes.size());
+  std::vector<int> seen;
+  for (size_t p = 0; p < anchors.size(); ++p) {
+    auto cells = blockfit::WantedCells(anchors[p], b.shapes[p].others, b.ver, b.hor);
+    ASSERT_TRUE(cells) << "piece " << p << " at " << anchors[p];
+    seen.insert(seen.end(), cells->begin(), cells->end());
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, b.Visible());
+}
+
+TEST(BlockfitSolver, EveryBlockFittingLevelHasAnExactCover) {
+  shell::LevelsInfo info;
+  int found = 0;
+  for (int level = 1; level <= info.count(); ++level) {
+    shell::LevelRecord r(level, info.GetLevelInfo(level - 1));
+    if (r.Int(0) != 8) continue;
+    ++found;
+    Board b = blockfit::ParseBoard(r.Int(1), r.Int(2), r.Text(3), r.Text(4));
+    auto cover = blockfit::SolveCover(b);
+    ASSERT_TRUE(cover) << "level " << level;
+    ExpectExactCover(b, *cover);
+  }
+  EXPECT_EQ(found, 3);
+}
+
+TEST(BlockfitSolver, LevelEighteenCoverIsTheKnownOne) {
+  // Its pieces fit one way only.
+  auto cover = blockfit::SolveCover(BoardOfLevel(18));
+  ASSERT_TRUE(cover);
+  EXPECT_EQ(*cover, (std::vector<int>{23, 21, 18, 8}));
+}
+
+TEST(BlockfitSolver, RefusesCoversThatNeedAWrapOrAreShort) {
+  // Cells 4, 5 (end of row 0) and 6, 7 (start of row 1): a lying line on 5 reaches them only by
+  // wrapping round the edge.
+  Board wrap = blockfit::ParseBoard(6, 2, "02", "0/1/2/3/8/9/10/11");
+  EXPECT_FALSE(blockfit::SolveCover(wrap));
+  // One cell too many to cover, and one piece too many.
+  EXPECT_FALSE(blockfit::SolveCover(blockfit::ParseBoard(6, 1, "02", "5")));
+  EXPECT_FALSE(blockfit::SolveCover(blockfit::ParseBoard(4, 2, "02/02", "0")));
+  EXPECT_FALSE(blockfit::SolveCover(blockfit::ParseBoard(4, 2, "02/02/02", "0/0")));
+  auto two = blockfit::SolveCover(blockfit::ParseBoard(4, 3, "02/02", "8/9/10/11"));
+  ASSERT_TRUE(two);
+  EXPECT_EQ(*two, (std::vector<int>{1, 5}));
+}
+
+}  // namespace

@@ -1,0 +1,432 @@
+// The sudoku panel in the game, driven through real pointer and key events. The kind is built
+// with a host that counts what the board reports and passes it on to the game's own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "puzzles/sudoku/kind.h"
+#include "puzzles/sudoku/rules.h"
+#include "puzzles/sudoku/sudoku_puzzle.h"
+#include "shell/game_control.h"
+#include "shell/puzzle_kind.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using plat::Node;
+using sudoku::SudokuPuzzle;
+
+constexpr const char* kPanel = "Canvas/Game/gameScene/types/sudokuPuzzle";
+
+struct CountingHost : shell::PuzzleHost {
+  shell::PuzzleHost* game = nullptr;
+  int right = 0, wrong = 0, clicks = 0;
+  void RightStat() override {
+    ++right;
+    game->RightStat();
+  }
+  void WrongStat() override {
+    ++wrong;
+    game->WrongStat();
+  }
+  void HideWrong() override { game->HideWrong(); }
+  void MarkSolved() override { game->MarkSolved(); }
+  void ShowResultPanel() override { game->ShowResultPanel(); }
+  void ClickSound() override {
+    ++clicks;
+    game->ClickSound();
+  }
+  void CorrectSound() override { game->CorrectSound(); }
+  void BallContactSound() override { game->BallContactSound(); }
+  void WinSound() override { game->WinSound(); }
+  void SetHintShown(bool shown) override { game->SetHintShown(shown); }
+  void SaveSetting(const std::string& key, int value) override { game->SaveSetting(key, value); }
+};
+
+// Fills the blank cells of a board so that every group is whole; false if it cannot.
+bool Complete(sudoku::Grid& g, const std::vector<int>& blanks, size_t at = 0) {
+  if (at == blanks.size()) return true;
+  int k = blanks[at];
+  for (int v = 1; v <= 9; ++v) {
+    bool clash = false;
+    for (int o = 0; o < 81 && !clash; ++o)
+      clash = o != k && g[o] == v &&
+              (sudoku::RowOf(o) == sudoku::RowOf(k) || sudoku::ColOf(o) == sudoku::ColOf(k) ||
+               sudoku::BoxOf(o) == sudoku::BoxOf(k));
+    if (clash) continue;
+    g[k] = v;
+    if (Complete(g, blanks, at + 1)) return true;
+  }
+  g[k] = 0;
+  return false;
+}
+
+class SudokuPanel : public testkit::GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind k = sudoku::Kind();
+    CountingHost* counts = &host;
+    k.build = [build = k.build, counts](Node* p, shell::PuzzleHost& game) {
+      *counts = CountingHost{};
+      counts->game = &game;
+      return build(p, *counts);
+    };
+    return {k};
+  }
+  void SetUp() override {
+    GameFixture::SetUp();
+    Attach();
+  }
+  void Reboot(uint64_t seed) {
+    Boot(seed);
+    Attach();
+  }
+  void Attach() {
+    panel = Find(kPanel);
+    board = panel ? panel->Get<SudokuPuzzle>() : nullptr;
+    ASSERT_NE(board, nullptr);
+  }
+  void Open(int level) {
+    OpenLevelByTaps(level);
+    ASSERT_TRUE(Shown(kPanel)) << "level " << level;
+  }
+
+  // A node of the panel by its path under it.
+  Node* Part(const std::string& rel) {
+    Node* n = panel->Find(rel);
+    EXPECT_NE(n, nullptr) << "no node " << rel;
+    return n;
+  }
+  Node* Cell(int k) { return Part("board/cell" + std::to_string(k)); }
+  std::string Label(int k) { return Cell(k)->text->text; }
+  bool Selectable(int k) {
+    const auto& b = Cell(k)->button;
+    return b && b->enabled && b->interactable;
+  }
+  std::vector<int> Blanks() {
+    std::vector<int> out;
+    for (const sudoku::SSquare* s : board->listToCheck) out.push_back(9 * s->horPos + s->verPos);
+    return out;
+  }
+  std::vector<Node*> Markers() {
+    std::vector<Node*> out;
+    for (auto& c : Part("board")->children())
+      if (c->name == "marker" && c->activeSelf()) out.push_back(c.get());
+    return out;
+  }
+  sudoku::Grid Values() {
+    sudoku::Grid g{};
+    for (int k = 0; k < 81; ++k) g[k] = Label(k).empty() ? 0 : std::stoi(Label(k));
+    return g;
+  }
+  void Key(const std::string& name) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::kKey;
+    e.key = name;
+    scene().Queue(e);
+    Frames(1);
+  }
+  void Digit(int d) { Tap(Part(d == 0 ? "pad/erase" : "pad/key" + std::to_string(d))); }
+  // Taps every blank cell and its digit from a completion of the shown board.
+  void SolveByTaps() {
+    sudoku::Grid g = Values();
+    ASSERT_TRUE(Complete(g, Blanks()));
+    for (int k : Blanks()) {
+      Tap(Cell(k));
+      Digit(g[k]);
+    }
+  }
+
+  mutable CountingHost host;
+  Node* panel = nullptr;
+  SudokuPuzzle* board = nullptr;
+};
+
+TEST_F(SudokuPanel, EachLevelBlanksItsCountOfCellsEachWithAMarker) {
+  struct Case {
+    int level;
+    size_t blanks;
+  };
+  for (Case c : {Case{12, 5}, Case{23, 6}, Case{32, 7}, Case{41, 7}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
+    std::vector<int> blanks = Blanks();
+    ASSERT_EQ(blanks.size(), c.blanks);
+    std::set<int> distinct(blanks.begin(), blanks.end());
+    EXPECT_EQ(distinct.size(), blanks.size());
+    for (int k = 0; k < 81; ++k) {
+      bool blank = distinct.count(k) > 0;
+      EXPECT_EQ(Selectable(k), blank) << "cell " << k;
+      EXPECT_EQ(Label(k).empty(), blank) << "cell " << k;
+    }
+    // One marker behind each blank cell, drawn before every cell.
+    std::vector<Node*> markers = Markers();
+    ASSERT_EQ(markers.size(), blanks.size());
+    std::set<int> covered;
+    for (Node* m : markers) {
+      EXPECT_LT(m->siblingIndex(), Cell(0)->siblingIndex());
+      for (int k : blanks)
+        if (Cell(k)->rect.anchoredPosition == m->rect.anchoredPosition) covered.insert(k);
+    }
+    EXPECT_EQ(covered, distinct);
+    // The givens with the blanks filled make a finished grid.
+    sudoku::Grid g = Values();
+    EXPECT_TRUE(Complete(g, blanks));
+    EXPECT_TRUE(sudoku::IsValidSolution(g));
+  }
+}
+
+TEST_F(SudokuPanel, ASecondOpeningLeavesNothingOfTheFirst) {
+  Open(32);
+  std::vector<plat::NodeRef> oldMarkers;
+  for (Node* m : Markers()) oldMarkers.push_back(m);
+  Tap(Cell(Blanks()[0]));
+  Digit(3);
+  sudoku::Grid first = Values();
+
+  Open(12);
+  for (const plat::NodeRef& m : oldMarkers) EXPECT_FALSE(m) << "a marker of the first deal";
+  EXPECT_EQ(Markers().size(), 5u);
+  std::vector<int> blanks = Blanks();
+  ASSERT_EQ(blanks.size(), 5u);
+  std::set<int> now(blanks.begin(), blanks.end());
+  for (int k = 0; k < 81; ++k) EXPECT_EQ(Selectable(k), now.count(k) > 0) << "cell " << k;
+  // No selection carries over, and the grid is a new one.
+  EXPECT_EQ(board->choseN, nullptr);
+  EXPECT_FALSE(Part("board/colorBg")->activeSelf());
+  EXPECT_NE(Values(), first);
+  Digit(4);
+  for (int k : blanks) EXPECT_EQ(Label(k), "");
+}
+
+TEST_F(SudokuPanel, ADigitBeforeAnySelectionOnlyClicks) {
+  Open(12);
+  sudoku::Grid before = Values();
+  host.clicks = 0;
+  Digit(5);
+  Digit(0);
+  EXPECT_EQ(host.clicks, 2);
+  EXPECT_EQ(Values(), before);
+  EXPECT_EQ(host.right + host.wrong, 0);
+}
+
+TEST_F(SudokuPanel, SelectionLightsTheCellItsRowColumnAndBox) {
+  Open(41);
+  int k = Blanks()[0];
+  Tap(Cell(k));
+  Node* sel = Part("board/colorBg");
+  EXPECT_TRUE(sel->activeSelf());
+  EXPECT_EQ(sel->rect.anchoredPosition, Cell(k)->rect.anchoredPosition);
+  EXPECT_EQ(board->choseN, Cell(k)->Get<sudoku::SSquare>());
+  for (int o = 0; o < 81; ++o) {
+    bool peer =
+        o != k && (sudoku::RowOf(o) == sudoku::RowOf(k) || sudoku::ColOf(o) == sudoku::ColOf(k) ||
+                   sudoku::BoxOf(o) == sudoku::BoxOf(k));
+    EXPECT_EQ(Cell(o)->image->color.a > 0, peer) << "cell " << o;
+  }
+  // The player's digits look unlike the given ones.
+  Digit(9);
+  EXPECT_EQ(Label(k), "9");
+  int given = (k + 1) % 81;
+  while (Selectable(given)) given = (given + 1) % 81;
+  EXPECT_FALSE(Cell(k)->text->bold);
+  EXPECT_TRUE(Cell(given)->text->bold);
+  EXPECT_NE(Cell(k)->text->color, Cell(given)->text->color);
+  // Given cells do not take the selection.
+  Tap(Cell(given));
+  EXPECT_EQ(board->choseN, Cell(k)->Get<sudoku::SSquare>());
+}
+
+TEST_F(SudokuPanel, OkJudgesTheBlankGroupsAndReportsOncePerPress) {
+  Open(23);
+  std::vector<int> blanks = Blanks();
+  // Empty blanks: wrong, and the game shows its wrong mark.
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.wrong, 1);
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/wrong"));
+
+  // A digit that repeats in its row, the rest right: wrong once for each press.
+  sudoku::Grid solved = Values();
+  ASSERT_TRUE(Complete(solved, blanks));
+  SolveByTaps();
+  int k = blanks[0];
+  int repeat = solved[9 * sudoku::RowOf(k) + (sudoku::ColOf(k) + 1) % 9];
+  Tap(Cell(k));
+  Digit(repeat);
+  host.wrong = 0;
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.wrong, 1);
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.wrong, 2);
+  EXPECT_EQ(host.right, 0);
+  EXPECT_EQ(Setting("stat23"), 0);
+
+  // The erase key empties the cell; the right digit then wins the level.
+  Digit(0);
+  EXPECT_EQ(Label(k), "");
+  Digit(solved[k]);
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.right, 1);
+  EXPECT_EQ(host.wrong, 2);
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat23"), 1);
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+}
+
+TEST_F(SudokuPanel, AcceptsACompletionOtherThanTheGeneratedOne) {
+  Open(12);
+  // Put a grid with two fillings of four blank cells on the board.
+  const char* rows[] = {"249368715", "356971824", "781542639", "512783496", "874629153",
+                        "693154278", "967415382", "425837961", "138296547"};
+  const std::vector<int> rectangle = {1, 8, 10, 17};
+  for (int k = 0; k < 81; ++k) {
+    board->numbers[k]->SetNum(rows[k / 9][k % 9] - '0');
+    Cell(k)->SetButtonEnabled(false);
+  }
+  board->listToCheck.clear();
+  for (int k : rectangle) {
+    board->numbers[k]->SetNum(0);
+    board->listToCheck.push_back(board->numbers[k]);
+    Cell(k)->SetButtonEnabled(true);
+  }
+  // The original holds 4, 5 / 5, 4; the player enters 5, 4 / 4, 5.
+  const int swapped[] = {5, 4, 4, 5};
+  for (size_t n = 0; n < rectangle.size(); ++n) {
+    Tap(Cell(rectangle[n]));
+    Digit(swapped[n]);
+  }
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.right, 1);
+  EXPECT_EQ(host.wrong, 0);
+}
+
+TEST_F(SudokuPanel, NoBlankCellsMeansOkReportsNothing) {
+  Open(12);
+  for (int limit : {0, -2}) {
+    board->SetInfo(limit);
+    EXPECT_TRUE(Blanks().empty());
+    EXPECT_TRUE(Markers().empty());
+    EXPECT_TRUE(sudoku::IsValidSolution(Values()));
+    Tap(Part("okBt"));
+    EXPECT_EQ(host.right + host.wrong, 0);
+  }
+  // More blanks than cells: the whole board, and a line in the log.
+  logLines.clear();
+  board->SetInfo(90);
+  EXPECT_EQ(Blanks().size(), 81u);
+  EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
+  Open(32);
+  std::vector<int> blanks = Blanks();
+
+  // An arrow with nothing selected takes the first blank cell; digits then fill it.
+  Key("right");
+  ASSERT_NE(board->choseN, nullptr);
+  int k = 9 * board->choseN->horPos + board->choseN->verPos;
+  EXPECT_EQ(k, blanks[0]);
+  Key("7");
+  EXPECT_EQ(Label(k), "7");
+  Key("keypad 3");
+  EXPECT_EQ(Label(k), "3");
+  Key("backspace");
+  EXPECT_EQ(Label(k), "");
+  Key("8");
+  Key("delete");
+  EXPECT_EQ(Label(k), "");
+
+  // Arrows move between blank cells only, never onto a given one.
+  for (const char* dir : {"right", "down", "left", "up", "right", "right"}) {
+    Key(dir);
+    ASSERT_NE(board->choseN, nullptr);
+    EXPECT_TRUE(Selectable(9 * board->choseN->horPos + board->choseN->verPos)) << dir;
+  }
+  // Right walks every blank cell in reading order and comes round; left walks back.
+  std::vector<int> order = blanks;
+  std::sort(order.begin(), order.end());
+  auto selected = [&] { return 9 * board->choseN->horPos + board->choseN->verPos; };
+  Tap(Cell(order[0]));
+  for (size_t n = 1; n <= order.size(); ++n) {
+    Key("right");
+    EXPECT_EQ(selected(), order[n % order.size()]);
+  }
+  Key("left");
+  EXPECT_EQ(selected(), order.back());
+
+  // Keys the board does not know still reach the shell: M is the sound switch.
+  bool muted = Shown("Canvas/Game/soundBt/muteSymbol");
+  Key("m");
+  EXPECT_NE(Shown("Canvas/Game/soundBt/muteSymbol"), muted);
+
+  // Enter judges like OK; after the win the board takes no more digits.
+  sudoku::Grid g = Values();
+  ASSERT_TRUE(Complete(g, blanks));
+  for (int b : blanks) {
+    Tap(Cell(b));
+    Key(std::to_string(g[b]));
+  }
+  Key("return");
+  EXPECT_EQ(host.right, 1);
+  Key("5");
+  Key("backspace");
+  EXPECT_EQ(Values(), g);
+  Wait(1.5);
+  EXPECT_EQ(Setting("stat32"), 1);
+}
+
+TEST_F(SudokuPanel, KeysLeaveTheBoardAloneOnceItIsLeft) {
+  Open(12);
+  int k = Blanks()[0];
+  Tap(Cell(k));
+  Key("4");
+  EXPECT_EQ(Label(k), "4");
+  Tap("Canvas/Game/backBt");
+  ASSERT_FALSE(Shown(kPanel));
+  Key("5");
+  Key("backspace");
+  EXPECT_EQ(Label(k), "4");
+}
+
+TEST_F(SudokuPanel, EveryPictureIsRealAndTheBoardsAreDrawnAtTheirSize) {
+  Open(41);
+  Tap(Cell(Blanks()[0]));
+  int checked = 0;
+  std::function<void(const Node*)> walk = [&](const Node* n) {
+    if (n->image && n->image->sprite) {
+      const plat::Sprite* sp = n->image->sprite;
+      engine->resources().Texture(*sp);
+      EXPECT_FALSE(sp->placeholder) << sp->path;
+      if (sp->path.rfind("Sudoku/", 0) == 0) {
+        EXPECT_EQ(sp->width, static_cast<int>(n->rect.size.x)) << sp->path;
+        EXPECT_EQ(sp->height, static_cast<int>(n->rect.size.y)) << sp->path;
+        ++checked;
+      }
+    }
+    for (const auto& c : n->children()) walk(c.get());
+  };
+  walk(panel);
+  EXPECT_GT(checked, 7);  // the board, the selection, the erase icon and the markers
+}
+
+TEST_F(SudokuPanel, SameSeedDealsTheSameBoard) {
+  Open(12);
+  sudoku::Grid a = Values();
+  std::vector<int> blanksA = Blanks();
+  Reboot(1);
+  Open(12);
+  EXPECT_EQ(Values(), a);
+  EXPECT_EQ(Blanks(), blanksA);
+  Reboot(2);
+  Open(12);
+  EXPECT_NE(Values(), a);
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// The wood-block panel in a whole game, played through real pointer events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "puzzles/woodblocks/kind.h"
+#include "puzzles/woodblocks/move_blocks.h"
+#include "puzzles/woodblocks/rules.h"
+#include "puzzles/woodblocks/tests/level_cases.h"
+#include "puzzles/woodblocks/wood_scr.h"
+#include "shell/game_control.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+using plat::Node;
+using plat::Vec2;
+using woodblocks::MoveBlocks;
+using woodblocks::WoodScr;
+
+constexpr const char* kPanel = "Canvas/Game/gameScene/types/moveBlocks";
+constexpr const char* kBoardWood = "Canvas/Game/gameScene/types/moveBlocks/board/boardWood";
+constexpr float kCellPx = 77 * 1.3f;  // one cell on the screen
+
+class Wood : public testkit::GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override { return {woodblocks::Kind()}; }
+  // The set-up the shell runs when a level of the kind opens.
+  const shell::KindHooks& Hooks() { return game.gameControl->kinds[woodblocks::kWoodType].hooks; }
+  // Sounds asked for so far: a click for each block that lands on a new cell, one win sound
+  // for each start of the win sequence.
+  int Plays() { return engine->audio().playsRequested(); }
+
+  MoveBlocks* Board() { return Find(kPanel)->Get<MoveBlocks>(); }
+  void Open(int level) {
+    game.gameControl->ShowGame(level - 1);
+    Find("Canvas/Game/ratePop")->SetActive(false);
+    Frames(1);
+  }
+  Node* Block(int i) { return Find(std::string(kBoardWood) + "/wood" + std::to_string(i)); }
+  WoodScr* Scr(int i) { return Block(i)->Get<WoodScr>(); }
+  std::vector<int> Cells(int i) { return Scr(i)->GetCovers(); }
+  void Pointer(plat::PointerPhase phase, Vec2 screen) {
+    plat::InputEvent e;
+    e.phase = phase;
+    e.screen = screen;
+    scene().Queue(e);
+    Frames(1);
+  }
+  // Presses block i at a point `along` cells from its centre (along its length), moves the
+  // pointer by `by` screen pixels in `steps` events, lets go and waits for the glide.
+  void Drag(int i, Vec2 by, int steps = 4, float along = 0) {
+    Node* b = Block(i);
+    scene().Layout();
+    Vec2 from = ScreenCentre(b);
+    if (along != 0) {
+      const bool h = Scr(i)->GetHg() == 1;
+      from = from + (h ? Vec2{along * kCellPx, 0} : Vec2{0, -along * kCellPx});
+    }
+    Pointer(plat::PointerPhase::kDown, from);
+    for (int s = 1; s <= steps; ++s)
+      Pointer(plat::PointerPhase::kMove, from + by * (static_cast<float>(s) / steps));
+    Pointer(plat::PointerPhase::kUp, from + by);
+    Wait(0.3);
+  }
+  float AxisAt(int i) {
+    WoodScr* w = Scr(i);
+    return w->GetHg() == 1 ? w->rec->anchoredPosition.x : w->rec->anchoredPosition.y;
+  }
+  // The block rests exactly on the cells it claims.
+  void ExpectAtRest(int i) {
+    WoodScr* w = Scr(i);
+    woodblocks::Block b = w->AsBlock();
+    EXPECT_FLOAT_EQ(AxisAt(i), woodblocks::AxisCoordinate(b, b.lead())) << "block " << i;
+    EXPECT_EQ(w->GetCovers(), woodblocks::Covers(b)) << "block " << i;
+  }
+};
+
+TEST_F(Wood, EachLevelLaysOutItsBlocks) {
+  for (const woodtest::LevelCase& c : woodtest::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
+    MoveBlocks* m = Board();
+    ASSERT_EQ(Find(kBoardWood)->childCount(), static_cast<int>(c.cells.size()));
+    ASSERT_EQ(MoveBlocks::listWoods.size(), c.cells.size());
+    EXPECT_EQ(m->posWin, c.target);
+    const char* bg = c.level == 16 || c.level == 37 ? "Woodblocks/bg1" : "Woodblocks/bg2";
+    EXPECT_EQ(m->bg->image->sprite->path, bg);
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      Node* b = Block(static_cast<int>(i));
+      EXPECT_EQ(Cells(static_cast<int>(i)), c.cells[i]) << i;
+      EXPECT_EQ(MoveBlocks::listWoods[i].get(), b);
+      // The red block is the first one; the others keep the wood's own colour.
+      EXPECT_EQ(b->tag, i == 0 ? "red" : "wood");
+      EXPECT_EQ(b->image->color, i == 0 ? (plat::Color{1, 0, 0, 1}) : plat::kWhite);
+      const bool upright = c.cells[i][1] - c.cells[i][0] == 6;
+      EXPECT_FLOAT_EQ(b->rect.rotation, upright ? 90.f : 0.f) << i;
+      EXPECT_EQ(b->image->sprite->path,
+                c.cells[i].size() == 2 ? "Woodblocks/block2" : "Woodblocks/block3");
+      // The cells are readable from the scene as text that is not drawn.
+      std::string cells;
+      for (int cell : c.cells[i]) cells += (cells.empty() ? "" : " ") + std::to_string(cell);
+      EXPECT_EQ(b->text->text, cells);
+      EXPECT_FALSE(b->text->enabled);
+      ExpectAtRest(static_cast<int>(i));
+    }
+    EXPECT_EQ(m->redGo.get(), Block(0));
+    // Target and exit: the red block's row, at the right edge of the board.
+    EXPECT_TRUE(Shown(std::string(kPanel) + "/board/target"));
+    EXPECT_TRUE(Shown(std::string(kPanel) + "/board/exit"));
+    const float rowY = woodblocks::CellCentre(0, static_cast<int>(c.target.y)).y;
+    EXPECT_NEAR(m->exitGate->rect.anchoredPosition.y, rowY, 1.5f);
+    EXPECT_NEAR(m->exitGate->rect.anchoredPosition.x, 231 + 14.5f, 0.01f);
+    EXPECT_NEAR(m->target->rect.anchoredPosition.x, woodblocks::CellCentre(4, 0).x + 38.5f, 1.5f);
+  }
+}
+
+TEST_F(Wood, EverySpriteOfThePanelIsARealPicture) {
+  plat::Resources& res = engine->resources();
+  std::set<std::string> seen;
+  std::function<void(const Node*)> walk = [&](const Node* n) {
+    if (n->image && n->image->sprite) {
+      const std::string& path = n->image->sprite->path;
+      seen.insert(path);
+      EXPECT_TRUE(res.Exists(path)) << path << " on " << n->Path();
+    }
+    for (auto& c : n->children()) walk(c.get());
+  };
+  for (int level : {16, 26}) {
+    Open(level);
+    walk(Find(kPanel));
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"Woodblocks/bg1", "Woodblocks/bg2", "Woodblocks/block2",
+                                         "Woodblocks/block3", "Woodblocks/arrow",
+                                         "Woodblocks/target", "Woodblocks/exit"}));
+}
+
+TEST_F(Wood, OpeningAgainLeavesOnlyTheNewBlocks) {
+  Open(16);
+  Drag(0, {2 * kCellPx, 0});
+  ASSERT_EQ(Cells(0), (std::vector<int>{20, 21}));
+  Open(26);
+  EXPECT_EQ(Find(kBoardWood)->childCount(), 5);
+  EXPECT_EQ(Cells(1), (std::vector<int>{8, 14}));
+  Open(16);
+  EXPECT_EQ(Find(kBoardWood)->childCount(), 5);
+  EXPECT_EQ(MoveBlocks::listWoods.size(), 5u);
+  EXPECT_EQ(Cells(0), (std::vector<int>{18, 19}));
+  ExpectAtRest(0);
+}
+
+TEST_F(Wood, TheRedBlockDraggedToTheEdgeWinsOnce) {
+  Open(16);
+  const int quiet = Plays();
+  // Nothing stands right of the red block: limits 0 to 4.
+  Drag(0, {10 * kCellPx, 0}, 6);
+  EXPECT_EQ(Scr(0)->numLimit, (Vec2{0, 4}));
+  EXPECT_EQ(Scr(0)->GetPos(), (Vec2{4, 3}));
+  EXPECT_EQ(Cells(0), (std::vector<int>{22, 23}));
+  EXPECT_TRUE(Board()->won());
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+  EXPECT_EQ(Plays(), quiet + 2);  // the block's landing and the win
+  Node* right = Find("Canvas/Game/gameScene/right");
+  // 0.6 s into the win sequence (the drag waited 0.3 s for the glide) ...
+  Wait(0.3);
+  EXPECT_GT(right->rect.scale.x, 0.5f);
+  // ... another release while the red block stays on the target: the win is not reported
+  // again (no second win sound) and the sequence is not started over.
+  const int plays = Plays();
+  WoodScr* other = Scr(2);
+  other->SetBfMove();
+  other->SetAfMove();
+  Board()->CheckWin();
+  Frames(1);
+  EXPECT_EQ(Plays(), plays);
+  EXPECT_GT(right->rect.scale.x, 0.5f);
+  // The result panel opens 1 s after the first report, not after the second; by then the red
+  // block has left through the exit.
+  Wait(0.5);
+  EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+  EXPECT_EQ(Setting("stat16"), 1);
+  EXPECT_GT(Block(0)->rect.anchoredPosition.x, 231 + 29);
+  EXPECT_EQ(Plays(), plays);
+}
+
+TEST_F(Wood, WonBoardsTakeNoMoreDrags) {
+  Open(16);
+  Drag(0, {4 * kCellPx, 0});
+  ASSERT_TRUE(Board()->won());
+  // Straight to the component: the input blocker of the win sequence keeps the pointer away.
+  WoodScr* w = Scr(1);
+  const float before = AxisAt(1);
+  w->SetBfMove();
+  w->MoveWood();
+  w->SetAfMove();
+  Frames(10);
+  EXPECT_EQ(AxisAt(1), before);
+  EXPECT_EQ(Cells(1), (std::vector<int>{1, 2}));
+  // A new set-up plays again.
+  Open(16);
+  EXPECT_FALSE(Board()->won());
+  Drag(0, {4 * kCellPx, 0});
+  EXPECT_TRUE(Board()->won());
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+}
+
+TEST_F(Wood, LeavingTheLevelMidDragWinsNothing) {
+  OpenLevelByTaps(16);
+  scene().Layout();
+  Vec2 from = ScreenCentre(Block(0));
+  Pointer(plat::PointerPhase::kDown, from);
+  Pointer(plat::PointerPhase::kMove, from + Vec2{5 * kCellPx, 0});
+  // The phone's back button while the finger is still down.
+  plat::InputEvent back;
+  back.kind = plat::InputEvent::kKey;
+  back.key = "escape";
+  scene().Queue(back);
+  Frames(1);
+  ASSERT_FALSE(Shown(kPanel));
+  Pointer(plat::PointerPhase::kUp, from + Vec2{5 * kCellPx, 0});
+  Wait(1.5);
+  EXPECT_FALSE(Board()->won());
+  EXPECT_EQ(Setting("stat16"), 0);
+  EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+  // Opened again, the level starts afresh and is won as usual.
+  OpenLevelByTaps(16);
+  Drag(0, {4 * kCellPx, 0});
+  EXPECT_TRUE(Board()->won());
+}
+
+TEST_F(Wood, AFastDragStopsAtTheFirstBlockOrTheEdge) {
+  // Level 16, each block pressed and the pointer thrown far in one event.
+  struct Case {
+    const char* what;
+    int block;
+    Vec2 by;
+    std::vector<int> cells;
+  } cases[] = {
+      {"2110 right, 3250 in the way", 1, {1000, 0}, {3, 4}},
+      {"2110 left, against 2200", 1, {-1000, 0}, {1, 2}},
+      {"2200 up past the red block and 3104", 4, {0, -1000}, {6, 12}},
+      {"3250 up to the top edge", 3, {0, -1000}, {23, 29, 35}},
+      {"3104 right to the edge", 2, {1000, 0}, {27, 28, 29}},
+      {"3104 down off the board: it does not leave its row", 2, {0, 1000}, {24, 25, 26}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(16);
+    const woodblocks::Limits lim = woodblocks::SlideLimits(
+        [&] {
+          std::vector<woodblocks::Block> all;
+          for (WoodScr* w : Board()->Woods()) all.push_back(w->AsBlock());
+          return all;
+        }(),
+        static_cast<size_t>(c.block));
+    scene().Layout();
+    Vec2 from = ScreenCentre(Block(c.block));
+    Pointer(plat::PointerPhase::kDown, from);
+    Pointer(plat::PointerPhase::kMove, from + c.by);
+    // While held, the block is already at the limit, not beyond it.
+    woodblocks::Block b = Scr(c.block)->AsBlock();
+    EXPECT_GE(AxisAt(c.block), woodblocks::AxisCoordinate(b, lim.lo));
+    EXPECT_LE(AxisAt(c.block), woodblocks::AxisCoordinate(b, lim.hi));
+    Pointer(plat::PointerPhase::kUp, from + c.by);
+    Wait(0.3);
+    EXPECT_EQ(Cells(c.block), c.cells);
+    ExpectAtRest(c.block);
+    // No two blocks share a cell.
+    std::vector<woodblocks::Block> all;
+    for (WoodScr* w : Board()->Woods()) all.push_back(w->AsBlock());
+    EXPECT_EQ(woodblocks::CheckBoard(all), "");
+  }
+  EXPECT_FALSE(Board()->won());
+}
+
+TEST_F(Wood, ReleasesSnapToACellAndGlideThere) {
+  // The red block of level 16 dragged right by a part of a cell.
+  struct Case {
+    float cells;
+    std::vector<int> covers;
+  } cases[] = {
+      {0.2f, {18, 19}},  {0.49f, {18, 19}},
+      {0.51f, {19, 20}}, {0.5f, {18, 19}},  // exactly half-way: back where it came from
+      {1.5f, {19, 20}},  // half-way between columns 1 and 2: column 1, nearer its start
+      {2.7f, {21, 22}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cells);
+    Open(16);
+    scene().Layout();
+    Vec2 from = ScreenCentre(Block(0));
+    Pointer(plat::PointerPhase::kDown, from);
+    Pointer(plat::PointerPhase::kMove, from + Vec2{c.cells * kCellPx, 0});
+    const float held = AxisAt(0);
+    Pointer(plat::PointerPhase::kUp, from + Vec2{c.cells * kCellPx, 0});
+    // The cells change at the release; the block glides to them over a few frames.
+    EXPECT_EQ(Cells(0), c.covers);
+    const float rest = woodblocks::AxisCoordinate(Scr(0)->AsBlock(), Scr(0)->GetVtx());
+    if (std::fabs(held - rest) > 5) {
+      EXPECT_GT(std::fabs(AxisAt(0) - held), 0.f);
+      EXPECT_GT(std::fabs(AxisAt(0) - rest), 0.f);
+    }
+    Wait(0.2);
+    ExpectAtRest(0);
+  }
+}
+
+TEST_F(Wood, PressingABlockAtItsEndDoesNotMoveIt) {
+  Open(16);
+  const int quiet = Plays();
+  // 3104 held by its right-hand cell and let go without moving, and nudged a little.
+  Drag(2, {0, 0}, 1, 1.0f);
+  EXPECT_EQ(Cells(2), (std::vector<int>{24, 25, 26}));
+  ExpectAtRest(2);
+  Drag(2, {20, 0}, 2, -1.0f);
+  EXPECT_EQ(Cells(2), (std::vector<int>{24, 25, 26}));
+  ExpectAtRest(2);
+  // Upright blocks likewise: 3250 held by its top cell.
+  Drag(3, {0, 0}, 1, 1.0f);
+  EXPECT_EQ(Cells(3), (std::vector<int>{5, 11, 17}));
+  EXPECT_EQ(Plays(), quiet);
+  // A real move clicks once.
+  Drag(3, {0, -kCellPx}, 3, 1.0f);
+  EXPECT_EQ(Cells(3), (std::vector<int>{11, 17, 23}));
+  EXPECT_EQ(Plays(), quiet + 1);
+}
+
+TEST_F(Wood, ABlockMeetsTheBlockItTouchesAtOnce) {
+  Open(16);
+  // 2200 (cells 0 and 6) stands right under... nothing; 2110 touches it on the left.
+  Drag(1, {-kCellPx, 0});
+  EXPECT_EQ(Scr(1)->numLimit, (Vec2{1, 3}));
+  EXPECT_EQ(Cells(1), (std::vector<int>{1, 2}));
+  // Brought against 3250, it can go no further right.
+  Drag(1, {2 * kCellPx, 0});
+  EXPECT_EQ(Cells(1), (std::vector<int>{3, 4}));
+  Drag(1, {kCellPx, 0});
+  EXPECT_EQ(Scr(1)->numLimit, (Vec2{1, 3}));
+  EXPECT_EQ(Cells(1), (std::vector<int>{3, 4}));
+}
+
+TEST_F(Wood, ReleasingAnyBlockRunsTheWinTest) {
+  // The red block put on the target without a drag (as a release of its own would leave it):
+  // the next release of another block reports the win.
+  Open(16);
+  WoodScr* red = Scr(0);
+  red->vtx = 4;
+  red->SetCovers({22, 23});
+  EXPECT_FALSE(Board()->won());
+  Drag(2, {kCellPx, 0});
+  EXPECT_TRUE(Board()->won());
+  EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+}
+
+TEST_F(Wood, BadRecordsLeaveAnEmptyBoardAndALogLine) {
+  struct Case {
+    const char* record;
+    size_t field;
+    const char* says;
+  } cases[] = {
+      {"6,1,4x,2103", 2, "not two digits"},
+      {"6,1,431,2103", 2, "not two digits"},
+      {"6,1", 2, "missing"},
+      {"6,x,43,2103", 1, "not an integer"},
+      {"6,1,43", 3, "no block codes"},
+      {"6,1,43,21a3", 3, "not an integer"},
+      {"6,1,43,2103,2113", 3, "block 1 overlaps block 0 at cell 19"},
+      {"6,1,43,2160", 3, "runs off the board"},
+      {"6,1,43,-2103", 3, "not four digits"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    Open(16);
+    ASSERT_EQ(Find(kBoardWood)->childCount(), 5);
+    try {
+      Hooks().setUp(shell::LevelRecord(16, c.record));
+      ADD_FAILURE() << "accepted";
+    } catch (const shell::RecordError& e) {
+      EXPECT_EQ(e.field(), c.field);
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Find(kBoardWood)->childCount(), 0);
+    EXPECT_TRUE(MoveBlocks::listWoods.empty());
+    EXPECT_EQ(Board()->redGo.get(), nullptr);
+    EXPECT_FALSE(Shown(std::string(kPanel) + "/board/target"));
+  }
+}
+
+TEST_F(Wood, ATargetOffTheRedBlocksLineIsLogged) {
+  Open(16);
+  logLines.clear();
+  Hooks().setUp(shell::LevelRecord(16, "6,1,42,2103,2110"));
+  EXPECT_EQ(Find(kBoardWood)->childCount(), 2);
+  EXPECT_FALSE(Shown(std::string(kPanel) + "/board/target"));
+  EXPECT_FALSE(Shown(std::string(kPanel) + "/board/exit"));
+  bool logged = false;
+  for (const std::string& l : logLines) logged |= l.find("cannot be won") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+}  // namespace
