@@ -162,7 +162,7 @@ void BreakBricksControl::ShowBallCount() {
   // Beside the ball on the side of the field's middle: below it would sit on the bottom line,
   // above it in the aim line's way.
   float side = b->rect.anchoredPosition.x > 0 ? -1.f : 1.f;
-  label->SetWorldPosition(b->WorldPosition() + Vec2{side * 52, 0});
+  label->SetWorldPosition(b->WorldPosition() + Vec2{side * 52, 6});
   label->SetActive(true);
 }
 
