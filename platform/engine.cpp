@@ -70,10 +70,11 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
                   cfg.rememberWindow ? RememberedWindowSize(*settings_) : WindowSize{});
     cfg_.windowWidth = size.w;
     cfg_.windowHeight = size.h;
-    // Centred in the part of the screen that panels leave free, title bar included.
+    // Centred, with its title bar, in the part of the screen that panels leave free. Window
+    // managers put the frame's top where the window was asked for, the window below it.
     if (area.w > 0 && area.h > 0) {
       x = area.x + std::max(0, (area.w - size.w) / 2);
-      y = area.y + kTitleBarAllowance + std::max(0, (area.h - kTitleBarAllowance - size.h) / 2);
+      y = area.y + std::max(0, (area.h - kTitleBarAllowance - size.h) / 2);
     }
   }
   window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
