@@ -27,9 +27,6 @@
 #ifndef FIFTY_APP_ID
 #define FIFTY_APP_ID "org.fifty.game"
 #endif
-#ifndef FIFTY_STORE_URL_PREFIX
-#define FIFTY_STORE_URL_PREFIX "market://details?id="
-#endif
 
 namespace {
 
@@ -82,7 +79,6 @@ void StartInBrowser() {
   plat::Engine& engine = g_browser->engine.emplace(cfg);
   if (!engine.ok()) return;
   app::GameOptions options;
-  options.storeAddress = FIFTY_STORE_URL_PREFIX;
   g_browser->game.emplace(app::BuildGame(engine, options));
   plat::RunBrowser(engine);
 }
@@ -138,6 +134,7 @@ int main(int argc, char** argv) {
   plat::EngineConfig& cfg = opts.engine;
   bool control = opts.control, seeded = opts.seeded, sized = opts.sized;
   const std::string& script = opts.script;
+  app::GameOptions& options = opts.game;
   bool automated = control || !script.empty();
   if (!seeded)
     cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -163,8 +160,6 @@ int main(int argc, char** argv) {
 
   plat::Engine engine(cfg);
   if (!engine.ok()) return 1;
-  app::GameOptions options;
-  options.storeAddress = FIFTY_STORE_URL_PREFIX;
   shell::ShellScene game = app::BuildGame(engine, options);
   if (!script.empty()) return RunCommands(scriptFile, engine, game);
   if (control) return RunCommands(std::cin, engine, game);

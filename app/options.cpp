@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/ads/test_network.h"
 #include "platform/window.h"
 
 #ifndef FIFTY_VERSION
@@ -88,6 +89,27 @@ const Flag kFlags[] = {
      [](Options& o, std::string_view v) -> std::string {
        if (v.empty()) return "--script needs a file";
        o.script = v;
+       return "";
+     }},
+    {"--ads-fill", "RULE",
+     "which requests of the local test ad network fill: always,\n"
+     "never, or every:N (the Nth, 2Nth ... request of each kind;\n"
+     "default always)",
+     [](Options& o, std::string_view v) -> std::string {
+       if (!plat::ads::TestFill::Parse(std::string(v), o.game.testAds.fill))
+         return "--ads-fill is always, never or every:N (N from 1 to 1000)";
+       return "";
+     }},
+    {"--ads-latency", "S",
+     "seconds from an ad request to its answer (default 0.5;\n"
+     "game time, so virtual in --control and --script mode)",
+     [](Options& o, std::string_view v) -> std::string {
+       double latency = -1;
+       auto r = std::from_chars(v.data(), v.data() + v.size(), latency);
+       if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || !(latency >= 0) ||
+           latency > 60)
+         return "--ads-latency needs seconds from 0 to 60";
+       o.game.testAds.latency = latency;
        return "";
      }},
     {"--frame-report", "N",

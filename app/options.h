@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "platform/engine.h"
 
 namespace app {
 
 struct Options {
   plat::EngineConfig engine;  // window size 0x0 unless --window gave one
+  GameOptions game;
   bool control = false;
   bool seeded = false;
   bool sized = false;

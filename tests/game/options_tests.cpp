@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/ads/test_network.h"
 
 namespace {
 using app::ParseArguments;
@@ -23,9 +24,11 @@ TEST(Options, NoArgumentsRunAWindowThatSizesItself) {
 TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
   for (const Args& args :
        {Args{"--data-dir", "/tmp/a b", "--seed", "42", "--window", "720x1280", "--renderer",
-             "opengl", "--script", "s.txt", "--frame-report", "9", "--headless", "--control"},
+             "opengl", "--script", "s.txt", "--frame-report", "9", "--ads-fill", "every:3",
+             "--ads-latency", "1.5", "--headless", "--control"},
         Args{"--data-dir=/tmp/a b", "--seed=42", "--window=720x1280", "--renderer=opengl",
-             "--script=s.txt", "--frame-report=9", "--headless", "--control"}}) {
+             "--script=s.txt", "--frame-report=9", "--ads-fill=every:3", "--ads-latency=1.5",
+             "--headless", "--control"}}) {
     ParsedArguments p = ParseArguments(args);
     ASSERT_EQ(p.action, ParsedArguments::kRun) << p.error;
     const app::Options& o = p.options;
@@ -38,6 +41,9 @@ TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
     EXPECT_EQ(o.engine.renderer, "opengl");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.engine.reportFrames, 9);
+    EXPECT_EQ(o.game.testAds.fill.mode, plat::ads::TestFill::kEvery);
+    EXPECT_EQ(o.game.testAds.fill.every, 3);
+    EXPECT_DOUBLE_EQ(o.game.testAds.latency, 1.5);
     EXPECT_TRUE(o.engine.headless);
     EXPECT_TRUE(o.control);
   }
@@ -98,7 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"renderer_unknown", {"--renderer", "vulkan"}, "--renderer is software or opengl"},
         BadCase{
             "frame_report_zero", {"--frame-report=0"}, "--frame-report needs a number of frames"},
-        BadCase{"script_missing", {"--script"}, "--script needs a file"}),
+        BadCase{"script_missing", {"--script"}, "--script needs a file"},
+        BadCase{"ads_fill_unknown",
+                {"--ads-fill=sometimes"},
+                "--ads-fill is always, never or every:N (N from 1 to 1000)"},
+        BadCase{"ads_latency_negative",
+                {"--ads-latency=-1"},
+                "--ads-latency needs seconds from 0 to 60"},
+        BadCase{"ads_latency_too_long",
+                {"--ads-latency", "61"},
+                "--ads-latency needs seconds from 0 to 60"}),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 TEST(Options, TheWindowLimitsAreAccepted) {
