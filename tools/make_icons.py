@@ -108,11 +108,13 @@ def mouth(outline, width):
 
 
 def glyph_paths(text, size, centres, gap):
-    """SVG path data of each character, its outer outline alone as well.
+    """SVG path data of each character, and of its outside for the rim and ink.
 
     size: the font size in icon units; centres: (x, y, angle) per character, the
     glyph's advance and the font's ascent-descent middle put at (x, y), turned by
-    angle degrees counter-clockwise as the picture does.
+    angle degrees counter-clockwise as the picture does. The outside has the
+    cavity behind any gap narrower than gap filled (see mouth()).
+    Returns (path, outside path, SVG transform) per character.
     """
     font = TTFont(FONT_BOLD)
     glyphs = font.getGlyphSet()
