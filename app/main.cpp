@@ -1,14 +1,15 @@
 // Fifty: command line, engine, scene, and either a window or the automation interface.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "app/automation.h"
 #include "app/game.h"
+#include "app/options.h"
 #include "platform/driver.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -29,36 +30,10 @@
 
 namespace {
 
-const char* kUsage =
-    "Usage: fifty [options]\n"
-    "  --data-dir DIR     folder of the settings store (default: the per-user data folder)\n"
-    "  --seed N           seed of the random source (default: from the clock)\n"
-    "  --headless         no visible window (drawing still happens, screenshots work)\n"
-    "  --window WxH       window size in pixels (default 540x960)\n"
-    "  --renderer NAME    software or opengl (default software)\n"
-    "  --control          read commands from standard input, answer each with one JSON line\n"
-    "  --script FILE      the same commands from a file\n"
-    "  --ads-fill RULE    which requests of the local test ad network fill: always, never,\n"
-    "                     or every:N (the Nth, 2Nth ... request of each kind; default always)\n"
-    "  --ads-latency S    seconds from an ad request to its answer (default 0.5; game time,\n"
-    "                     so virtual in --control and --script mode)\n"
-    "  --frame-report N   measuring: print one line on stderr at the first drawn frame and,\n"
-    "                     after N drawn frames, one with the busiest frame, then quit\n"
-    "  --help             this text\n"
-    "In --control and --script mode the clock is virtual: time moves only by wait and frames.\n";
-
+// One line, not the whole usage: the error is what the player needs to see.
 int Fail(const std::string& msg) {
-  std::fprintf(stderr, "fifty: %s\n%s", msg.c_str(), kUsage);
+  std::fprintf(stderr, "fifty: %s; see fifty --help\n", msg.c_str());
   return 2;
-}
-
-bool ParseSize(const std::string& s, int& w, int& h) {
-  size_t x = s.find('x');
-  if (x == std::string::npos) return false;
-  auto a = std::from_chars(s.data(), s.data() + x, w);
-  auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
-  return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() &&
-         b.ptr == s.data() + s.size() && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
 }
 
 int RunCommands(std::istream& in, plat::Engine& engine, shell::ShellScene& game) {
@@ -137,72 +112,29 @@ int main(int argc, char** argv) {
   plat::WhenStorageReady("/save", StartInBrowser);
   return 0;
 #endif
-  plat::EngineConfig cfg;
-  app::GameOptions options;
-  bool control = false, seeded = false, sized = false;
-  std::string script;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* flag) -> const char* {
-      if (i + 1 >= argc) return nullptr;
-      (void)flag;
-      return argv[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      std::printf("%s\n%s", kUsage, app::Automation::CommandHelp());
+  app::ParsedArguments parsed =
+      app::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (parsed.action) {
+    case app::ParsedArguments::kHelp: {
+      std::string file =
+          (std::filesystem::path(plat::DefaultDataDir()) / plat::SettingsStore::FileName())
+              .string();
+      std::printf("%s\n%s", app::HelpText(file).c_str(), app::Automation::CommandHelp());
       return 0;
-    } else if (a == "--headless") {
-      cfg.headless = true;
-    } else if (a == "--control") {
-      control = true;
-    } else if (a == "--data-dir") {
-      const char* v = value("--data-dir");
-      if (!v || !*v) return Fail("--data-dir needs a folder");
-      cfg.dataDir = v;
-    } else if (a == "--seed") {
-      const char* v = value("--seed");
-      std::string s = v ? v : "";
-      auto r = std::from_chars(s.data(), s.data() + s.size(), cfg.seed);
-      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        return Fail("--seed needs a whole number");
-      seeded = true;
-    } else if (a == "--window") {
-      const char* v = value("--window");
-      if (!v || !ParseSize(v, cfg.windowWidth, cfg.windowHeight))
-        return Fail("--window needs a size such as 540x960");
-      sized = true;
-    } else if (a == "--renderer") {
-      const char* v = value("--renderer");
-      std::string r = v ? v : "";
-      if (r != "software" && r != "opengl") return Fail("--renderer is software or opengl");
-      cfg.renderer = r;
-    } else if (a == "--frame-report") {
-      const char* v = value("--frame-report");
-      std::string s = v ? v : "";
-      auto r = std::from_chars(s.data(), s.data() + s.size(), cfg.reportFrames);
-      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || cfg.reportFrames < 1)
-        return Fail("--frame-report needs a number of frames");
-    } else if (a == "--ads-fill") {
-      const char* v = value("--ads-fill");
-      if (!v || !plat::ads::TestFill::Parse(v, options.testAds.fill))
-        return Fail("--ads-fill is always, never or every:N (N from 1 to 1000)");
-    } else if (a == "--ads-latency") {
-      const char* v = value("--ads-latency");
-      std::string s = v ? v : "";
-      double latency = -1;
-      auto r = std::from_chars(s.data(), s.data() + s.size(), latency);
-      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !(latency >= 0) ||
-          latency > 60)
-        return Fail("--ads-latency needs seconds from 0 to 60");
-      options.testAds.latency = latency;
-    } else if (a == "--script") {
-      const char* v = value("--script");
-      if (!v) return Fail("--script needs a file");
-      script = v;
-    } else {
-      return Fail("unknown option '" + a + "'");
     }
+    case app::ParsedArguments::kVersion:
+      std::printf("%s\n", app::VersionText().c_str());
+      return 0;
+    case app::ParsedArguments::kError:
+      return Fail(parsed.error);
+    case app::ParsedArguments::kRun:
+      break;
   }
+  app::Options& opts = parsed.options;
+  plat::EngineConfig& cfg = opts.engine;
+  bool control = opts.control, seeded = opts.seeded, sized = opts.sized;
+  const std::string& script = opts.script;
+  app::GameOptions& options = opts.game;
   bool automated = control || !script.empty();
   if (!seeded)
     cfg.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -212,6 +144,8 @@ int main(int argc, char** argv) {
     cfg.windowWidth = 720;
     cfg.windowHeight = 1280;
   }
+  // A player's window opens as it was last closed; runs driven by a program leave that alone.
+  cfg.rememberWindow = !automated && !cfg.headless && !sized;
   cfg.logUrls = automated;
   cfg.appId = FIFTY_APP_ID;
 

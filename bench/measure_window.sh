@@ -72,7 +72,7 @@ run_game() {
   settle
   t0=$EPOCHREALTIME
   /usr/bin/time -f %M -o "$work/rss" "$GAME" --renderer "$renderer" --data-dir "$work/data" \
-    --frame-report "$frames" 2>"$err" &
+    --window 540x960 --frame-report "$frames" 2>"$err" &
   pid=$!
   if ! wait_for 20 grep -q 'first frame drawn' "$err"; then
     stop_child "$pid"

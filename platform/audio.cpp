@@ -11,6 +11,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #endif
+#ifdef FIFTY_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
 
 namespace plat {
 namespace {
@@ -238,9 +241,20 @@ void Audio::Run() {
   }
 }
 
+#ifdef FIFTY_HAVE_ALSA
+namespace {
+// ALSA writes its own lines on stderr for every step that fails to find a card; the one line
+// below says what the player needs to know. SDL loads the same library, so this reaches it.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+}  // namespace
+#endif
+
 bool Audio::EnsureOpen() {
   if (open_) return true;
   if (noCard_) return false;
+#ifdef FIFTY_HAVE_ALSA
+  snd_lib_error_set_handler(QuietAlsa);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     // No usable card: stay silent for the rest of the run rather than try at every click.
     Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");

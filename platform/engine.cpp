@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/window.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -55,19 +56,39 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   }
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
+  // The store comes first: it may hold the size the window was last closed at.
+  std::string dataDir = cfg.memorySettings    ? ""
+                        : cfg.dataDir.empty() ? DefaultDataDir()
+                                              : cfg.dataDir;
+  settings_ = std::make_unique<SettingsStore>(dataDir);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg.headless) flags |= SDL_WINDOW_HIDDEN;
   if (cfg.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   // Left alone, SDL shows a software-drawn window through an OpenGL texture: it loads Mesa
   // (about 130 ms and 90 MB under llvmpipe) only to copy pixels to the screen.
   if (cfg.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  window_ = SDL_CreateWindow("Fifty", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             cfg.windowWidth, cfg.windowHeight, flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) {
+    SDL_Rect area{0, 0, 0, 0};
+    SDL_GetDisplayUsableBounds(0, &area);
+    WindowSize size =
+        FitWindow({area.w, area.h}, kTitleBarAllowance,
+                  cfg.rememberWindow ? RememberedWindowSize(*settings_) : WindowSize{});
+    cfg_.windowWidth = size.w;
+    cfg_.windowHeight = size.h;
+    // Centred, with its title bar, in the part of the screen that panels leave free. Window
+    // managers put the frame's top where the window was asked for, the window below it.
+    if (area.w > 0 && area.h > 0) {
+      x = area.x + std::max(0, (area.w - size.w) / 2);
+      y = area.y + std::max(0, (area.h - kTitleBarAllowance - size.h) / 2);
+    }
+  }
+  window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
   if (!window_) {
     Log(std::string("engine: cannot open a window: ") + SDL_GetError());
     return;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   Uint32 rflags = cfg.renderer == "software" || cfg.headless ? SDL_RENDERER_SOFTWARE : 0;
   sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -78,11 +99,10 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg.assetsDir));
   renderer_ = std::make_unique<Renderer>(sdl_, *resources_);
+#ifndef __EMSCRIPTEN__
+  if (!cfg.headless) SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
+#endif
   audio_ = std::make_unique<Audio>(cfg.silent || cfg.headless);
-  std::string dataDir = cfg.memorySettings    ? ""
-                        : cfg.dataDir.empty() ? DefaultDataDir()
-                                              : cfg.dataDir;
-  settings_ = std::make_unique<SettingsStore>(dataDir);
   scene_ = std::make_unique<Scene>();
   Services& s = scene_->services();
   s.resources = resources_.get();
@@ -170,7 +190,7 @@ void Engine::HandleEvent(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_QUIT:
-      quit_ = true;
+      Quit();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -226,6 +246,10 @@ void Engine::HandleEvent(const SDL_Event& e) {
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
+        Quit();
+        break;
+      }
       std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
       std::transform(name.begin(), name.end(), name.begin(),
                      [](unsigned char c) { return std::tolower(c); });
@@ -238,6 +262,12 @@ void Engine::HandleEvent(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void Engine::Quit() {
+  if (cfg_.rememberWindow) RememberWindowSize(window_, *settings_);
+  settings_->Save();
+  quit_ = true;
 }
 
 double Engine::IdleFor() const {

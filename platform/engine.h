@@ -24,7 +24,9 @@ namespace plat {
 
 struct EngineConfig {
   bool headless = false;  // SDL's dummy video driver: no window, drawing still happens
+  // 0x0: fit the display, or open as the last window closed when rememberWindow is set.
   int windowWidth = 540, windowHeight = 960;
+  bool rememberWindow = false;  // keep the window's size in the settings when it closes
   std::string dataDir;          // settings folder; empty: the per-user data folder
   bool memorySettings = false;  // keep settings in memory only (unit tests)
   uint64_t seed = 0;
@@ -90,6 +92,9 @@ class Engine {
   std::string rendererName() const;
 
  private:
+  // What closing the window (or Ctrl+Q) does: keeps the window's size, saves the settings and
+  // ends the loop.
+  void Quit();
   void ViewTransform(float& scale, Vec2& offset) const;
   void ReportFrame(uint64_t start);
 

@@ -105,6 +105,9 @@ struct GridLayout {
   int columns = 1;
   Corner startCorner = Corner::kUpperLeft;
   bool resizeChildren = true;
+  // A first row shorter than `columns` is centred by default; a grid that fills up while it
+  // is on screen keeps its columns where the full rows put them instead, so nothing slides.
+  bool fullWidth = false;
 };
 
 struct PointerEvent {

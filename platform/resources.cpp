@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -12,6 +13,24 @@
 namespace plat {
 namespace fs = std::filesystem;
 
+namespace {
+// A binary inside the build tree (the game, the tests, the benchmarks) may use the source
+// tree's assets; an installed one uses its own, so that it never shows pictures it was not
+// installed with.
+bool InBuildTree([[maybe_unused]] const fs::path& base) {
+#ifdef FIFTY_BUILD_DIR
+  std::error_code ec;
+  fs::path build = fs::weakly_canonical(FIFTY_BUILD_DIR, ec);
+  fs::path here = fs::weakly_canonical(base, ec);
+  if (ec || build.empty()) return false;
+  auto [b, h] = std::mismatch(build.begin(), build.end(), here.begin(), here.end());
+  return b == build.end();
+#else
+  return false;
+#endif
+}
+}  // namespace
+
 std::string FindAssetsDir(const std::string& override) {
   if (!override.empty()) return override;
   std::string base;
@@ -19,17 +38,20 @@ std::string FindAssetsDir(const std::string& override) {
     base = b;
     SDL_free(b);
   }
-  std::vector<fs::path> candidates = {fs::path(base) / "assets",
-                                      fs::path(base) / ".." / "share" / "fifty" / "assets",
+  // Without the binary's folder nothing is guessed: the working folder could hold anything.
+  std::vector<fs::path> candidates;
+  if (!base.empty()) {
+    candidates = {fs::path(base) / "assets", fs::path(base) / ".." / "share" / "fifty" / "assets"};
 #ifdef FIFTY_SOURCE_ASSETS
-                                      fs::path(FIFTY_SOURCE_ASSETS),
+    if (InBuildTree(base)) candidates.push_back(FIFTY_SOURCE_ASSETS);
 #endif
-                                      fs::path("assets")};
+  }
   for (auto& c : candidates) {
     std::error_code ec;
     if (fs::is_directory(c / "UI", ec)) return fs::weakly_canonical(c, ec).string();
   }
-  Log("assets: no assets folder found next to the game; pictures will be placeholders");
+  Log("assets: no assets folder found next to the game (" + base +
+      "assets or ../share/fifty/assets); pictures will be placeholders");
   return "assets";
 }
 

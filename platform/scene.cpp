@@ -170,7 +170,8 @@ void Scene::Layout() {
       std::vector<Node*> kids;
       for (auto& c : n->children())
         if (c->activeSelf()) kids.push_back(c.get());
-      int cols = std::max(1, std::min(g.columns, static_cast<int>(kids.size())));
+      int cols =
+          std::max(1, g.fullWidth ? g.columns : std::min(g.columns, static_cast<int>(kids.size())));
       int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
       float w = cols * g.cellSize.x + (cols - 1) * g.spacing.x;
       float top = n->rect.size.y / 2;

@@ -249,8 +249,28 @@ void GameControl::ShowHintOfOpenPanel() {
 }
 
 void GameControl::WrongStat() {
+  ShowWrong(std::nullopt, 0);
+}
+
+void GameControl::WrongStatAt(plat::Vec2 world, float size) {
+  ShowWrong(world, size);
+}
+
+void GameControl::ShowWrong(std::optional<plat::Vec2> world, float size) {
   plat::Node* w = wrong.get();
   if (!w) return;
+  if (!wrongHomeKnown_) {
+    wrongHome_ = w->rect.anchoredPosition;
+    wrongHomeSize_ = w->rect.size;
+    wrongHomeKnown_ = true;
+  }
+  if (world) {
+    w->SetSize({size, size});
+    w->SetWorldPosition(*world);
+  } else {
+    w->SetSize(wrongHomeSize_);
+    w->SetAnchoredPosition(wrongHome_);
+  }
   w->SetActive(true);
   w->SetLocalScale({0, 0});
   plat::NodeRef wrongRef = wrong;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   void RightStat() override;
   void WrongStat() override;
   void HideWrong() override;
+  void WrongStatAt(plat::Vec2 world, float size) override;
   void ShowWin();
   // The level on screen goes (back to the list, or another level opens).
   void LeaveLevel();
@@ -115,6 +117,10 @@ class GameControl : public plat::Component, public PuzzleHost {
   Win win_ = Win::kNone;
   plat::TweenHandle noVideoTimer_;
   plat::TweenHandle winTween_;
+  // Where the wrong mark sits when no puzzle places it, taken from the scene on first use.
+  bool wrongHomeKnown_ = false;
+  plat::Vec2 wrongHome_, wrongHomeSize_;
+  void ShowWrong(std::optional<plat::Vec2> world, float size);
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
 };

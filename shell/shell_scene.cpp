@@ -60,6 +60,7 @@ Node* BuildLevelList(Node* game, plat::Resources& res, GameControl* gc) {
   contain->rect.scale = {0.55f, 0.55f};  // 200-unit cells show at 110 canvas units
   contain->grid = plat::GridLayout{};
   contain->grid->columns = 6;
+  contain->grid->fullWidth = true;  // the buttons come in one by one
   contain->grid->cellSize = {gc->inx, gc->inx};
   gc->LevelContain = contain;
   gc->greenStat = res.GetSprite("UI/level_solved");
@@ -126,10 +127,10 @@ Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
   plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
                  {0, 90}, {520, 120}, kInk, false);
   plat::AddButton(
-      hint, "yesBt", res.GetSprite("UI/btn_small_green"), {-140, -90}, {250, 106},
+      hint, "yesBt", res.GetSprite("UI/btn_small_green"), {140, -90}, {250, 106},
       [gc] { gc->YesHintBoard(); }, "Watch", 42);
   plat::AddButton(
-      hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
+      hint, "noBt", res.GetSprite("UI/btn_small_red"), {-140, -90}, {250, 106},
       [gc] { gc->NoHintBoard(); }, "No thanks", 38);
   plat::AddButton(hint, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96},
                   [gc] { gc->HideHintBoard(); });
@@ -148,14 +149,14 @@ Node* BuildRatePop(Node* game, plat::Resources& res, GameControl* gc) {
   plat::AddLabel(rate, "message", "Your rating in the store\nhelps us a lot.", 32, {0, 0},
                  {520, 100}, kInk, false);
   plat::AddButton(
-      rate, "rateBt", res.GetSprite("UI/btn_small_green"), {-140, -100}, {250, 106},
+      rate, "rateBt", res.GetSprite("UI/btn_small_green"), {140, -100}, {250, 106},
       [gc] { gc->Rate(); }, "Rate", 44);
   plat::NodeRef rateRef = rate;
   auto closeRate = [gc, rateRef] {
     gc->soundControl->ClickSound();
     plat::ClosePopup(rateRef);
   };
-  plat::AddButton(rate, "laterBt", res.GetSprite("UI/btn_small_blue"), {140, -100}, {250, 106},
+  plat::AddButton(rate, "laterBt", res.GetSprite("UI/btn_small_blue"), {-140, -100}, {250, 106},
                   closeRate, "Later", 44);
   plat::AddButton(rate, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96}, closeRate);
   gc->ratePop = rate;

@@ -2,8 +2,9 @@
 """Draw the game's shell artwork: backgrounds, logo, buttons, icons, cards.
 
 Run from anywhere:  /usr/bin/python3 tools/make_shell_art.py
-Writes assets/UI/*.png and assets/icon/*.png, plus a contact sheet of all of
-them to /tmp/shell_contact.png for a quick look (not part of the game).
+Writes assets/UI/*.png, plus a contact sheet of all of them to
+/tmp/shell_contact.png for a quick look (not part of the game). The
+application icon drawn here is written by make_icons.py.
 Random decoration uses a fixed seed, so every run draws the same pictures.
 """
 
@@ -35,6 +36,7 @@ from artlib import (  # noqa: E402
     darken,
     font,
     glossy_body,
+    indexed,
     intersect,
     lighten,
     mix,
@@ -47,7 +49,6 @@ from artlib import (  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 UI = os.path.join(ROOT, "assets", "UI")
-ICON = os.path.join(ROOT, "assets", "icon")
 
 made = []  # (name, image) for the contact sheet
 
@@ -59,7 +60,8 @@ def save(img, folder, name):
     if img.mode == "RGBA":
         clear = Image.new("RGBA", img.size, (0, 0, 0, 0))
         img = Image.composite(img, clear, img.getchannel("A").point(lambda v: 255 if v else 0))
-    img.save(os.path.join(folder, name), optimize=True)
+    # The game's own pictures as palette PNGs; the desktop icons stay in full colour.
+    (img if folder == ICON else indexed(img)).save(os.path.join(folder, name), optimize=True)
     made.append((name, img))
 
 
@@ -285,9 +287,10 @@ def logo():
 def app_icon(size):
     """Rounded square with a bold "50"; the small one drops the fine details."""
     small = size < 100
+    tiny = size <= 24  # title bar sizes: the digits take all the room there is
     cv = Canvas(size, size)
     u = size / 256
-    m = 6 * u if not small else 1
+    m = 6 * u if not small else 0.5 if tiny else 1
     box = (m, m, size - m, size - m)
     r = 56 * u
     body = cv.rrect(box, r)
@@ -304,9 +307,11 @@ def app_icon(size):
     glyphs = [("5", f, size * 0.5 - 47 * u, cy, 4 if not small else 0),
               ("0", f, size * 0.5 + 49 * u, cy + 3 * u, -4 if not small else 0)]
     if small:
-        glyphs = [("5", f, size * 0.5 - 51 * u, cy, 0), ("0", f, size * 0.5 + 51 * u, cy, 0)]
+        f, dx, ink = (font(190 * u), 55, 12) if tiny else (f, 51, 10)
+        cy = size * 0.54 if tiny else cy
+        glyphs = [("5", f, size * 0.5 - dx * u, cy, 0), ("0", f, size * 0.5 + dx * u, cy, 0)]
         chunky_text(cv, glyphs, [(0, (255, 240, 120)), (0.5, YELLOW), (1, ORANGE)],
-                    ink_w=10 * u, rim_w=10 * u, depth=0)
+                    ink_w=ink * u, rim_w=ink * u, depth=0)
     else:
         chunky_text(cv, glyphs, [(0, (255, 240, 120)), (0.5, YELLOW), (1, ORANGE)],
                     ink_w=9 * u, rim_w=15 * u, depth=round(8 * u))
@@ -653,8 +658,6 @@ def main():
     save(frame(), UI, "frame.png")
     save(flat((8, 8), (255, 255, 255, 255)), UI, "white.png")
     save(flat((8, 8), (0, 0, 0, 160)), UI, "veil.png")
-    save(app_icon(256), ICON, "fifty.png")
-    save(app_icon(48), ICON, "fifty-48.png")
     contact_sheet("/tmp/shell_contact.png")
     print(f"wrote {len(made)} images; contact sheet /tmp/shell_contact.png")
 

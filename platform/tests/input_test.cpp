@@ -312,6 +312,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, -55}}),
     [](const auto& i) { return ptest::Slug(i.param.name); });
 
+// A short first row is centred unless the grid keeps its full width: then the first child
+// sits where it will stay once the row is full.
+TEST(GridLayout, AShortRowIsCentredUnlessTheGridKeepsItsFullWidth) {
+  for (bool full : {false, true}) {
+    Scene scene;
+    Node* g = plat::AddPanel(scene.root(), "grid", {400, 300});
+    g->grid = plat::GridLayout{};
+    g->grid->columns = 3;
+    g->grid->cellSize = {100, 100};
+    g->grid->fullWidth = full;
+    Node* a = plat::AddImage(g, "a", nullptr, {}, {10, 10});
+    scene.Layout();
+    EXPECT_EQ(a->rect.anchoredPosition, (Vec2{full ? -100.f : 0.f, 100})) << full;
+    plat::AddImage(g, "b", nullptr, {}, {10, 10});
+    plat::AddImage(g, "c", nullptr, {}, {10, 10});
+    scene.Layout();
+    EXPECT_EQ(a->rect.anchoredPosition, (Vec2{-100, 100})) << full;
+  }
+}
+
 TEST(GridLayout, RunsInTheFrameAndHonoursPivotsAndFixedSizes) {
   Scene scene;
   Node* g = plat::AddPanel(scene.root(), "grid", {400, 300});

@@ -51,8 +51,20 @@ def main(binary):
         p = subprocess.run([binary, "--headless", "--control", "--data-dir", d], input="state\n",
                            text=True, capture_output=True, timeout=60)
     assert p.returncode == 0 and p.stdout.count("\n") == 1
-    p = subprocess.run([binary, "--no-such-flag"], capture_output=True, text=True, timeout=60)
-    assert p.returncode == 2 and "unknown option" in p.stderr
+    # A bad flag: one line saying what is wrong and where to look, not the whole usage.
+    for bad in (["--no-such-flag"], ["--window=12x12"], ["--seed"]):
+        p = subprocess.run([binary] + bad, capture_output=True, text=True, timeout=60)
+        assert p.returncode == 2 and p.stdout == "", (bad, p.returncode, p.stdout)
+        assert p.stderr.count("\n") == 1 and p.stderr.endswith("; see fifty --help\n"), p.stderr
+    p = subprocess.run([binary, "--version"], capture_output=True, text=True, timeout=60)
+    assert p.returncode == 0 and p.stdout.startswith("Fifty ") and p.stdout.count("\n") == 1
+    # --help names the file progress is kept in, under this user's own data folder.
+    with tempfile.TemporaryDirectory() as home:
+        env = {"HOME": home, "PATH": "/usr/bin:/bin", "SDL_AUDIODRIVER": "dummy"}
+        p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60, env=env)
+    assert p.returncode == 0, p.stderr
+    assert home + "/.local/share/fifty/fifty/settings.db" in p.stdout, p.stdout
+    assert "Ctrl+Q" in p.stdout and "--flag=value" in p.stdout
     print("e2e walk: 1 passed, 0 failed")
 
 
