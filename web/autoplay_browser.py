@@ -144,7 +144,7 @@ def main() -> int:
             if bot.consents:
                 failures.append("after a reload the consent prompt came again")
             g.ok("shot " + os.path.join(shots, "levels-after-reload.png"))
-            buttons = level_buttons(g, s)
+            buttons = level_buttons(s)
             red = [n for n in won if buttons[n]["sprite"] != "UI/level_solved"]
             if red:
                 failures.append("after a reload levels %s are not green" % red)

@@ -228,7 +228,7 @@ class Bot:
         start = matchsticks.read_lit(s)
         limit = matchsticks.read_limit(s)
         plans = matchsticks.solutions(start, limit)
-        assert plans, "no %d-move answer for %s" % (limit, matchsticks.equation(start))
+        assert plans, "no %d-move answer for %s" % (limit, matchsticks.text(start))
         for tried, plan in enumerate(plans[:8]):
             for a, b in plan:
                 s = g.state()
@@ -238,26 +238,18 @@ class Bot:
                     x1 = na["rect"][0] + na["rect"][2] * 0.15
                 x2, y2 = centre(nb)
                 g.ok("drag %.1f %.1f %.1f %.1f 12" % (x1, y1, x2, y2))
-            want = self._after(start, plan)
+            want = matchsticks.after(start, plan)
             assert matchsticks.read_lit(g.state()) == want, "the drags %s did not land" % plan
             g.tap_node(p + "checkBt")
             g.ok("frames 3")
             s = g.state()
             if not visible(s, WRONG):
-                return "%d %s %d = %d made %d %s %d = %d by %s%s" % (
-                    *matchsticks.equation(start), *matchsticks.equation(want), plan,
+                return "%s made %s by %s%s" % (
+                    matchsticks.text(start), matchsticks.text(want), plan,
                     " (%d answers judged wrong first)" % tried if tried else "")
             g.tap_node(p + "revertBt", s)
             g.ok("wait 1.1")
         raise AssertionError("every answer found was judged wrong")
-
-    @staticmethod
-    def _after(start, plan):
-        lit = set(start)
-        for a, b in plan:
-            lit.discard(a)
-            lit.add(b)
-        return frozenset(lit)
 
     def sudoku_(self, s):
         g = self.g
@@ -391,7 +383,7 @@ def to_level_list(bot):
     raise AssertionError("cannot get back to the level list")
 
 
-def level_buttons(g, s):
+def level_buttons(s):
     return {n: visible(s, LIST % n) for n in range(1, LEVELS + 1)}
 
 
@@ -452,7 +444,7 @@ def main():
             s = open_list(bot)
             if bot.consents != 1:
                 failures.append("a fresh start showed %d consent prompts, not 1" % bot.consents)
-            fresh = [n for n, b in level_buttons(g, s).items()
+            fresh = [n for n, b in level_buttons(s).items()
                      if not b or b["sprite"] != "UI/level_open"]
             if fresh:
                 failures.append("fresh list: levels %s are not open buttons" % fresh)
@@ -477,7 +469,7 @@ def main():
             if bot.consents:
                 failures.append("the second run asked for consent again")
             g.ok("shot " + os.path.join(shots, "levels-second-run.png"))
-            red = [n for n, b in level_buttons(g, s).items()
+            red = [n for n, b in level_buttons(s).items()
                    if not b or b["sprite"] != "UI/level_solved"]
             if red:
                 failures.append("second run: levels %s are not green" % red)

@@ -66,6 +66,21 @@ def equation(lit):
     return digits[0], op, digits[1], digits[2]
 
 
+def text(lit):
+    """The equation as it reads, "9 + 2 = 8", with "?" for what reads nothing."""
+    eq = equation(lit)
+    return "%d %s %d = %d" % eq if eq else "?"
+
+
+def after(lit, plan):
+    """The lit slots once the moves (from, to) of plan are made."""
+    lit = set(lit)
+    for a, b in plan:
+        lit.discard(a)
+        lit.add(b)
+    return frozenset(lit)
+
+
 def true(eq):
     if eq is None:
         return False
