@@ -123,36 +123,35 @@ class Bot:
 
     # --- the hint board's video ---------------------------------------------------------------
 
-    def watch_hint(self):
-        """Hint button, Watch, the video to its end; returns the state after the pay-out."""
+    def watch_hint(self, tries=3):
+        """Hint button, Watch, the video to its end; returns the state after the pay-out. When
+        the board says there is no video, waits for the note to go and tries again, as a player
+        would."""
         g = self.g
         s = g.state()
         if not visible(s, HINTS):
             raise AssertionError("no hint button")
         g.tap_node(HINTS, s)
-        s = g.state()
-        yes = visible(s, HINT_BOARD + "/yesBt")
-        if not yes:
-            raise AssertionError("the hint button opened no hint board")
-        g.tap(yes)
-        seen = False
-        for _ in range(30):  # the network answers in half a second or so
-            g.ok("frames 6")
+        g.ok("wait 0.3")  # the board's opening tween
+        for _ in range(tries):
             s = g.state()
-            if ad_nodes(s):
-                seen = True
-                s = self.close_ad(s, watch=True)
-                self.videos += 1
-                g.ok("wait 0.3")  # the hint board goes with it
+            yes = visible(s, HINT_BOARD + "/yesBt")
+            if not yes:
+                raise AssertionError("the hint button opened no hint board")
+            g.tap(yes)
+            for _ in range(30):  # the network answers in half a second or so
+                g.ok("frames 6")
                 s = g.state()
-                break
-        if not seen:
-            shown = "says no video" if visible(s, HINT_BOARD + "/noVideo") else "shows nothing"
-            raise AssertionError("the hint board's Watch button " + shown)
-        if visible(s, HINT_BOARD + "/noBt"):
-            g.tap_node(HINT_BOARD + "/noBt", s)
-            s = g.state()
-        return s
+                if ad_nodes(s):
+                    s = self.close_ad(s, watch=True)
+                    self.videos += 1
+                    g.ok("wait 0.3")  # the hint board goes with it
+                    return g.state()
+                if visible(s, HINT_BOARD + "/noVideo"):
+                    g.ok("wait 2.2")  # the note's two seconds
+                    break
+        self.popups()  # the board left open
+        raise AssertionError("the hint board's Watch button found no video in %d tries" % tries)
 
     # --- the kinds ----------------------------------------------------------------------------
 
@@ -431,6 +430,8 @@ def main():
     ap.add_argument("binary")
     ap.add_argument("--shots", help="folder for the screenshots (default: a new temp folder)")
     ap.add_argument("--seed", type=int, default=50)
+    ap.add_argument("--ads-fill", default="always",
+                    help="which ad requests the test network fills (always, never, every:N)")
     args = ap.parse_args()
     shots = args.shots or tempfile.mkdtemp(prefix="fifty-autoplay-")
     os.makedirs(shots, exist_ok=True)
@@ -438,7 +439,8 @@ def main():
     data = tempfile.mkdtemp(prefix="fifty-autoplay-data-")
     failures, won = [], []
     try:
-        with Game(args.binary, seed=args.seed, data_dir=data, ads=True) as g:
+        with Game(args.binary, seed=args.seed, data_dir=data, ads=True,
+                  extra=("--ads-fill", args.ads_fill)) as g:
             bot = Bot(g, shots, random.Random(args.seed))
             g.ok("wait 0.5")
             s = open_list(bot)
@@ -462,7 +464,8 @@ def main():
             if g.close() != 0:
                 failures.append("the game did not end cleanly")
         # A second run on the same folder: every won level's button is green.
-        with Game(args.binary, seed=args.seed, data_dir=data, ads=True) as g:
+        with Game(args.binary, seed=args.seed, data_dir=data, ads=True,
+                  extra=("--ads-fill", args.ads_fill)) as g:
             bot = Bot(g, shots, random.Random(args.seed))
             g.ok("wait 0.5")
             s = open_list(bot)
