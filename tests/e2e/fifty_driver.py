@@ -6,6 +6,12 @@ import subprocess
 import tempfile
 
 
+def centre(n):
+    """The centre of a node's screen rect: where a finger taps it."""
+    x, y, w, h = n["rect"]
+    return x + w / 2, y + h / 2
+
+
 class Game:
     """With ads=False (the default, for tests of the puzzles) no ad request fills and a first
     run's consent prompt is answered No at once (one frame), so a test starts on the home screen
@@ -57,8 +63,12 @@ class Game:
         n = self.node(path, state)
         if n is None:
             raise AssertionError("no visible node " + path)
-        x, y, w, h = n["rect"]
-        return self.ok(f"tap {x + w / 2:.1f} {y + h / 2:.1f}")
+        return self.tap(n)
+
+    def tap(self, n):
+        """Taps a node (from `state`) at the centre of its rect."""
+        x, y = centre(n)
+        return self.ok(f"tap {x:.1f} {y:.1f}")
 
     def answer_consent(self, button="noBt"):
         """Answers the consent prompt of a first run with one of its buttons (yesBt, noBt,

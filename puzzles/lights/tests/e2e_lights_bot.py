@@ -12,9 +12,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
 from fifty_driver import Game  # noqa: E402
+from solvers.lights import GRID, P, read_board, solve  # noqa: E402
 
-P = "Canvas/Game/gameScene/types/lightUpScr/"
-GRID = P + "grids/"
 LEVELS = "Canvas/Game/levelScene/LevelContain/"
 results = []
 
@@ -38,18 +37,6 @@ def open_level(g, n):
     return s
 
 
-def read_board(s):
-    """(columns, rows): the counts as the count cells show them, and m, the lamps a side."""
-    by_path = {n["path"]: n for n in s["nodes"]}
-    cols, rows = [], []
-    while GRID + "colCount%d/t" % len(cols) in by_path:
-        cols.append(int(by_path[GRID + "colCount%d/t" % len(cols)]["text"]))
-    while GRID + "rowCount%d/t" % len(rows) in by_path:
-        rows.append(int(by_path[GRID + "rowCount%d/t" % len(rows)]["text"]))
-    assert len(cols) == len(rows) and cols, (cols, rows)
-    return cols, rows
-
-
 def lamp(s, r, c):
     return next(n for n in s["nodes"] if n["path"] == GRID + "lamp%d_%d" % (r, c))
 
@@ -65,21 +52,6 @@ def lit(s, r, c):
 
 def met(s, name):
     return any(n["path"] == GRID + name + "/done" for n in s["nodes"])
-
-
-def solve(cols, rows):
-    """Some pattern with these counts: each row lights the columns that still want the most."""
-    want = list(cols)
-    m = len(cols)
-    pattern = [[False] * m for _ in range(m)]
-    for r, need in enumerate(rows):
-        order = sorted(range(m), key=lambda c: -want[c])
-        for c in order[:need]:
-            assert want[c] > 0, "no pattern has these counts: %s %s" % (cols, rows)
-            want[c] -= 1
-            pattern[r][c] = True
-    assert not any(want), "no pattern has these counts: %s %s" % (cols, rows)
-    return pattern
 
 
 def play(g, n):

@@ -3,29 +3,14 @@
 free tiles with the same picture, and goes on until the level is won. Level 19 is opened from the
 home screen by taps; 27, 34, 43 and 46 follow through `level N`."""
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
 from fifty_driver import Game  # noqa: E402
+from solvers.tiles import board, free_pair  # noqa: E402
 
-PANEL = "Canvas/Game/gameScene/types/mahjongsControl"
-TILE = re.compile(re.escape(PANEL) + r"/board/layer([123])/([123])_(\d+)$")
 LEVELS = {19: 16, 27: 20, 34: 22, 43: 24, 46: 28}  # level: tiles of its layout
-
-
-def board(state):
-    """Tiles on the board: path -> (picture, free, rect)."""
-    nodes = {n["path"]: n for n in state["nodes"]}
-    tiles = {}
-    for path, n in nodes.items():
-        if not TILE.match(path):
-            continue
-        picture = nodes.get(path + "/picture/ig", {}).get("sprite")
-        free = bool(n["button"] and n["button"]["interactable"])
-        tiles[path] = (picture, free, n["rect"])
-    return tiles
 
 
 def tap(g, rect):
@@ -44,11 +29,7 @@ def clear(g, level, failures):
         failures.append(f"level {level}: {len(tiles)} tiles on the board, not {LEVELS[level]}")
         return
     for pairs in range(LEVELS[level] // 2):
-        free = {}
-        for path, (picture, is_free, rect) in sorted(board(g.state()).items()):
-            if is_free:
-                free.setdefault(picture, []).append(rect)
-        pair = next((rects for rects in free.values() if len(rects) >= 2), None)
+        pair = free_pair(g.state())
         if pair is None:
             failures.append(f"level {level}: no free pair after {pairs} pairs")
             return
