@@ -114,7 +114,11 @@ bool AdmobControl::isRewardedVideoLoaded() const {
 }
 
 bool AdmobControl::RewardedReady() {
-  return second_.IsReady(kRewardedPlacement);
+  // A placement that found no video is asked again, so a later Watch can play one; asking only
+  // when the player wants a video keeps a still screen still.
+  bool ready = second_.IsReady(kRewardedPlacement);
+  if (!ready) second_.Load(kRewardedPlacement);
+  return ready;
 }
 
 void AdmobControl::ShowRewarded() {

@@ -66,8 +66,12 @@ json NodeJson(plat::Node* n) {
   j["text"] = n->text ? json(n->text->text) : json(nullptr);
   j["sprite"] = n->image && n->image->sprite ? json(n->image->sprite->path) : json(nullptr);
   j["image"] = n->image && n->image->enabled && n->image->color.a > 0;
-  j["button"] = n->button ? json{{"interactable", n->button->interactable && n->button->enabled}}
-                          : json(nullptr);
+  // A button inside a pop-up on its way out takes no taps any more: it says so.
+  bool reachable = true;
+  for (const plat::Node* p = n; p; p = p->parent()) reachable = reachable && p->catchesPointer;
+  j["button"] =
+      n->button ? json{{"interactable", n->button->interactable && n->button->enabled && reachable}}
+                : json(nullptr);
   if (n->image) {
     const plat::Color& c = n->image->color;
     j["color"] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};

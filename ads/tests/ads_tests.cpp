@@ -219,6 +219,25 @@ TEST_F(AdsGame, AnInterstitialIsNotLoadedBeforeItsLatency) {
   EXPECT_TRUE(admob()->hasInads());
 }
 
+// A placement that found no video is asked again when the player wants one, so the next
+// Watch plays it; before, one empty answer left every hint of the run out of reach.
+TEST_F(AdsGame, AWatchWithNoVideoAsksAgainSoALaterOnePlays) {
+  netConfig.fill = {plat::ads::TestFill::kEvery, 2};  // the first placement load finds nothing
+  Boot();
+  Wait(1);
+  game.gameControl->ShowGame(44);  // level 45: a number answer with a hint
+  Frames(1);
+  Tap("Canvas/Game/gameScene/Hints");
+  Wait(0.25);
+  Tap("Canvas/Game/HintBoard/yesBt");
+  EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
+  EXPECT_FALSE(Shown("Canvas/Game/ad"));
+  Wait(2.1);  // the note goes; the video asked for meanwhile has arrived
+  Tap("Canvas/Game/HintBoard/yesBt");
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
+}
+
 // The rewarded video pays out the hint of the open level, watched to the end or skipped.
 TEST_F(AdsGame, WatchedOrSkippedVideoGrantsTheHint) {
   for (bool skip : {true, false}) {

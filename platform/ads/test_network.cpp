@@ -411,10 +411,17 @@ void TestAdNetwork::LoadPlacement(const std::string& placement) {
   bool filled = Fill("placement");
   Log("test ads: placement '" + placement + "' loading" + (filled ? "" : ": no fill"));
   if (!filled) return;
+  loading_[placement] = true;
   Later(config_.latency, [this, placement] {
+    loading_[placement] = false;
     placements_[placement] = true;
     Tell([&](VideoListener* l) { l->OnPlacementReady(placement); });
   });
+}
+
+void TestAdNetwork::Load(const std::string& placement) {
+  if (!initialised_ || IsReady(placement) || loading_[placement] || Showing()) return;
+  LoadPlacement(placement);
 }
 
 bool TestAdNetwork::IsReady(const std::string& placement) const {

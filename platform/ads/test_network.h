@@ -96,6 +96,7 @@ class TestAdNetwork : public Component, public FirstNetwork, public VideoNetwork
   void PlayVideo(const std::string& placement);
   void EndVideo(bool watched);
   void LoadPlacement(const std::string& placement);
+  void Load(const std::string& placement) override;
   void RequestRewarded(const AdRequest& request, const std::string& unitId);
   void Tell(const std::function<void(VideoListener*)>& f);
 
@@ -105,6 +106,7 @@ class TestAdNetwork : public Component, public FirstNetwork, public VideoNetwork
   std::deque<RequestRecord> requests_;
   std::vector<VideoListener*> listeners_;
   std::map<std::string, bool> placements_;  // name: ready
+  std::map<std::string, bool> loading_;     // name: a video on its way
   bool initialised_ = false;
   std::weak_ptr<Banner> banner_;           // the banner that owns the strip
   std::shared_ptr<Interstitial> showing_;  // the interstitial on screen

@@ -25,6 +25,8 @@ class VideoNetwork {
   virtual void RemoveListener(VideoListener* listener) = 0;
   virtual void Initialize(const std::string& gameId) = 0;
   virtual bool IsReady(const std::string& placement) const = 0;
+  // Asks again for a placement that found no video (nothing when one is ready or on its way).
+  virtual void Load(const std::string& placement) = 0;
   virtual void Show(const std::string& placement) = 0;
 };
 

@@ -117,4 +117,22 @@ TEST_F(Automation, AShotThatCannotBeWrittenIsAnError) {
   EXPECT_GT(fs::file_size(dataDir.path() + "/a.png"), 1000u);
 }
 
+// A pop-up fading out takes no taps: its buttons say they cannot be pressed while it goes.
+TEST_F(Automation, AClosingPopupsButtonsAreNotInteractable) {
+  auto interactable = [&](const std::string& path) {
+    nlohmann::json st = nlohmann::json::parse(Run("state"));
+    for (const auto& n : st["nodes"])
+      if (n["path"] == path) return n["button"]["interactable"].get<bool>();
+    ADD_FAILURE() << "no node " << path;
+    return false;
+  };
+  Run("level 1");
+  game.gameControl->ShowHintBoard();
+  Run("wait 0.5");
+  EXPECT_TRUE(interactable("Canvas/Game/HintBoard/noBt"));
+  game.gameControl->HideHintBoard();
+  Run("frames 1");
+  EXPECT_FALSE(interactable("Canvas/Game/HintBoard/noBt"));
+}
+
 }  // namespace
