@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/log.h"
 
 namespace plat {
@@ -38,6 +42,12 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
 }
 
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
+#if defined(__GLIBC__)
+  // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
+  // go back to the system when released. Left to itself glibc raises this threshold after the
+  // first free and the heap keeps growing around the gaps (66 MB instead of 43 after every level).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (cfg.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }

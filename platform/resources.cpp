@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -72,6 +73,10 @@ SDL_Texture* Resources::MakePlaceholder() {
 }
 
 namespace {
+size_t TextBytes(const Resources::TextTexture& t) {
+  return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+}
+
 // Width and height from a PNG's IHDR chunk, which the format puts first. On failure, why.
 std::string ReadPngSize(const std::string& file, int& w, int& h) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
@@ -146,6 +151,7 @@ const Sprite* Resources::GetSprite(const std::string& path) {
 }
 
 SDL_Texture* Resources::Texture(const Sprite& sp) {
+  sp.lastUse = frame_;
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
   std::string file = AssetPath(sp.path + ".png");
@@ -154,7 +160,11 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
     sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
                      ? Rgb24Texture(renderer_, software_, surf)
                      : SDL_CreateTextureFromSurface(renderer_, surf);
-    if (sp.texture) SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
+    if (sp.texture) {
+      SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
+      sp.bytes = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
+      decodedBytes_ += sp.bytes;
+    }
   }
   if (surf) SDL_FreeSurface(surf);
   if (!sp.texture) {
@@ -163,6 +173,41 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
     sp.placeholder = true;
   }
   return sp.texture;
+}
+
+std::vector<SDL_Texture*> Resources::ReleaseOverBudget() {
+  if (textBytes_ > textBudget_) {
+    using Entry = decltype(texts_)::iterator;
+    std::vector<Entry> idle;
+    for (auto e = texts_.begin(); e != texts_.end(); ++e)
+      if (e->second.lastUse < frame_) idle.push_back(e);
+    std::sort(idle.begin(), idle.end(),
+              [](Entry a, Entry b) { return a->second.lastUse < b->second.lastUse; });
+    for (Entry e : idle) {
+      if (textBytes_ <= textBudget_) break;
+      textBytes_ -= TextBytes(e->second);
+      SDL_DestroyTexture(e->second.texture);
+      texts_.erase(e);
+    }
+  }
+  std::vector<SDL_Texture*> released;
+  if (decodedBytes_ <= budget_) return released;
+  std::vector<Sprite*> idle;
+  for (auto& [path, sp] : sprites_)
+    if (sp->decoded && !sp->placeholder && sp->texture && sp->lastUse < frame_)
+      idle.push_back(sp.get());
+  std::sort(idle.begin(), idle.end(),
+            [](const Sprite* a, const Sprite* b) { return a->lastUse < b->lastUse; });
+  for (Sprite* sp : idle) {
+    if (decodedBytes_ <= budget_) break;
+    released.push_back(sp->texture);
+    SDL_DestroyTexture(sp->texture);
+    decodedBytes_ -= sp->bytes;
+    sp->texture = nullptr;
+    sp->bytes = 0;
+    sp->decoded = false;
+  }
+  return released;
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold) {
@@ -186,7 +231,10 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   if (text.empty() || pixelSize <= 0 || !renderer_) return nullptr;
   auto key = std::make_tuple(text, pixelSize, bold, wrapWidth, rgba);
   auto it = texts_.find(key);
-  if (it != texts_.end()) return &it->second;
+  if (it != texts_.end()) {
+    it->second.lastUse = frame_;
+    return &it->second;
+  }
   TTF_Font* f = Font(pixelSize, bold);
   if (!f) return nullptr;
   SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
@@ -204,8 +252,10 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
   t.width = s->w;
   t.height = s->h;
+  t.lastUse = frame_;
   SDL_FreeSurface(s);
   if (!t.texture) return nullptr;
+  textBytes_ += TextBytes(t);
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   return &(texts_[key] = t);
 }
@@ -214,6 +264,7 @@ void Resources::TrimTextCache(size_t keep) {
   if (texts_.size() <= keep) return;
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   texts_.clear();
+  textBytes_ = 0;
 }
 
 }  // namespace plat

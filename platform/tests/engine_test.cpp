@@ -370,6 +370,58 @@ TEST_F(EngineTest, AnExistingSpriteLoadsWithItsSize) {
   EXPECT_TRUE(logs.lines.empty()) << logs.All();
 }
 
+// Decoded pictures stay within the budget: what the frame drew stays whatever it costs, the
+// others go least recently drawn first, and a released picture comes back when drawn again.
+TEST_F(EngineTest, PicturesOverTheBudgetAreReleasedLeastRecentlyDrawnFirst) {
+  plat::Resources& res = engine->resources();
+  const size_t icon = 110 * 110 * 4;
+  const plat::Sprite* back = res.GetSprite("UI/icon_back");
+  const plat::Sprite* hint = res.GetSprite("UI/icon_hint");
+  const plat::Sprite* mute = res.GetSprite("UI/icon_mute");
+  Node* nodes[3];
+  const plat::Sprite* sprites[3] = {back, hint, mute};
+  for (int i = 0; i < 3; ++i)
+    nodes[i] = plat::AddImage(scene().root(), "icon" + std::to_string(i), sprites[i],
+                              {-200.f + 200.f * static_cast<float>(i), 0}, {110, 110});
+  auto show = [&](std::initializer_list<int> on) {
+    for (Node* n : nodes) n->SetActive(false);
+    for (int i : on) nodes[i]->SetActive(true);
+    scene().MarkDirty();
+    Frames(*engine, 1);
+  };
+
+  res.SetPictureBudget(0);
+  show({0, 1, 2});
+  EXPECT_TRUE(back->decoded && hint->decoded && mute->decoded) << "what is on screen stays";
+  EXPECT_EQ(res.decodedBytes(), 3 * icon);
+
+  res.SetPictureBudget(2 * icon);
+  show({0});  // back drawn last: hint and mute are as old as each other
+  show({1});
+  EXPECT_TRUE(back->decoded && hint->decoded);
+  EXPECT_FALSE(mute->decoded) << "the least recently drawn goes first";
+  EXPECT_EQ(mute->texture, nullptr);
+  EXPECT_EQ(res.decodedBytes(), 2 * icon);
+  show({2});
+  EXPECT_FALSE(back->decoded) << "now back is the oldest";
+  EXPECT_TRUE(hint->decoded && mute->decoded);
+  EXPECT_EQ(res.decodedBytes(), 2 * icon);
+
+  // Drawn again, a released picture is decoded again and looks as before.
+  ptest::TempDir dir;
+  show({0});
+  ASSERT_TRUE(engine->Screenshot(dir / "again.png"));
+  EXPECT_TRUE(back->decoded);
+  EXPECT_FALSE(back->placeholder);
+  res.SetPictureBudget(16u << 20);
+  show({0, 1, 2});
+  ASSERT_TRUE(engine->Screenshot(dir / "kept.png"));
+  Picture again(dir / "again.png"), kept(dir / "kept.png");
+  ASSERT_TRUE(again.ok() && kept.ok());
+  for (Vec2 at : {Vec2{-200, 0}, Vec2{-220, 20}, Vec2{-180, -30}})
+    EXPECT_EQ(again.AtWorld(at), kept.AtWorld(at)) << at.x << "," << at.y;
+}
+
 TEST_F(EngineTest, MemorySettingsTouchNoFile) {
   EXPECT_TRUE(engine->settings().path().empty());
   engine->settings().Set("lv", 3);
