@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -50,6 +51,12 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   if (cfg.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // SDL opens an X input method, and libX11 then parses the locale's whole Compose table (a
+  // quarter of the CPU time to the first frame). The game takes keys, never typed text, so
+  // dead keys have nothing to compose; a table the player set is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
