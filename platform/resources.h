@@ -40,7 +40,7 @@ class Resources {
   ~Resources();
   Resources(const Resources&) = delete;
 
-  // "Levels/4rs/4rs3" loads assets/Levels/4rs/4rs3.png.
+  // "Levels/4rs/4rs3" loads assets/Levels/4rs/4rs3.png (or .jpg when there is no .png).
   const Sprite* GetSprite(const std::string& path);
   // The sprite's texture, decoded now if this is its first use or it was released. Marks it
   // as drawn in the current frame.
@@ -72,6 +72,7 @@ class Resources {
   void TrimTextCache(size_t keep);
 
  private:
+  std::string PictureFile(const std::string& path) const;
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
   SDL_Renderer* renderer_;

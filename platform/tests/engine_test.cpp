@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -420,6 +422,53 @@ TEST_F(EngineTest, PicturesOverTheBudgetAreReleasedLeastRecentlyDrawnFirst) {
   ASSERT_TRUE(again.ok() && kept.ok());
   for (Vec2 at : {Vec2{-200, 0}, Vec2{-220, 20}, Vec2{-180, -30}})
     EXPECT_EQ(again.AtWorld(at), kept.AtWorld(at)) << at.x << "," << at.y;
+}
+
+// A picture may be a PNG or, when opaque, a JPEG under the same name; the size comes from the
+// file's header either way, and anything else is a placeholder with a reason.
+TEST_F(EngineTest, PicturesAreReadAsPngOrJpeg) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "UI");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 40, 255));
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/flat.png").c_str()), 0);
+  ASSERT_EQ(IMG_SaveJPG(s, (dir / "UI/photo.jpg").c_str(), 82), 0);
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/both.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  {
+    std::ofstream bad(dir / "UI/bad.jpg", std::ios::binary);
+    // A start marker and one application segment, then no frame header before the end.
+    const char bytes[] =
+        "\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\xFF\xD9"
+        "and nothing after the end marker";
+    bad.write(bytes, sizeof bytes - 1);
+  }
+  {
+    std::ofstream txt(dir / "UI/text.png");
+    txt << "not a picture at all, just some words";
+  }
+  LogCapture logs;
+  plat::Resources res(nullptr, dir.path());
+  struct Case {
+    const char* path;
+    bool placeholder;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{"UI/flat", false, ""}, Case{"UI/photo", false, ""}, Case{"UI/both", false, ""},
+        Case{"UI/bad", true, "frame header"}, Case{"UI/text", true, "not a PNG or JPEG"},
+        Case{"UI/none", true, "no such file"}}) {
+    const plat::Sprite* sp = res.GetSprite(c.path);
+    EXPECT_EQ(res.Exists(c.path), std::string(c.why) != "no such file") << c.path;
+    EXPECT_EQ(sp->placeholder, c.placeholder) << c.path;
+    if (!c.placeholder) {
+      EXPECT_EQ(sp->width, 40) << c.path;
+      EXPECT_EQ(sp->height, 24) << c.path;
+    } else {
+      EXPECT_EQ(logs.Count(c.why), 1) << c.path << ": " << logs.All();
+    }
+  }
 }
 
 TEST_F(EngineTest, MemorySettingsTouchNoFile) {
