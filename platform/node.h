@@ -105,6 +105,9 @@ struct GridLayout {
   int columns = 1;
   Corner startCorner = Corner::kUpperLeft;
   bool resizeChildren = true;
+  // A first row shorter than `columns` is centred by default; a grid that fills up while it
+  // is on screen keeps its columns where the full rows put them instead, so nothing slides.
+  bool fullWidth = false;
 };
 
 struct PointerEvent {
@@ -133,6 +136,8 @@ class Node {
   std::optional<GridLayout> grid;
   PointerHandlers pointer;
   float alpha = 1;  // multiplies the alpha of this subtree
+  // False: the pointer passes through this subtree (a pop-up on its way out is still drawn).
+  bool catchesPointer = true;
 
   uint64_t id() const { return id_; }
   Scene& scene() const { return scene_; }

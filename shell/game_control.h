@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   void RightStat() override;
   void WrongStat() override;
   void HideWrong() override;
+  void WrongStatAt(plat::Vec2 world, float size) override;
   void ShowWin();
   // The level on screen goes (back to the list, or another level opens).
   void LeaveLevel();
@@ -90,6 +92,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   LevelsInfo* levelsInfo = nullptr;
   UIs* uis = nullptr;
   plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
+  plat::NodeRef noVideo;  // the hint board's note that no video is available just now
   AdHooks* admobControl = nullptr;
   std::string storeAddress;  // the application id is appended
   SoundControl* soundControl = nullptr;
@@ -108,7 +111,16 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
+  // Where the answer of the level on screen stands: a right answer is taken once, and its
+  // win sequence runs once, until the next level opens.
+  enum class Win { kNone, kAwaitingAd, kShown };
+  Win win_ = Win::kNone;
+  plat::TweenHandle noVideoTimer_;
   plat::TweenHandle winTween_;
+  // Where the wrong mark sits when no puzzle places it, taken from the scene on first use.
+  bool wrongHomeKnown_ = false;
+  plat::Vec2 wrongHome_, wrongHomeSize_;
+  void ShowWrong(std::optional<plat::Vec2> world, float size);
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
 };

@@ -20,6 +20,13 @@ class PuzzleHost {
   virtual void RightStat() = 0;
   virtual void WrongStat() = 0;
   virtual void HideWrong() = 0;
+  // A wrong answer whose mark sits over what was tapped, `size` across (canvas units), rather
+  // than in the middle of the screen.
+  virtual void WrongStatAt(plat::Vec2 world, float size) {
+    (void)world;
+    (void)size;
+    WrongStat();
+  }
   // For a kind that shows its own win (the brick breaker): progress saved and the level button
   // turned green, then the result panel.
   virtual void MarkSolved() = 0;

@@ -294,3 +294,12 @@ def soft_card(cv, box, r, fill_top, fill_bottom, shadow_alpha=95):
     cv.shadow(body, dy=2, blur=2, alpha=50)
     cv.paint(body, cv.vgrad([(0, fill_top), (1, fill_bottom)], box[1], box[3]))
     return body
+
+
+def indexed(img):
+    """The picture as a 256-colour palette picture, a third to a quarter of the bytes.
+    Opaque pictures (the backgrounds' soft gradients) are dithered so that no bands show;
+    pictures with transparency are flat or small enough to need none."""
+    if img.mode == "RGB":
+        return img.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.FLOYDSTEINBERG)
+    return img.convert("RGBA").quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)

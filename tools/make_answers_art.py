@@ -22,6 +22,7 @@ from artlib import (  # noqa: E402
     WHITE,
     Canvas,
     darken,
+    indexed,
     mix,
     rgba,
     soft_card,
@@ -38,7 +39,7 @@ def save(img, name):
     os.makedirs(OUT, exist_ok=True)
     clear = Image.new("RGBA", img.size, (0, 0, 0, 0))
     img = Image.composite(img, clear, img.getchannel("A").point(lambda v: 255 if v else 0))
-    img.save(os.path.join(OUT, name), optimize=True)
+    indexed(img).save(os.path.join(OUT, name), optimize=True)
     made.append((name, img))
 
 

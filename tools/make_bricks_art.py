@@ -10,6 +10,7 @@ has left, so one picture serves every colour. The field is drawn at the exact si
 (704 x 976 canvas units) so its rim lines up with the walls the balls bounce off.
 """
 
+import math
 import os
 import sys
 
@@ -22,9 +23,11 @@ from artlib import (  # noqa: E402
     ORANGE,
     TEAL_LIGHT,
     WHITE,
+    YELLOW,
     Canvas,
     darken,
     glossy_body,
+    indexed,
     intersect,
     lighten,
     mix,
@@ -42,7 +45,7 @@ made = []
 
 def save(img, name):
     os.makedirs(OUT, exist_ok=True)
-    img.save(os.path.join(OUT, name), optimize=True)
+    indexed(img).save(os.path.join(OUT, name), optimize=True)
     made.append((name, img))
 
 
@@ -185,14 +188,19 @@ def eff():
 
 
 def burst():
-    """The flash of a broken brick: a soft white ring with four sparks."""
-    s = 128
+    """The flash of a broken brick: warm shards flying out from a bright core. No ring, so it
+    never reads as the aim marker."""
+    s = 110
     cv = Canvas(s, s)
     c = s / 2
-    cv.paint(cv.blur(cv.ring(c, c, 36, 10), 4), rgba(WHITE, 170))
-    cv.paint(cv.ring(c, c, 36, 4), rgba(WHITE, 230))
-    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-        cv.paint(cv.stroke([(c + dx * 46, c + dy * 46), (c + dx * 58, c + dy * 58)], 5), rgba(WHITE, 220))
+    cv.paint(cv.blur(cv.circle(c, c, 18), 7), rgba(YELLOW, 150))
+    for k in range(8):
+        a = math.radians(22.5 + 45 * k)
+        r0, r1 = (21, 48) if k % 2 == 0 else (23, 37)
+        dx, dy = math.cos(a), math.sin(a)
+        shard = cv.stroke([(c + dx * r0, c + dy * r0), (c + dx * r1, c + dy * r1)], 7 if k % 2 == 0 else 5)
+        cv.paint(shard, rgba(YELLOW if k % 2 == 0 else WHITE, 235))
+    cv.paint(cv.circle(c, c, 9), rgba(WHITE, 240))
     return cv.result()
 
 

@@ -22,10 +22,28 @@ OUT = os.path.join(ROOT, "assets", "Levels")
 CONTACT = "/tmp/level_contact.png"
 
 
+def indexed(*ims):
+    """The pictures as palette pictures, a quarter of the bytes with no visible change for
+    flat art. Several pictures share one palette, quantized side by side, so what is the
+    same in all of them stays the same pixel for pixel."""
+    side = Image.new("RGBA", (sum(im.width for im in ims), max(im.height for im in ims)))
+    x = 0
+    for im in ims:
+        side.paste(im, (x, 0))
+        x += im.width
+    q = side.quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+    out, x = [], 0
+    for im in ims:
+        out.append(q.crop((x, 0, x + im.width, im.height)))
+        x += im.width
+    return out
+
+
 def save(im, *parts):
+    """Writes a picture; an already indexed one (mode P) as it is."""
     path = os.path.join(OUT, *parts)
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    im.save(path)
+    (im if im.mode == "P" else indexed(im)[0]).save(path, optimize=True)
     return path
 
 
@@ -33,18 +51,31 @@ def check_size(im, size, what):
     assert im.size == size, f"{what} is {im.size}, expected {size}"
 
 
+# The picture scale of the level records that show their riddle smaller than its slot; the
+# game's asset test checks that these files are the slot's size times this.
+SHOWN_SCALE = {10: 0.9, 11: 0.9, 15: 0.8, 22: 0.9, 35: 0.9, 36: 0.9, 44: 0.9}
+
+
+def as_shown(im, level):
+    """The riddle at the size the level shows it: no pixel more than the screen gets."""
+    k = SHOWN_SCALE.get(level, 1)
+    if k == 1:
+        return im
+    return im.resize((round(im.width * k), round(im.height * k)), Image.LANCZOS)
+
+
 def build():
     made = {"number": [], "choice": [], "word": [], "diff": []}
     for level, (answer, maker, why) in numbers.LEVELS.items():
         im = maker()
         check_size(im, (640, 560), f"level {level}")
-        save(im, f"{level}.png")
+        save(as_shown(im, level), f"{level}.png")
         made["number"].append((level, answer, why, im))
     for level, (right, maker, why) in choices.LEVELS.items():
         q, answers = maker()
         check_size(q, (640, 360), f"level {level}")
         assert len(answers) == 6
-        save(q, f"{level}.png")
+        save(as_shown(q, level), f"{level}.png")
         for k, a in enumerate(answers, 1):
             check_size(a, (200, 200), f"level {level} answer {k}")
             save(a, f"{level}rs", f"{level}rs{k}.png")
@@ -52,13 +83,16 @@ def build():
     for level, (word, maker, why) in words.LEVELS.items():
         im = maker()
         check_size(im, (640, 440), f"level {level}")
-        save(im, f"{level}.png")
+        save(as_shown(im, level), f"{level}.png")
         made["word"].append((level, word, why, im))
     for level, (points, _, changes) in differences.LEVELS.items():
         a, b = differences.render(level)
         check_size(a, (560, 360), f"level {level}")
-        save(a, str(level), "1_1.png")
-        save(b, str(level), "1_2.png")
+        qa, qb = indexed(a, b)
+        # The differences must survive the palette too.
+        differences.check(qa.convert("RGBA"), qb.convert("RGBA"), points)
+        save(qa, str(level), "1_1.png")
+        save(qb, str(level), "1_2.png")
         made["diff"].append((level, points, changes, (a, b)))
     return made
 

@@ -35,6 +35,7 @@ from artlib import (  # noqa: E402
     darken,
     font,
     glossy_body,
+    indexed,
     intersect,
     lighten,
     mix,
@@ -59,7 +60,8 @@ def save(img, folder, name):
     if img.mode == "RGBA":
         clear = Image.new("RGBA", img.size, (0, 0, 0, 0))
         img = Image.composite(img, clear, img.getchannel("A").point(lambda v: 255 if v else 0))
-    img.save(os.path.join(folder, name), optimize=True)
+    # The game's own pictures as palette PNGs; the desktop icons stay in full colour.
+    (img if folder == ICON else indexed(img)).save(os.path.join(folder, name), optimize=True)
     made.append((name, img))
 
 

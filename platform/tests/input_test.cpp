@@ -168,6 +168,15 @@ TEST(HitTest, FollowsRotationScaleAndPivot) {
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({110, 10})), n);
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({90, 10})), nullptr);
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({290, 90})), n);
+  // Shrunk to nothing on either axis it covers no point, not every point.
+  n->rect.pivot = {0.5f, 0.5f};
+  for (Vec2 flat : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
+    n->rect.scale = flat;
+    EXPECT_EQ(scene.HitTest(plat::WorldToScreen({100, 0})), nullptr) << flat.x << "," << flat.y;
+    EXPECT_EQ(scene.HitTest(plat::WorldToScreen({-300, 500})), nullptr);
+  }
+  n->rect.scale = {0.01f, 0.01f};
+  EXPECT_EQ(scene.HitTest(plat::WorldToScreen({100, 0})), n) << "tiny is still there";
 }
 
 TEST(HitTest, AllListsEveryNodeThatCatchesThePointerTopMostFirst) {
@@ -302,6 +311,26 @@ INSTANTIATE_TEST_SUITE_P(
                  {110, -55},
                  {0, -55}}),
     [](const auto& i) { return ptest::Slug(i.param.name); });
+
+// A short first row is centred unless the grid keeps its full width: then the first child
+// sits where it will stay once the row is full.
+TEST(GridLayout, AShortRowIsCentredUnlessTheGridKeepsItsFullWidth) {
+  for (bool full : {false, true}) {
+    Scene scene;
+    Node* g = plat::AddPanel(scene.root(), "grid", {400, 300});
+    g->grid = plat::GridLayout{};
+    g->grid->columns = 3;
+    g->grid->cellSize = {100, 100};
+    g->grid->fullWidth = full;
+    Node* a = plat::AddImage(g, "a", nullptr, {}, {10, 10});
+    scene.Layout();
+    EXPECT_EQ(a->rect.anchoredPosition, (Vec2{full ? -100.f : 0.f, 100})) << full;
+    plat::AddImage(g, "b", nullptr, {}, {10, 10});
+    plat::AddImage(g, "c", nullptr, {}, {10, 10});
+    scene.Layout();
+    EXPECT_EQ(a->rect.anchoredPosition, (Vec2{-100, 100})) << full;
+  }
+}
 
 TEST(GridLayout, RunsInTheFrameAndHonoursPivotsAndFixedSizes) {
   Scene scene;

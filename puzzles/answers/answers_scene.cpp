@@ -40,37 +40,41 @@ Node* Display(Node* parent, const plat::Sprite* s, Vec2 pos, Vec2 size, const st
   return d;
 }
 
-// The clear and OK buttons, side by side under the keys.
-void ClearAndOk(Node* panel, plat::Resources& res, float y, std::function<void()> clear,
+// The clear and OK buttons, side by side under the keys, at the same place on the number and
+// the letter panels so that a finger finds OK without looking.
+void ClearAndOk(Node* panel, plat::Resources& res, std::function<void()> clear,
                 std::function<void()> ok) {
-  plat::AddButton(panel, "clearBt", res.GetSprite("UI/btn_small_red"), {-150, y}, {270, 110},
+  // Above the banner strip at the bottom of the canvas.
+  const float y = -465;
+  plat::AddButton(panel, "clearBt", res.GetSprite("UI/btn_small_red"), {-150, y}, {270, 104},
                   std::move(clear), "Clear", 46);
-  plat::AddButton(panel, "okBt", res.GetSprite("UI/btn_small_green"), {150, y}, {270, 110},
+  plat::AddButton(panel, "okBt", res.GetSprite("UI/btn_small_green"), {150, y}, {270, 104},
                   std::move(ok), "OK", 52);
 }
 }  // namespace
 
 EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
   auto* en = panel->AddComponent<EnterNumber>(host);
-  // The riddle on its card, a 640x560 picture shown at its record's scale.
-  Decor(panel, "card", res.GetSprite("UI/frame"), {0, 201}, {680, 620});
-  en->content = Picture(panel, "content", {0, 206}, {640, 560});
+  // The riddle on its card, a 640x560 picture shown at its record's scale. Everything sits
+  // above the banner's strip at the bottom of the canvas (y below -530).
+  Decor(panel, "card", res.GetSprite("UI/frame"), {0, 230}, {624, 570});
+  en->content = Picture(panel, "content", {0, 235}, {588, 515});
   en->resultTex =
-      Display(panel, res.GetSprite("UI/display"), {0, -158}, {500, 110}, "resultTex", 66)
+      Display(panel, res.GetSprite("UI/display"), {0, -110}, {500, 104}, "resultTex", 66)
           ->Find("resultTex");
   // Keypad: 1 to 5 over 6 to 9 and 0, like a phone's number row.
-  Node* keys = plat::AddPanel(panel, "keys", {720, 260}, {0, -345});
+  Node* keys = plat::AddPanel(panel, "keys", {720, 250}, {0, -290});
   const plat::Sprite* key = res.GetSprite("UI/key");
   for (int i = 0; i < 10; ++i) {
     int slot = i == 0 ? 9 : i - 1;
-    Vec2 at{-256.f + 128.f * static_cast<float>(slot % 5), slot < 5 ? 62.f : -62.f};
+    Vec2 at{-256.f + 128.f * static_cast<float>(slot % 5), slot < 5 ? 60.f : -60.f};
     plat::AddButton(
-        keys, "digit" + std::to_string(i), key, at, {112, 112}, [en, i] { en->EnterTheNumbers(i); },
+        keys, "digit" + std::to_string(i), key, at, {110, 110}, [en, i] { en->EnterTheNumbers(i); },
         std::to_string(i), 58, kInk);
   }
   for (auto& k : keys->children()) k->text->outline = plat::kClear;
   ClearAndOk(
-      panel, res, -535, [en] { en->ClearNum(); }, [en] { en->Ok(); });
+      panel, res, [en] { en->ClearNum(); }, [en] { en->Ok(); });
   return en;
 }
 
@@ -78,7 +82,7 @@ ChoseImageScr* BuildChoseImage(Node* panel, plat::Resources& res, shell::PuzzleH
   auto* ci = panel->AddComponent<ChoseImageScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_choice"), {0, 292}, {712, 432});
   ci->content = Picture(panel, "content", {0, 292}, {640, 360});
-  Node* prompt = plat::AddLabel(panel, "prompt", "Tap the right picture", 40, {0, 34}, {680, 60});
+  Node* prompt = plat::AddLabel(panel, "prompt", "Tap your answer", 40, {0, 34}, {680, 60});
   prompt->text->outline = kTextShadow;
   // Six answers, three by two; each answer picture is its own button.
   for (int k = 1; k <= 6; ++k) {
@@ -96,10 +100,10 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host)
   auto* ws = panel->AddComponent<WordsScr>(host);
   Decor(panel, "card", res.GetSprite("Answers/card_word"), {0, 266}, {712, 512});
   ws->content = Picture(panel, "content", {0, 266}, {640, 440});
-  ws->res = Display(panel, res.GetSprite("Answers/display_wide"), {0, -62}, {660, 110}, "res", 52)
+  ws->res = Display(panel, res.GetSprite("Answers/display_wide"), {0, -78}, {660, 110}, "res", 52)
                 ->Find("res");
   // Twelve letter buttons in two rows of six; the letter is the button's own label.
-  Node* letters = plat::AddPanel(panel, "str", {720, 240}, {0, -264});
+  Node* letters = plat::AddPanel(panel, "str", {720, 240}, {0, -288});
   const plat::Sprite* key = res.GetSprite("UI/key");
   for (int i = 0; i < 12; ++i) {
     Vec2 at{-290.f + 116.f * static_cast<float>(i % 6), i < 6 ? 59.f : -59.f};
@@ -111,8 +115,14 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host)
     ws->str.push_back(b);
   }
   ClearAndOk(
-      panel, res, -490, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
+      panel, res, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
   return ws;
+}
+
+void FitCardToPicture(Node* panel) {
+  Node* card = panel->Find("card");
+  Node* content = panel->Find("content");
+  if (card && content) card->SetLocalScale(content->rect.scale);
 }
 
 FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
@@ -152,8 +162,11 @@ FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell:
     }
   }
   Node* prompt =
-      plat::AddLabel(panel, "prompt", "Find the 5 differences", 40, {0, -505}, {680, 60});
+      plat::AddLabel(panel, "prompt", "Find the 5 differences", 38, {-70, -488}, {520, 60});
   prompt->text->outline = kTextShadow;
+  Node* found = plat::AddLabel(panel, "foundCount", FoundText(0), 38, {260, -488}, {150, 60});
+  found->text->outline = kTextShadow;
+  fd->foundLabel = found;
   return fd;
 }
 

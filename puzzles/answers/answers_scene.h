@@ -21,6 +21,10 @@ class FindTheDifference;
 EnterNumber* BuildEnterNumber(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
 ChoseImageScr* BuildChoseImage(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
 WordsScr* BuildWords(plat::Node* panel, plat::Resources& res, shell::PuzzleHost& host);
+// The card behind a panel's picture takes the picture's scale, so that a picture the record
+// shows smaller still fills its card rather than floating inside it.
+void FitCardToPicture(plat::Node* panel);
+
 FindTheDifference* BuildFindDifference(plat::Node* panel, plat::Resources& res,
                                        shell::PuzzleHost& host);
 

@@ -21,7 +21,12 @@ void ChoseImageScr::SetInfo(int lv, float _scale, int _result) {
 void ChoseImageScr::CheckResult(int i) {
   host.ClickSound();
   if (i != resultN) {
-    host.WrongStat();
+    // The mark goes over the picture that was tapped, a little smaller than it.
+    plat::Node* tapped = i >= 1 && i <= 6 ? rss[static_cast<size_t>(i - 1)].get() : nullptr;
+    if (tapped)
+      host.WrongStatAt(tapped->WorldPosition(), tapped->rect.size.x * 0.8f);
+    else
+      host.WrongStat();
     return;
   }
   host.HideWrong();

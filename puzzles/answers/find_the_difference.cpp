@@ -33,8 +33,13 @@ void SetSprite(const plat::NodeRef& slot, const plat::Sprite* s) {
 }
 }  // namespace
 
+void FindTheDifference::ShowFound() {
+  if (plat::Node* l = foundLabel.get()) l->SetText(FoundText(countF));
+}
+
 void FindTheDifference::SetImage(const plat::Sprite* s1, const plat::Sprite* s2) {
   countF = 0;
+  ShowFound();
   ++setUps_;
   SetSprite(i1, s1);
   SetSprite(i2, s1);
@@ -63,6 +68,13 @@ void FindTheDifference::SetPosBt(const std::vector<std::string>& pos) {
     SetButton(bt1[k], true);
     SetButton(bt2[k], true);
   }
+  std::array<plat::Vec2, kSpots> centres;
+  for (size_t k = 0; k < centres.size(); ++k)
+    centres[k] = bt1[k] ? bt1[k]->rect.anchoredPosition : plat::Vec2{1e9f, 1e9f};
+  std::array<float, kSpots> rings = RingSizes(centres, ringSize, ringSizeMin);
+  for (size_t k = 0; k < rings.size(); ++k)
+    for (const plat::NodeRef& spot : {bt1[k], bt2[k]})
+      if (plat::Node* m = FoundMark(spot.get())) m->SetSize({rings[k], rings[k]});
 }
 
 void FindTheDifference::ClickD(int i) {
@@ -78,6 +90,7 @@ void FindTheDifference::ClickD(int i) {
   for (plat::Node* s : {bt1[k].get(), bt2[k].get()})
     if (s) s->SetSiblingIndex(0);
   ++countF;
+  ShowFound();
   SetMark(bt1[k], true);
   SetMark(bt2[k], true);
   if (countF == kHideHintAtFound) host.SetHintShown(false);

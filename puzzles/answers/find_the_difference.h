@@ -35,9 +35,13 @@ class FindTheDifference : public plat::Component {
   shell::GameControl* gameControl = nullptr;
   plat::NodeRef i1, i2, i3;                    // i1 and i2 show the first picture, i3 the second
   std::array<plat::NodeRef, kSpots> bt1, bt2;  // hot spot i is difference i in both sets
+  plat::NodeRef foundLabel;                    // "2 / 5"
   int countF = 0;
+  float ringSize = 100;    // a found ring across, where the spots are far enough apart
+  float ringSizeMin = 40;  // and never less than this
 
  private:
+  void ShowFound();
   // Counts set-ups, so that a win still pending from an earlier one is dropped.
   int setUps_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "puzzles/answers/kind.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -31,6 +32,26 @@ shell::PuzzleKind AnswerKind(int type, std::string panelName, bool hasHint, Buil
   };
   return k;
 }
+
+// The number and letter panels take the same keys: their own characters, Backspace for the
+// clear button and Enter for OK. Every key of the panel's kind is used, even a letter no
+// button shows, so that a key means the same whatever letters were dealt.
+template <class Type, class Clear, class Ok>
+std::function<bool(const std::string&)> PanelKeys(PanelKey kind, Type type, Clear clear, Ok ok) {
+  return [kind, type, clear, ok](const std::string& key) {
+    KeyPress k = ReadPanelKey(key);
+    if (k.what == PanelKey::kNone) return false;
+    if (k.what == kind)
+      type(k.value);
+    else if (k.what == PanelKey::kClear)
+      clear();
+    else if (k.what == PanelKey::kOk)
+      ok();
+    else
+      return false;
+    return true;
+  };
+}
 }  // namespace
 
 shell::PuzzleKind NumberAnswerKind() {
@@ -44,10 +65,14 @@ shell::PuzzleKind NumberAnswerKind() {
                         en->ClearNum();
                         en->SetContent(r->GetSprite(LevelPicture(rec.level())));
                         en->SetScaleContent(rec.Dec(1));
+                        FitCardToPicture(en->node());
                         en->SetLimit(rec.Int(2));
                         en->SetTheResult(rec.Int(3));
                       };
                       hooks.showHint = [en] { en->ShowHint(); };
+                      hooks.onKey = PanelKeys(
+                          PanelKey::kDigit, [en](char d) { en->EnterTheNumbers(d - '0'); },
+                          [en] { en->ClearNum(); }, [en] { en->Ok(); });
                       return hooks;
                     });
 }
@@ -60,6 +85,7 @@ shell::PuzzleKind PictureChoiceKind() {
                       hooks.setUp = [ci](const LevelRecord& rec) {
                         float scale = rec.Dec(1);
                         ci->SetInfo(rec.level(), scale, rec.Int(2));
+                        FitCardToPicture(ci->node());
                       };
                       return hooks;
                     });
@@ -73,8 +99,12 @@ shell::PuzzleKind LetterWordKind() {
                       hooks.setUp = [ws](const LevelRecord& rec) {
                         float scale = rec.Dec(1);
                         ws->SetInfo(rec.level(), scale, GetRsType3(rec.Int(2)));
+                        FitCardToPicture(ws->node());
                       };
                       hooks.showHint = [ws] { ws->ShowHint(); };
+                      hooks.onKey = PanelKeys(
+                          PanelKey::kLetter, [ws](char l) { ws->TypeLetter(l); },
+                          [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
                       return hooks;
                     });
 }

@@ -128,4 +128,34 @@ std::vector<std::string> PicturesOfRecord(const shell::LevelRecord& record) {
   }
 }
 
+std::array<float, kSpots> RingSizes(const std::array<plat::Vec2, kSpots>& centres, float largest,
+                                    float smallest) {
+  std::array<float, kSpots> out;
+  for (size_t i = 0; i < centres.size(); ++i) {
+    float d = largest;
+    for (size_t j = 0; j < centres.size(); ++j)
+      if (j != i)
+        d = std::min(d, std::hypot(centres[i].x - centres[j].x, centres[i].y - centres[j].y));
+    out[i] = std::max(smallest, d);
+  }
+  return out;
+}
+
+std::string FoundText(int found) {
+  return std::to_string(found) + " / " + std::to_string(kSpots);
+}
+
+KeyPress ReadPanelKey(const std::string& key) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const std::string pad = "keypad ";
+  if (key.size() == 1 && isDigit(key[0])) return {PanelKey::kDigit, key[0]};
+  if (key.size() == pad.size() + 1 && key.compare(0, pad.size(), pad) == 0 && isDigit(key.back()))
+    return {PanelKey::kDigit, key.back()};
+  if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z')
+    return {PanelKey::kLetter, static_cast<char>(key[0] - 'a' + 'A')};
+  if (key == "backspace" || key == "delete") return {PanelKey::kClear, 0};
+  if (key == "return" || key == "keypad enter") return {PanelKey::kOk, 0};
+  return {};
+}
+
 }  // namespace answers

@@ -53,9 +53,27 @@ plat::Vec2 ParseSpot(const std::string& text);
 // units, belongs to the spot nearest to it among those whose rect of `size` holds p, found or
 // not; -1 when none holds p.
 int SpotAt(plat::Vec2 p, const std::array<plat::Vec2, kSpots>& centres, plat::Vec2 size);
+// The found ring of each spot: `largest` across, or the distance to the nearest other spot
+// when that is less (never under `smallest`), so two rings close together meet at most and
+// neither circles its neighbour's difference.
+std::array<float, kSpots> RingSizes(const std::array<plat::Vec2, kSpots>& centres, float largest,
+                                    float smallest);
+// "2 / 5": differences found out of all.
+std::string FoundText(int found);
 // The spot a hint finds: the first one still open, or -1 when the hint does nothing
 // (more than four found, or none open).
 int HintSpot(int found, const std::array<bool, kSpots>& open);
+
+// ----- Desktop keys (names as the window gives them, lower case)
+// What a key does on the number or letter panel.
+enum class PanelKey { kNone, kDigit, kLetter, kClear, kOk };
+struct KeyPress {
+  PanelKey what = PanelKey::kNone;
+  char value = 0;  // '0' to '9' for a digit, 'A' to 'Z' for a letter
+};
+// "7" and "keypad 7" are digits, "q" is the letter Q, "backspace" (and "delete") clears,
+// "return" and "keypad enter" are OK; any other key is kNone.
+KeyPress ReadPanelKey(const std::string& key);
 
 // ----- Picture paths (resource paths without ".png")
 std::string LevelPicture(int lv);                  // Levels/4

@@ -38,6 +38,7 @@ void WordsScr::SetInfo(int lv, float _scale, const std::string& _result) {
     c->SetLocalScale({_scale, _scale});
   }
   Show("");
+  ForgetPresses();
   resultS = ToUpperAscii(_result);
   std::vector<plat::Node*> labels;
   for (const plat::NodeRef& b : str)
@@ -56,12 +57,32 @@ void WordsScr::AddText(plat::NodeRef t) {
   host.ClickSound();
   std::string shown = Shown();
   if (!AcceptsLetter(shown)) return;
-  if (plat::Node* l = t.get(); l && l->text) Show(shown + l->text->text);
+  plat::Node* l = t.get();
+  if (!l || !l->text) return;
+  Show(shown + l->text->text);
+  for (size_t i = 0; i < str.size() && i < pressed.size(); ++i)
+    if (FirstLabel(str[i].get()) == l) pressed[i] = true;
 }
 
 void WordsScr::ClearText() {
   host.ClickSound();
   Show("");
+  ForgetPresses();
+}
+
+bool WordsScr::TypeLetter(char letter) {
+  const std::string wanted(1, letter);
+  int first = -1, unused = -1;
+  for (size_t i = 0; i < str.size() && unused < 0; ++i) {
+    plat::Node* l = FirstLabel(str[i].get());
+    if (!l || l->text->text != wanted) continue;
+    if (first < 0) first = static_cast<int>(i);
+    if (i >= pressed.size() || !pressed[i]) unused = static_cast<int>(i);
+  }
+  int at = unused >= 0 ? unused : first;
+  if (at < 0) return false;
+  AddText(FirstLabel(str[static_cast<size_t>(at)].get()));
+  return true;
 }
 
 void WordsScr::OkButton() {

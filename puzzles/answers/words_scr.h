@@ -24,6 +24,10 @@ class WordsScr : public plat::Component {
   const std::string& GetResult() const { return resultS; }
   // Hint bought with a video: the answer fills the display.
   void ShowHint();
+  // A letter typed on a keyboard presses the first button showing it that has not been
+  // pressed since the display was last emptied, or, when all have been, the first showing it
+  // (a button may be pressed again). False when no button shows the letter.
+  bool TypeLetter(char letter);
 
   shell::PuzzleHost& host;         // where answers and sounds go
   float scaleI = 1;                // kept for the scene; the puzzle does not use it
@@ -37,6 +41,8 @@ class WordsScr : public plat::Component {
  private:
   std::string Shown() const;
   void Show(const std::string& text);
+  void ForgetPresses() { pressed.assign(str.size(), false); }
+  std::vector<bool> pressed;  // by button, since the display was last emptied
 };
 
 // The first text label on the node itself or below it, depth first; null if none.

@@ -159,7 +159,10 @@ void BreakBricksControl::ShowBallCount() {
   if (!label || !b) return;
   int n = balls.empty() ? levelBalls_ : static_cast<int>(balls.size());
   label->SetText("x" + std::to_string(n));
-  label->SetWorldPosition(b->WorldPosition() + Vec2{0, -34});
+  // Beside the ball on the side of the field's middle: below it would sit on the bottom line,
+  // above it in the aim line's way.
+  float side = b->rect.anchoredPosition.x > 0 ? -1.f : 1.f;
+  label->SetWorldPosition(b->WorldPosition() + Vec2{side * 52, 6});
   label->SetActive(true);
 }
 

@@ -108,15 +108,17 @@ void BuildAimLine(Node* stage, plat::Resources& res, BreakBricksControl* c) {
   c->point2 = p2;
 }
 
-// The ball container, the ball count under the launch point and the recall button.
+// The ball container, the ball count beside the launch point and the recall button.
 void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBricksControl* c) {
   c->ballT = plat::AddPanel(stage, "ballT");
   Node* count = plat::AddLabel(stage, "ballsInfo", "", 26, {}, {120, 36}, kSoft);
   count->text->outline = kShadow;
   c->ballsInfo = count;
-  c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -548},
-                              {220, 92}, [c] { c->DownBt(); });
-  plat::AddLabel(c->downBt.get(), "label", "Recall", 36, {24, 2}, {150, 60});
+  // On the field's lower edge: the strip below it belongs to the banner.
+  c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -492},
+                              {176, 74}, [c] { c->DownBt(); });
+  // Between the badge and the pill's end, clear of both.
+  plat::AddLabel(c->downBt.get(), "label", "Recall", 27, {25, 2}, {112, 48});
 }
 
 Node* MakeBrick(plat::Resources& res, Node* parent) {

@@ -152,7 +152,7 @@ def shadow_match():
 SCENE_W, SCENE_H = 560, 270
 RAINBOW = [RED, ORANGE, YELLOW, GREEN, BLUE, PURPLE]
 HOLE = (40, 96, 168, 224)  # scene coordinates of the missing square
-PIECE_SHOW = 128  # pieces at the hole's own size, clear of the number badge
+PIECE_SHOW = 124  # pieces centred on their card; the number badge sits over a corner
 
 
 def _cloud(c, x, y, k, colour=WHITE):
@@ -239,7 +239,7 @@ def missing_piece():
         a = _answer_card()
         size = round(PIECE_SHOW * SCALE)
         p = p.resize((size, size), Image.LANCZOS)
-        x = y = 60
+        x = y = (AW - PIECE_SHOW) / 2
         a.rect((x - 4, y + 1, x + PIECE_SHOW + 4, y + PIECE_SHOW + 6), fill=(214, 200, 176), radius=6)
         a.rect((x - 4, y - 4, x + PIECE_SHOW + 4, y + PIECE_SHOW + 4), fill=WHITE, radius=6)
         a.im.paste(p, (round(x * SCALE), round(y * SCALE)))
@@ -250,12 +250,15 @@ def missing_piece():
 # ----- level 35: which one is not the same shape turned -------------------------
 
 F_CELLS = [(0, 0), (1, 0), (2, 0), (0, 1), (0, 2), (1, 2), (0, 3)]
+# The same seven blocks with the short arm one row up: it holds a 2 x 2 square, which the F
+# does not, so no turn or flip of the F makes it.
+ODD_CELLS = [(0, 0), (1, 0), (2, 0), (0, 1), (1, 1), (0, 2), (0, 3)]
 
 
-def _f_shape(unit, colour, mirror=False, angle=0):
+def _f_shape(unit, colour, mirror=False, angle=0, cells=F_CELLS):
     """The F made of blocks as an RGBA image at working scale, turned `angle` degrees clockwise."""
     im = Canvas(round(unit * 3) + 8, round(unit * 4) + 8)
-    for gx, gy in F_CELLS:
+    for gx, gy in cells:
         x, y = 4 + gx * unit, 4 + gy * unit
         im.rect((x + 2, y + 2, x + unit - 2, y + unit - 2), fill=darken(colour, 0.22), radius=unit * 0.18)
         im.rect((x + 6, y + 6, x + unit - 6, y + unit - 6), fill=colour, radius=unit * 0.12)
@@ -264,24 +267,44 @@ def _f_shape(unit, colour, mirror=False, angle=0):
     out = im.im
     if mirror:
         out = out.transpose(Image.FLIP_LEFT_RIGHT)
-    return out.rotate(-angle, resample=Image.BICUBIC, expand=True)
+    out = out.rotate(-angle, resample=Image.BICUBIC, expand=True)
+    return out.crop(out.getbbox())  # cut to the blocks, so that centring centres the shape
 
 
 def _paste_centred(c, im, cx, cy):
     c.im.alpha_composite(im, (round(cx * SCALE - im.width / 2), round(cy * SCALE - im.height / 2)))
 
 
+# (mirrored, angle, cells): six different pictures; only 3 is not the F turned or flipped.
 F_OPTIONS = [
-    (False, 90), (False, 180), (True, 180),
-    (False, 270), (False, 0), (False, 90),
+    (False, 90, F_CELLS), (True, 0, F_CELLS), (False, 90, ODD_CELLS),
+    (False, 180, F_CELLS), (True, 270, F_CELLS), (False, 270, F_CELLS),
 ]
 
 
+def _cells_as_shown(cells, mirror, angle):
+    """The cells after the flip and the clockwise turn, moved to the origin."""
+    pts = [(-x, y) if mirror else (x, y) for x, y in cells]
+    for _ in range(angle // 90 % 4):
+        pts = [(-y, x) for x, y in pts]  # a quarter turn clockwise, y down
+    mx, my = min(x for x, _ in pts), min(y for _, y in pts)
+    return frozenset((x - mx, y - my) for x, y in pts)
+
+
+def _check_turned_options():
+    """Six different pictures, and only picture 3 is none of the F's turns and flips."""
+    shown = [_cells_as_shown(c, m, a) for m, a, c in F_OPTIONS]
+    assert len(set(shown)) == 6, "two answer pictures show the same shape"
+    makeable = {_cells_as_shown(F_CELLS, m, a) for m in (False, True) for a in (0, 90, 180, 270)}
+    assert [k + 1 for k, cells in enumerate(shown) if cells not in makeable] == [3]
+
+
 def turned_shape():
-    """Five are the F turned; number 3 is the F flipped over (upside down mirror)."""
+    """Five are the F turned or flipped over; number 3 has its short arm one row up."""
+    _check_turned_options()
     q = Canvas(QW, QH)
     card(q)
-    q.fit_text((QW / 2, 44), "You may turn this shape any way.", 32, QW - 60)
+    q.fit_text((QW / 2, 44), "You may turn and flip this shape.", 32, QW - 60)
     q.circle(QW / 2, 190, 92, fill=lighten(PURPLE, 0.82))
     _paste_centred(q, _f_shape(40, PURPLE), QW / 2, 190)
     for side in (-1, 1):  # little turning arrows either side
@@ -290,9 +313,9 @@ def turned_shape():
         q.polygon([(cx + 40, 178), (cx + 28, 196), (cx + 54, 196)], INK_SOFT)
     q.fit_text((QW / 2, 322), "Which one can you NOT make?", 34, QW - 60, RED)
     cards = []
-    for mirror, angle in F_OPTIONS:
+    for mirror, angle, cells in F_OPTIONS:
         a = _answer_card()
-        _paste_centred(a, _f_shape(30, PURPLE, mirror, angle), 106, 106)
+        _paste_centred(a, _f_shape(30, PURPLE, mirror, angle, cells), 106, 106)
         cards.append(a)
     return q.final(), _finish_answers(cards)
 
@@ -302,5 +325,5 @@ LEVELS = {
     4: (6, next_in_row, "Red circle, blue square, green triangle repeats: next is the green triangle (6)."),
     10: (4, shadow_match, "Only shadow 4 has one antenna, a square head, one arm up and one arm down."),
     21: (6, missing_piece, "Piece 6 continues the rainbow bands in the right order with the cloud's edge."),
-    35: (3, turned_shape, "All are the F-shape turned except 3, which is flipped over (a mirror image)."),
+    35: (3, turned_shape, "All are the F-shape turned or flipped except 3, whose short arm is one row up."),
 }

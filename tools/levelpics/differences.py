@@ -9,6 +9,7 @@ import math
 
 from PIL import ImageChops
 
+from . import critters
 from .kit import (
     BLUE, BROWN, GREEN, INK, ORANGE, PINK, PURPLE, RED, TEAL, WHITE, YELLOW,
     Canvas, darken, lighten,
@@ -110,13 +111,13 @@ def park(sw):
     c.ellipse((20, 266, 220, 344), fill=(80, 160, 220))
     c.ellipse((40, 276, 200, 334), fill=(110, 184, 236))
     if not sw[3]:
-        c.emoji("🦆", dx, dy - 8, 54, flip=True)
+        critters.duck(c, dx, dy - 4, 58)
     # bench beside the path
     c.rect((400, 246, 500, 256), fill=BROWN, radius=3)
     c.rect((400, 230, 500, 240), fill=BROWN, radius=3)
     c.rect((408, 256, 414, 274), fill=darken(BROWN, 0.3))
     c.rect((486, 256, 492, 274), fill=darken(BROWN, 0.3))
-    c.emoji("🐕", 520, 300, 56)
+    critters.dog(c, 520, 300, 60)
     # flowers along the bottom
     for x, col in ((250, PINK), (470, YELLOW), (540, PINK), (200, YELLOW)):
         c.line([(x, 352), (x, 330)], darken(GREEN, 0.2), 4)
@@ -131,8 +132,8 @@ def park(sw):
         c.pieslice((mx - 26, my - 24, mx + 26, my + 14), 180, 360, RED)
         for sx, sy in ((-12, -8), (4, -14), (14, -4)):
             c.circle(mx + sx, my + sy, 4, fill=WHITE)
-    c.emoji("🦋", 160, 226, 34)
-    c.emoji("🐦", 170, 120, 36)
+    critters.butterfly(c, 160, 226, 34)
+    critters.bird(c, 170, 120, 40)
     return _frame(c)
 
 
@@ -185,10 +186,12 @@ def kitchen(sw):
         c.rect((x + 44, 248, x + 56, 254), fill=WHITE, radius=3)
     # P3: fruit bowl in the middle of the counter
     fx, fy = to_pixels((-1.2, 0))
-    fruit = "🍌" if sw[2] else "🍎"
-    for dx in (-14, 14):
-        c.emoji(fruit, fx + dx, fy - 2, 30)
-    c.emoji(fruit, fx, fy - 14, 30)
+    if sw[2]:
+        for dx, dy in ((-10, -4), (10, -4), (0, -14)):
+            critters.banana(c, fx + dx, fy + dy, 30)
+    else:
+        for dx, dy in ((-14, 0), (14, 0), (0, -12)):
+            critters.apple(c, fx + dx, fy + dy, 11)
     c.pieslice((fx - 32, fy - 16, fx + 32, fy + 24), 0, 180, PURPLE)
     # P2: kettle on the counter
     ex, ey = to_pixels((166.2, -8.9))
@@ -211,11 +214,11 @@ def kitchen(sw):
     c.arc((380, 184, 396, 198), 270, 90, PINK, 4)
     c.rect((60, 186, 110, 206), fill=(80, 84, 100), radius=4)
     c.rect((50, 184, 120, 190), fill=(60, 62, 76), radius=2)
-    c.emoji("🪴", 520, 172, 56)
+    critters.plant(c, 520, 176, 56)
     # P4: cat on the floor
     cx, cy = to_pixels((-106.6, -132.2))
     if not sw[3]:
-        c.emoji("🐈", cx, cy, 62)
+        critters.cat(c, cx, cy - 4, 62)
     c.ellipse((330, 300, 470, 340), fill=(236, 120, 90))
     c.ellipse((344, 306, 456, 334), fill=(250, 170, 120))
     return _frame(c)
@@ -251,35 +254,35 @@ def sea(sw):
     for x, hgt in ((180, 120), (200, 90), (480, 130), (505, 100), (30, 80), (250, 70)):
         pts = [(x + 8 * math.sin(t / 3), 310 - t * hgt / 12) for t in range(13)]
         c.line(pts, (60, 170, 90), 8)
-    c.emoji("🪸", 420, 296, 70)
-    c.emoji("🐙", 520, 300, 60)
-    c.emoji("🐡", 240, 80, 44)
+    critters.coral(c, 420, 296, 70)
+    critters.octopus(c, 520, 300, 60)
+    critters.pufferfish(c, 240, 80, 44)
     _fish(c, 440, 120, 56, ORANGE)
     _fish(c, 380, 60, 40, PINK, flip=True)
     # Q1: turtle
     tx, ty = to_pixels((49.1, -59.8))
     if not sw[0]:
-        c.emoji("🐢", tx, ty, 64)
+        critters.turtle(c, tx, ty, 66)
     # Q2: starfish
     sx, sy = to_pixels((9.2, -133.7))
     c.star(sx, sy, 26, PURPLE if sw[1] else ORANGE, inner=0.5)
     # Q3: crab or shell
     qx, qy = to_pixels((-206.6, -142.9))
-    c.emoji("🐚" if sw[2] else "🦀", qx, qy, 54)
-    # Q4: small fish
+    (critters.seashell if sw[2] else critters.crab)(c, qx, qy, 56)
+    # Q4 and Q5 are only 40 units apart: a small fish and a small jellyfish, each kept inside
+    # its own half of the gap so that their found rings circle one each.
     fx, fy = to_pixels((-182.6, 30.1))
-    _fish(c, fx, fy, 48, PINK if sw[3] else YELLOW)
-    # Q5: jellyfish
+    _fish(c, fx, fy, 30, PINK if sw[3] else YELLOW)
     jx, jy = to_pixels((-158.6, 62.7))
     if not sw[4]:
-        for dx in (-10, -3, 4, 11):
-            pts = [(jx + dx + 3 * math.sin(t * 1.3 + dx), jy - 2 + t * 2.6) for t in range(9)]
-            c.line(pts, (250, 196, 236), 3)
-        c.pieslice((jx - 18, jy - 26, jx + 18, jy + 8), 180, 360, (236, 130, 206))
-        for dx in (-13, -4.5, 4.5, 13):
-            c.circle(jx + dx, jy - 9, 4.5, fill=(236, 130, 206))
-        c.circle(jx - 6, jy - 17, 3, fill=WHITE)
-        c.circle(jx + 6, jy - 17, 3, fill=WHITE)
+        for dx in (-7, -2, 3, 8):
+            pts = [(jx + dx + 2 * math.sin(t * 1.3 + dx), jy + 1 + t * 1.6) for t in range(7)]
+            c.line(pts, (250, 196, 236), 2.5)
+        c.pieslice((jx - 13, jy - 14, jx + 13, jy + 10), 180, 360, (236, 130, 206))
+        for dx in (-9.5, -3.2, 3.2, 9.5):
+            c.circle(jx + dx, jy - 2, 3.2, fill=(236, 130, 206))
+        c.circle(jx - 4.5, jy - 7, 2.2, fill=WHITE)
+        c.circle(jx + 4.5, jy - 7, 2.2, fill=WHITE)
     for bx, by, r in ((300, 150, 6), (306, 132, 4), (296, 118, 5), (60, 220, 5), (68, 204, 3)):
         c.circle(bx, by, r, outline=(200, 236, 250), width=2)
     return _frame(c)

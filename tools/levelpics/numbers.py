@@ -75,7 +75,7 @@ def pyramid():
     bw, bh = 116, 78
     colours = [ORANGE, PURPLE, TEAL, BLUE]
     for r, row in enumerate(rows):
-        y = 148 + r * (bh + 8)
+        y = 128 + r * (bh + 8)  # the last row ends well above the question line
         x0 = (W - len(row) * bw - (len(row) - 1) * 6) / 2
         for i, v in enumerate(row):
             box = (x0 + i * (bw + 6), y, x0 + i * (bw + 6) + bw, y + bh - 6)
@@ -86,7 +86,7 @@ def pyramid():
             else:
                 c.rect((box[0], box[1] + 6, box[2], box[3] + 6), fill=(226, 214, 190), radius=12)
                 c.rect(box, fill=WHITE, outline=lighten(colours[r], 0.3), width=4, radius=12)
-    c.fit_text((W / 2, 518), "What number goes on top?", 32, W - 60)
+    c.fit_text((W / 2, 514), "What number goes on top?", 32, W - 60)
     return c.final()
 
 
@@ -169,7 +169,7 @@ def _clock(c, cx, cy, r, hour=None, minute_at_12=True, face=WHITE):
         a = math.radians(h * 30 - 90)
         c.text((cx + r * 0.8 * math.cos(a), cy + r * 0.8 * math.sin(a) + 1), str(h), r * 0.245, INK)
     if minute_at_12:
-        c.line([(cx, cy), (cx, cy - r * 0.62)], INK_SOFT, 7)
+        c.line([(cx, cy), (cx, cy - r * 0.5)], INK_SOFT, 7)  # short of the 12
     if hour is not None:
         a = math.radians(hour * 30 - 90)
         c.line([(cx, cy), (cx + r * 0.42 * math.cos(a), cy + r * 0.42 * math.sin(a))], RED, 13)
@@ -236,8 +236,12 @@ def roman():
     y = 370
     c.rect((130, y + 6, W - 130, y + 116), fill=(214, 190, 150), radius=24)
     c.rect((130, y, W - 130, y + 110), fill=(246, 232, 204), outline=BROWN, width=4, radius=24)
-    c.text((290, y + 56), "LI =", 58, INK)
-    question_tile(c, (380, y + 14, 490, y + 96), 58)
+    # "LI =" and the tile together centred in the box.
+    gap, tile_w = 22, 110
+    x = W / 2 - (c.text_width("LI =", 58) + gap + tile_w) / 2
+    c.text((x, y + 56), "LI =", 58, INK, anchor="lm")
+    tx = x + c.text_width("LI =", 58) + gap
+    question_tile(c, (tx, y + 14, tx + tile_w, y + 96), 58)
     return c.final()
 
 

@@ -22,18 +22,6 @@ def _base(title, k=1.0):
     return c
 
 
-def _frying_pan(c, cx, cy, r):
-    """A pan seen from the side and a little above, handle to the right."""
-    rim, inside, handle = (52, 56, 72), (110, 116, 136), (120, 70, 40)
-    c.line([(cx + r * 0.85, cy - r * 0.02), (cx + r * 1.05, cy - r * 0.1)], rim, r * 0.2, round_caps=False)
-    c.line([(cx + r * 1.05, cy - r * 0.1), (cx + r * 1.72, cy - r * 0.34)], handle, r * 0.24)
-    c.ellipse((cx - r, cy + r * 0.02, cx + r, cy + r * 0.62), fill=rim)
-    c.rect((cx - r, cy - r * 0.12, cx + r, cy + r * 0.32), fill=rim)
-    c.ellipse((cx - r, cy - r * 0.44, cx + r, cy + r * 0.2), fill=darken(rim, 0.15))
-    c.ellipse((cx - r * 0.88, cy - r * 0.36, cx + r * 0.88, cy + r * 0.12), fill=inside)
-    c.ellipse((cx - r * 0.6, cy - r * 0.28, cx - r * 0.1, cy - r * 0.1), fill=lighten(inside, 0.25))
-
-
 def _rug(c, cx, cy, w, h):
     for i in range(11):  # fringe
         x = cx - w / 2 + 8 + i * (w - 16) / 10
@@ -81,7 +69,8 @@ def _two_plus(c, left, right, cy=178, colours=(ORANGE, BLUE)):
 
 def pancake():
     c = _base("Put the two words together!")
-    _two_plus(c, lambda x, y: _frying_pan(c, x - 18, y - 4, 54),
+    # Both halves emoji, each well inside its frame.
+    _two_plus(c, lambda x, y: c.emoji("🍳", x, y, 112),
               lambda x, y: c.emoji("🎂", x, y - 2, 112))
     letter_slots(c, 7, 370)
     return c.final()
@@ -96,20 +85,21 @@ def football():
 
 
 def carpet():
-    k = 1 / 0.8  # shown at 0.8
+    """Shown at 0.8 of its size: everything drawn large enough to read at that scale."""
+    k = 1 / 0.8
     c = _base("Put the two words together!", k)
-    cy = 168
-    _frame(c, 108, cy, BLUE, 150, 150)
-    c.emoji("🚗", 108, cy, 116)
+    cy, box = 180, 170
+    _frame(c, 104, cy, BLUE, box, box)
+    c.emoji("🚗", 104, cy, 142)
     plus(c, 212, cy, 30, INK)
-    _frame(c, 320, cy, PINK, 150, 150)
-    for dx, dy, e in ((-34, -30, "🐶"), (34, -30, "🐱"), (0, 34, "🐹")):
-        c.emoji(e, 320 + dx, cy + dy, 62)
+    _frame(c, 320, cy, PINK, box, box)
+    for dx, dy, e in ((-40, -38, "🐶"), (40, -38, "🐱"), (0, 40, "🐹")):
+        c.emoji(e, 320 + dx, cy + dy, 78)
     plus(c, 428, cy, 30, INK, "=")
-    _frame(c, 532, cy, ORANGE, 150, 150)
-    _rug(c, 532, cy, 112, 72)
-    c.fit_text((W / 2, 286), "The animals are all…", 28 * k, W - 50, INK_SOFT, bold=False)
-    letter_slots(c, 6, 372, box=62, gap=14)
+    _frame(c, 536, cy, ORANGE, box, box)
+    _rug(c, 536, cy, 128, 84)
+    c.fit_text((W / 2, 310), "The animals are all…", 36 * k, W - 50, INK_SOFT, bold=False)
+    letter_slots(c, 6, 385, box=70, gap=14)
     return c.final()
 
 

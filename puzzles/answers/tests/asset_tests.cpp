@@ -1,7 +1,8 @@
 // Every picture the level table addresses, and every sprite of the answer panels, is a real
-// picture of the size its slot is laid out for.
+// picture of the size it is shown at: its slot's, times the record's scale for a riddle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -46,6 +47,12 @@ TEST_F(AnswerAssets, EveryPictureTheRecordsAddressLoadsAtItsSize) {
       ASSERT_NE(s, nullptr) << path;
       EXPECT_FALSE(s->placeholder) << path;
       Size want = Expected(type, path);
+      // A riddle the record shows smaller is drawn at the size it is shown, no larger.
+      if ((type == 0 || type == 2 || type == 3) && path == answers::LevelPicture(i + 1)) {
+        float k = record.Dec(1);
+        want = {static_cast<int>(std::lround(want.w * k)),
+                static_cast<int>(std::lround(want.h * k))};
+      }
       EXPECT_EQ(s->width, want.w) << path;
       EXPECT_EQ(s->height, want.h) << path;
     }

@@ -41,6 +41,14 @@ class AnswerPanels : public answers_test::AnswersGame {
     game.gameControl->ShowGame(level - 1);
     Frames(1);
   }
+  // A key as the window passes it on ("7", "keypad 7", "backspace", "return", "q").
+  void Press(const std::string& key) {
+    plat::InputEvent e;
+    e.kind = plat::InputEvent::kKey;
+    e.key = key;
+    scene().Queue(e);
+    Frames(1);
+  }
   template <class T>
   T* Panel(const std::string& path) {
     return Find(path.substr(0, path.size() - 1))->Get<T>();
@@ -86,6 +94,26 @@ TEST_F(NumberAnswer, TwoDigitLimitIgnoresTheThirdPressButStillClicks) {
   EXPECT_EQ(Setting("stat1"), 1);
   EXPECT_TRUE(Shown(kRight));
   EXPECT_FALSE(Shown(kWrong));
+}
+
+TEST_F(NumberAnswer, KeyboardTypesClearsAndAnswers) {
+  Open(1);
+  Press("2");
+  Press("keypad 1");
+  EXPECT_EQ(Display(), "21");
+  Press("backspace");
+  EXPECT_EQ(Display(), "");
+  Press("return");
+  EXPECT_TRUE(Shown(kWrong));
+  Press("a");  // not a key of this panel: nothing typed
+  EXPECT_EQ(Display(), "");
+  Press("m");  // left to the shell: the sound switch
+  EXPECT_FALSE(engine->audio().enabled());
+  Press("m");
+  for (const char* k : {"2", "1", "keypad enter"}) Press(k);
+  EXPECT_EQ(Setting("stat1"), 1);
+  Press("5");  // the level is won: keys no longer reach the panel
+  EXPECT_EQ(Display(), "21");
 }
 
 TEST_F(NumberAnswer, OkWithNothingTypedIsWrong) {
@@ -189,6 +217,26 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
   EXPECT_EQ(Setting("stat4"), 1);
 }
 
+// The wrong mark covers the tapped picture, a little smaller than it; a wrong answer on a
+// number level afterwards has it back in the middle at its own size.
+TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
+  Open(1);
+  Tap(kNumber + "okBt");
+  plat::Node* mark = Find(kWrong);
+  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
+  Open(4);
+  for (int slot : {0, 4}) {
+    plat::Node* picture = Find(kChoice + "rss" + std::to_string(slot));
+    Tap(picture);
+    EXPECT_EQ(mark->WorldPosition(), picture->WorldPosition()) << slot;
+    EXPECT_LT(mark->rect.size.x, picture->rect.size.x) << slot;
+  }
+  Open(1);
+  Tap(kNumber + "okBt");
+  EXPECT_EQ(mark->WorldPosition(), home);
+  EXPECT_EQ(mark->rect.size, homeSize);
+}
+
 TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
   Open(21);
   EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/21");
@@ -203,6 +251,11 @@ TEST_F(PictureChoice, Level10ShowsTheQuestionAtNineTenths) {
   plat::Node* c = Find(kChoice + "content");
   EXPECT_FLOAT_EQ(c->rect.scale.x, 0.9f);
   EXPECT_FLOAT_EQ(c->rect.scale.y, 0.9f);
+  // Its card shrinks with it, so the picture fills the card.
+  EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 0.9f);
+  Open(4);
+  EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 1.f);
+  Open(10);
   Tap(kChoice + "rss3");  // picture 4
   EXPECT_EQ(Setting("stat10"), 1);
 }
@@ -250,6 +303,44 @@ TEST_F(LetterWord, PancakeHasItsTwoAsOnTwoButtonsAndSpellsRight) {
   Tap(kWord + "okBt");
   EXPECT_FALSE(Shown(kWrong));
   EXPECT_EQ(Setting("stat8"), 1);
+}
+
+TEST_F(LetterWord, KeyboardSpellsWithTheDealtLetters) {
+  Open(8);
+  auto* ws = Panel<answers::WordsScr>(kWord);
+  std::string absent;
+  std::vector<std::string> letters = Letters();
+  for (char c = 'A'; c <= 'Z' && absent.empty(); ++c)
+    if (std::find(letters.begin(), letters.end(), std::string(1, c)) == letters.end())
+      absent = std::string(1, static_cast<char>(c - 'A' + 'a'));
+  ASSERT_FALSE(absent.empty());
+  int before = Plays();
+  Press(absent);  // no button shows it: nothing typed, no click, and not the shell's key
+  EXPECT_EQ(Display(), "");
+  EXPECT_EQ(Plays(), before);
+  EXPECT_FALSE(ws->TypeLetter(absent[0] - 'a' + 'A'));
+  Press("p");
+  Press("a");
+  EXPECT_EQ(Display(), "PA");
+  Press("backspace");
+  EXPECT_EQ(Display(), "");
+  for (const char* k : {"p", "a", "n", "c", "a", "k", "e"}) Press(k);
+  EXPECT_EQ(Display(), "PANCAKE");
+  Press("return");
+  EXPECT_FALSE(Shown(kWrong));
+  EXPECT_EQ(Setting("stat8"), 1);
+}
+
+// With every button showing a letter pressed, typing it again presses one of them again:
+// the buttons themselves may be pressed twice.
+TEST_F(LetterWord, ATypedLetterMayPressAUsedButtonAgain) {
+  Open(9);
+  std::string first = Text(kWord + "str/letter0");
+  std::vector<std::string> letters = Letters();
+  long shows = std::count(letters.begin(), letters.end(), first);
+  for (long i = 0; i <= shows; ++i)
+    EXPECT_TRUE(Panel<answers::WordsScr>(kWord)->TypeLetter(first[0]));
+  EXPECT_EQ(Display(), std::string(static_cast<size_t>(shows + 1), first[0]));
 }
 
 TEST_F(LetterWord, DisplayStopsAtFourteenLettersAndClearEmptiesIt) {
@@ -370,6 +461,20 @@ TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
   EXPECT_TRUE(Found(2, 0));
   EXPECT_EQ(Fd()->countF, 2);
   EXPECT_FALSE(Found(1, 1));
+  EXPECT_EQ(Text(kDiff + "foundCount"), "2 / 5");
+  Open(17);
+  EXPECT_EQ(Text(kDiff + "foundCount"), "0 / 5");
+}
+
+// Level 39's fish and jellyfish are 40.5 units apart: their rings shrink to meet, not cross;
+// spots far from the others keep the full ring.
+TEST_F(Differences, FoundRingsOfCloseSpotsDoNotReachEachOther) {
+  Open(39);
+  auto ring = [&](int i) { return answers::FoundMark(Find(Spot(1, i)))->rect.size.x; };
+  EXPECT_LE(ring(3) / 2 + ring(4) / 2, 40.6f);
+  EXPECT_EQ(ring(3), ring(4));
+  Open(17);
+  EXPECT_EQ(ring(4), 100.f);  // the balloon, far from every other spot
 }
 
 TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {

@@ -126,6 +126,50 @@ TEST(WordRules, DisplayTakesLettersUpToFourteen) {
   EXPECT_FALSE(AcceptsLetter(std::string(20, 'A')));
 }
 
+TEST(PanelKeys, ReadsTheKeysOfTheNumberAndLetterPanels) {
+  struct Case {
+    const char* key;
+    PanelKey what;
+    char value;
+  };
+  const Case cases[] = {
+      {"0", PanelKey::kDigit, '0'},
+      {"9", PanelKey::kDigit, '9'},
+      {"keypad 4", PanelKey::kDigit, '4'},
+      {"a", PanelKey::kLetter, 'A'},
+      {"z", PanelKey::kLetter, 'Z'},
+      {"backspace", PanelKey::kClear, 0},
+      {"delete", PanelKey::kClear, 0},
+      {"return", PanelKey::kOk, 0},
+      {"keypad enter", PanelKey::kOk, 0},
+      {"escape", PanelKey::kNone, 0},
+      {"space", PanelKey::kNone, 0},
+      {"keypad +", PanelKey::kNone, 0},
+      {"keypad 12", PanelKey::kNone, 0},
+      {"A", PanelKey::kNone, 0},
+      {"", PanelKey::kNone, 0},
+      {"f1", PanelKey::kNone, 0},
+  };
+  for (const Case& c : cases) {
+    KeyPress k = ReadPanelKey(c.key);
+    EXPECT_EQ(k.what, c.what) << c.key;
+    EXPECT_EQ(k.value, c.value) << c.key;
+  }
+}
+
+TEST(DifferenceRules, RingsShrinkToTheNearestSpotButNotBelowTheSmallest) {
+  // Spots 0 and 1 are 30 apart, 2 is 60 from 1, 3 and 4 far from everything.
+  std::array<plat::Vec2, kSpots> c{{{0, 0}, {30, 0}, {30, 60}, {500, 0}, {-500, 0}}};
+  std::array<float, kSpots> r = RingSizes(c, 100, 40);
+  EXPECT_EQ(r[0], 40.f);  // 30 apart: the smallest ring
+  EXPECT_EQ(r[1], 40.f);
+  EXPECT_EQ(r[2], 60.f);
+  EXPECT_EQ(r[3], 100.f);
+  EXPECT_EQ(r[4], 100.f);
+  EXPECT_EQ(FoundText(0), "0 / 5");
+  EXPECT_EQ(FoundText(5), "5 / 5");
+}
+
 TEST(DifferenceRules, ReadsSpotPositions) {
   struct Case {
     const char* text;

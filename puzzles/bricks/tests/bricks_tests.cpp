@@ -240,6 +240,26 @@ TEST_F(Bricks, TheFourLevelsBuildTheirLayouts) {
   }
 }
 
+// Wherever the launch ball rests (at random along the line), its count sits beside it on the
+// field's side: inside the walls, off the ball, and with its letters clear of the bottom line.
+TEST_F(Bricks, TheBallCountSitsBesideTheBallInsideTheField) {
+  bool left = false, right = false;
+  for (int i = 0; i < 12; ++i) {
+    Open(20);
+    Node* line = Find(std::string(kPanel) + "/playArea/stage/bottomLine");
+    float lineTop = line->rect.anchoredPosition.y + line->rect.size.y / 2;
+    float x = BreakBricksControl::firstB->rect.anchoredPosition.x;
+    (x < 0 ? left : right) = true;
+    Node* label = Control()->ballsInfo.get();
+    Vec2 at = label->rect.anchoredPosition;
+    float halfText = label->text->fontSize * 0.4f;  // half a digit's height
+    EXPECT_GT(at.y - halfText, lineTop) << x;
+    EXPECT_GT(std::fabs(at.x - x), bricks::kBallRadius + halfText) << x;
+    EXPECT_LE(std::fabs(at.x) + 30, bricks::kFieldRight) << x;
+  }
+  EXPECT_TRUE(left && right);  // both sides were tried
+}
+
 TEST_F(Bricks, BricksAreNamedByFieldIndexInGridPlaces) {
   Open(20);
   scene().Layout();
