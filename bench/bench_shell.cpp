@@ -285,6 +285,7 @@ void BM_ReopenLevel(benchmark::State& state) {
 BENCHMARK(BM_ReopenLevel)
     ->ArgName("budget_MB")
     ->Arg(1024)
+    ->Arg(12)
     ->Arg(0)
     ->Arg(-1)
     ->Unit(benchmark::kMillisecond);

@@ -19,6 +19,8 @@ constexpr size_t kTextCacheLimit = 600;
 constexpr size_t kScaledCopyMaxBytes = 4 << 20;
 constexpr size_t kScaledBytesLimit = 8 << 20;
 constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
+// Above this, copies the last frame did not draw are dropped at once (the screen left).
+constexpr size_t kScaledIdleBytes = 3 << 20;
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -299,8 +301,10 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* source, int w, int h) {
 
 void Renderer::BuildScaledCopies() {
   std::erase_if(asked_, [&](const auto& a) { return a.second < drawn_; });
+  bool crowded = scaledBytes_ > kScaledIdleBytes;
   std::erase_if(scaled_, [&](auto& e) {
-    if (e.second.lastDrawn + kScaledKeepFrames >= drawn_) return false;
+    uint64_t keep = crowded ? 1 : kScaledKeepFrames;  // drawn_ counts the frame just shown
+    if (e.second.lastDrawn + keep >= drawn_) return false;
     scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
     SDL_DestroyTexture(e.second.texture);
     return true;
