@@ -157,9 +157,10 @@ def opaque_picture(source: str) -> bool:
         with Image.open(source) as im:
             if im.width < JPEG_MIN_SIZE[0] or im.height < JPEG_MIN_SIZE[1]:
                 return False
-            if im.mode == "RGB":
+            if im.mode in ("RGB", "L"):
                 return True
-            return im.mode == "RGBA" and im.getchannel("A").getextrema()[0] == 255
+            # Palette pictures too: the shell's art is stored with a palette.
+            return im.convert("RGBA").getchannel("A").getextrema()[0] == 255
     except OSError:
         return False  # shrink_png says why
 
