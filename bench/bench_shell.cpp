@@ -12,6 +12,8 @@
 #include "app/game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/resources.h"
+#include "shell/game_control.h"
 #include "shell/shell_scene.h"
 
 namespace {
@@ -253,5 +255,39 @@ void BM_IdleFrame(benchmark::State& state) {
   if (drawn600 != 0) state.SkipWithError("a still screen was drawn again");
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
+
+// Reopening a level after another one: its first frame (the screen built and drawn, pictures
+// decoded if they had to be). budget_MB: the decoded-picture budget; 0 releases every picture of
+// the level left, 1024 keeps them all, -1 is the game's own budget.
+void BM_ReopenLevel(benchmark::State& state) {
+  QuietLog quiet;
+  TempDir dir;
+  Game g(dir.path());
+  g.Frames(2);
+  plat::Resources& res = g.engine->resources();
+  if (state.range(0) >= 0) res.SetPictureBudget(static_cast<size_t>(state.range(0)) << 20);
+  const int level = 17 - 1, other = 4 - 1;  // both with full-screen pictures of their own
+  g.shell.gameControl->ShowGame(level);
+  g.Frames(30);
+  size_t decoded = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    g.shell.gameControl->ShowGame(other);
+    g.Frames(30);
+    decoded = res.decodedBytes();
+    state.ResumeTiming();
+    g.shell.gameControl->ShowGame(level);
+    g.engine->ForceRedraw();
+    g.engine->RunOneFrame(plat::kFixedStep);
+  }
+  state.counters["decoded_MB_before"] = static_cast<double>(decoded) / (1 << 20);
+}
+BENCHMARK(BM_ReopenLevel)
+    ->ArgName("budget_MB")
+    ->Arg(1024)
+    ->Arg(12)
+    ->Arg(0)
+    ->Arg(-1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Real-window figures under Xvfb: Fifty with each renderer beside sgt-puzzles' Net, every program
-# started the same way (exec under /usr/bin/time), medians of RUNS runs.
+# started the same way (exec under /usr/bin/time), medians of RUNS runs. The software renderer
+# runs twice: with SDL's own choice of audio driver, as a player's machine starts it (here: no
+# sound card), and with the dummy driver.
 #   first map    exec to the first top-level window mapped (seen by one long-lived xev)
 #   first frame  exec to Fifty's first present (its --frame-report line on stderr)
 #   RSS          peak resident memory from /usr/bin/time: once the first frame is up (Fifty) or
@@ -8,6 +10,7 @@
 #   busiest      Fifty's longest drawn frame (events, logic, drawing, present) from the first
 #                FRAMES frames after the first, while the level list fills
 # Usage: bench/measure_window.sh [BUILD_DIR] [RUNS]     (defaults: build 11)
+#   BASELINE=OTHER_BINARY adds that build's software start, interleaved, for a before-and-after.
 # Needs: xvfb, x11-utils (xev), xdotool, time, sgt-puzzles.
 set -euo pipefail
 
@@ -35,7 +38,7 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=dummy # no sound card on build machines; opening ALSA only to fail is noise
+unset SDL_AUDIODRIVER
 
 # One connection for the whole run, so that watching adds no X client during a start. Each
 # mapped window becomes one line: the moment it arrived.
@@ -65,14 +68,17 @@ settle() { sleep 0.5; }
 # /usr/bin/time's child is the program measured.
 stop_child() { pkill -TERM -P "$1" 2>/dev/null || true; }
 
-# One Fifty run: renderer, frames to draw. Prints: first-map-ms first-frame-ms rss-MB busiest-ms
+# One Fifty run: renderer, frames to draw, audio driver (dummy, or default: SDL's choice).
+# Prints: first-map-ms first-frame-ms rss-MB busiest-ms
 run_game() {
-  local renderer=$1 frames=$2 before t0 pid err="$work/err" wid
+  local renderer=$1 frames=$2 audio=${3:-dummy} game=${4:-$GAME} before t0 pid err="$work/err" wid
+  local -a env=(env -u SDL_AUDIODRIVER)
+  [[ $audio == dummy ]] && env=(env SDL_AUDIODRIVER=dummy)
   before=$(wc -l <"$work/maps")
   settle
   t0=$EPOCHREALTIME
-  /usr/bin/time -f %M -o "$work/rss" "$GAME" --renderer "$renderer" --data-dir "$work/data" \
-    --window 540x960 --frame-report "$frames" 2>"$err" &
+  "${env[@]}" /usr/bin/time -f %M -o "$work/rss" "$game" --renderer "$renderer" \
+    --data-dir "$work/data" --window 540x960 --frame-report "$frames" 2>"$err" &
   pid=$!
   if ! wait_for 20 grep -q 'first frame drawn' "$err"; then
     stop_child "$pid"
@@ -111,26 +117,33 @@ run_peer() {
 
 echo "display $DISPLAY, $RUNS runs each, $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 run_game software 1 >/dev/null # creates the settings store: later runs are ordinary launches
-for renderer in software opengl; do
-  : >"$work/first.$renderer"
-  : >"$work/list.$renderer"
+# Each variant: renderer and audio driver.
+variants=(software:default software:dummy opengl:dummy)
+[[ -n ${BASELINE:-} ]] && variants+=(software:default:baseline)
+for v in "${variants[@]}"; do
+  : >"$work/first.$v"
+  : >"$work/list.$v"
 done
 : >"$work/peer"
 for ((i = 1; i <= RUNS; i++)); do
-  for renderer in software opengl; do
-    run_game "$renderer" 1 >>"$work/first.$renderer"
-    run_game "$renderer" "$FRAMES" >>"$work/list.$renderer"
+  for v in "${variants[@]}"; do
+    IFS=: read -r renderer audio which <<<"$v"
+    game=$GAME
+    [[ $which == baseline ]] && game=$BASELINE
+    run_game "$renderer" 1 "$audio" "$game" >>"$work/first.$v"
+    run_game "$renderer" "$FRAMES" "$audio" "$game" >>"$work/list.$v"
   done
   run_peer >>"$work/peer"
   echo "run $i/$RUNS done" >&2
 done
 
 col() { awk -v c="$2" '{ print $c }' "$1" | median; }
-row() { printf '%-26s %11s %11s %13s %13s %9s\n' "$@"; }
+row() { printf '%-50s %11s %11s %13s %13s %9s\n' "$@"; }
 row program "first map" "first frame" "RSS at first" "RSS w/ list" busiest
-for renderer in software opengl; do
-  row "fifty --renderer $renderer" "$(col "$work/first.$renderer" 1) ms" \
-    "$(col "$work/first.$renderer" 2) ms" "$(col "$work/first.$renderer" 3) MB" \
-    "$(col "$work/list.$renderer" 3) MB" "$(col "$work/list.$renderer" 4) ms"
+for v in "${variants[@]}"; do
+  IFS=: read -r renderer audio which <<<"$v"
+  row "${which:+$which }fifty --renderer $renderer, audio $audio" "$(col "$work/first.$v" 1) ms" \
+    "$(col "$work/first.$v" 2) ms" "$(col "$work/first.$v" 3) MB" \
+    "$(col "$work/list.$v" 3) MB" "$(col "$work/list.$v" 4) ms"
 done
 row "$(basename "$PEER")" "$(col "$work/peer" 1) ms" - "$(col "$work/peer" 2) MB" - -

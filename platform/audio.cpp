@@ -1,12 +1,13 @@
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <SDL_mixer.h>  // constants only: the functions come through Mixer()
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/log.h"
+#include "platform/mixer.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -17,35 +18,42 @@
 
 namespace plat {
 namespace {
+// Only called once the device is open or a clip loaded, so the mixer is there.
+const MixerApi& Mix() {
+  return *Mixer();
+}
+
 #ifdef __EMSCRIPTEN__
 bool OpenDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0)
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0)
     return true;
   // No usable card: fall back to the dummy driver so the mixer still works, silently.
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+      Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
     Log("audio: no sound device, playing silently");
     return true;
   }
-  Log(std::string("audio: no audio output (") + Mix_GetError() + "), sound is off");
+  Log(std::string("audio: no audio output (") + SDL_GetError() + "), sound is off");
   return false;
 }
 #endif
 
 void LoadChunk(Clip& c) {
-  c.chunk = Mix_LoadWAV(c.path.c_str());
-  if (!c.chunk) Log("audio: cannot load " + c.path + ": " + Mix_GetError());
+  c.chunk = Mix().LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
+  if (!c.chunk) Log("audio: cannot load " + c.path + ": " + SDL_GetError());
 }
 
 // Starts a loaded clip; when every channel is busy it takes the oldest rather than drop it.
 bool StartChunk(Mix_Chunk* chunk, float volumeScale) {
-  int ch = Mix_PlayChannel(-1, chunk, 0);
+  int ch = Mix().PlayChannelTimed(-1, chunk, 0, -1);
   if (ch < 0) {
-    Mix_HaltChannel(0);
-    ch = Mix_PlayChannel(0, chunk, 0);
+    Mix().HaltChannel(0);
+    ch = Mix().PlayChannelTimed(0, chunk, 0, -1);
   }
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
+  if (ch >= 0)
+    Mix().Volume(ch, static_cast<int>(std::clamp(volumeScale, 0.f, 1.f) * MIX_MAX_VOLUME));
   return ch >= 0;
 }
 
@@ -88,7 +96,7 @@ void TakeWebDevice(bool& open, std::map<std::string, std::unique_ptr<Clip>>& cli
 extern "C" EMSCRIPTEN_KEEPALIVE void fifty_audio_gesture() {
   if (g_webDevice != WebDevice::kWaiting) return;
   bool ok = OpenDevice();
-  if (ok) Mix_AllocateChannels(16);
+  if (ok) Mix().AllocateChannels(16);
   g_webDevice = ok ? WebDevice::kOpen : WebDevice::kFailed;
 }
 #endif
@@ -98,7 +106,7 @@ Audio::Audio(bool silent, double) {
   if (silent) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     open_ = OpenDevice();
-    if (open_) Mix_AllocateChannels(16);
+    if (open_) Mix().AllocateChannels(16);
     return;
   }
   fifty_audio_wait_for_gesture();
@@ -108,10 +116,10 @@ Audio::~Audio() {
   fifty_audio_stop_waiting();
   bool open = open_;
   TakeWebDevice(open, clips_);
-  if (open) Mix_HaltChannel(-1);
+  if (open) Mix().HaltChannel(-1);
   for (auto& [k, c] : clips_)
-    if (c->chunk) Mix_FreeChunk(c->chunk);
-  if (open) Mix_CloseAudio();
+    if (c->chunk) Mix().FreeChunk(c->chunk);
+  if (open) Mix().CloseAudio();
 }
 
 const Clip* Audio::Load(const std::string& file) {
@@ -138,7 +146,7 @@ void Audio::Play(const Clip* clip, float volumeScale) {
 
 void Audio::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (!enabled && open_) Mix_HaltChannel(-1);
+  if (!enabled && open_) Mix().HaltChannel(-1);
 }
 
 void Audio::SetPaused(bool paused) {
@@ -147,9 +155,9 @@ void Audio::SetPaused(bool paused) {
   open_ = open;
   if (!open_) return;
   if (paused)
-    Mix_Pause(-1);
+    Mix().Pause(-1);
   else
-    Mix_Resume(-1);
+    Mix().Resume(-1);
 }
 
 #else
@@ -170,7 +178,7 @@ Audio::~Audio() {
     SDL_WaitThread(thread_, nullptr);
   }
   for (auto& [k, c] : clips_)
-    if (c->chunk) Mix_FreeChunk(c->chunk);
+    if (c->chunk) Mix().FreeChunk(c->chunk);
 }
 
 const Clip* Audio::Load(const std::string& file) {
@@ -219,7 +227,7 @@ void Audio::Run() {
         wake_.wait_for(lock, std::chrono::milliseconds(250));
         if (!queue_.empty()) continue;
         lock.unlock();
-        if (!paused_ && Mix_Playing(-1) > 0) {
+        if (!paused_ && Mix().Playing(-1) > 0) {
           lastBusy = Clock::now();
         } else if (std::chrono::duration<double>(Clock::now() - lastBusy).count() >= idleClose_) {
           CloseDevice();
@@ -255,24 +263,29 @@ bool Audio::EnsureOpen() {
 #ifdef FIFTY_HAVE_ALSA
   snd_lib_error_set_handler(QuietAlsa);
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (!Mixer()) {
+    noCard_ = true;  // logged by Mixer()
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
+      Mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     // No usable card: stay silent for the rest of the run rather than try at every click.
     Log(std::string("audio: no sound device (") + SDL_GetError() + "), playing silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     noCard_ = true;
     return false;
   }
-  Mix_AllocateChannels(16);
+  Mix().AllocateChannels(16);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  Mix().QuerySpec(&freq, &format, &channels);
   // Clips are converted to the device's format when loaded: a device that opens differently
   // needs them again.
   if (freq != specFreq_ || format != specFormat_ || channels != specChannels_) {
     std::lock_guard lock(mutex_);
     for (auto& [k, c] : clips_)
       if (c->chunk) {
-        Mix_FreeChunk(c->chunk);
+        Mix().FreeChunk(c->chunk);
         c->chunk = nullptr;
       }
     specFreq_ = freq;
@@ -285,8 +298,8 @@ bool Audio::EnsureOpen() {
 
 void Audio::CloseDevice() {
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  Mix().HaltChannel(-1);
+  Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
 }
@@ -302,15 +315,15 @@ void Audio::Execute(const Command& c) {
       return;
     }
     case Command::kHalt:
-      if (open_) Mix_HaltChannel(-1);
+      if (open_) Mix().HaltChannel(-1);
       return;
     case Command::kPause:
       paused_ = true;
-      if (open_) Mix_Pause(-1);
+      if (open_) Mix().Pause(-1);
       return;
     case Command::kResume:
       paused_ = false;
-      if (open_) Mix_Resume(-1);
+      if (open_) Mix().Resume(-1);
       return;
     case Command::kQuit:
       return;

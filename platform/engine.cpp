@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -10,8 +9,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/log.h"
 #include "platform/window.h"
@@ -45,9 +49,21 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
 }
 
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
+#if defined(__GLIBC__)
+  // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
+  // go back to the system when released. Left to itself glibc raises this threshold after the
+  // first free and the heap keeps growing around the gaps (66 MB instead of 43 after every level).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (cfg.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // SDL opens an X input method, and libX11 then parses the locale's whole Compose table (a
+  // quarter of the CPU time to the first frame). The game takes keys, never typed text, so
+  // dead keys have nothing to compose; a table the player set is kept.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {

@@ -17,8 +17,10 @@ constexpr size_t kTextCacheLimit = 600;
 // full-screen background, let a software window redraw only the places that changed: a
 // clipped scaled copy does not land on the same pixels as an unclipped one.
 constexpr size_t kScaledCopyMaxBytes = 4 << 20;
-constexpr size_t kScaledBytesLimit = 12 << 20;
+constexpr size_t kScaledBytesLimit = 8 << 20;
 constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
+// Above this, copies the last frame did not draw are dropped at once (the screen left).
+constexpr size_t kScaledIdleBytes = 3 << 20;
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -87,10 +89,13 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   // Each text colour is a texture of its own; a colour tween must not fill memory with them.
   resources_.TrimTextCache(kTextCacheLimit);
   if (software_) BuildScaledCopies();
+  resources_.BeginFrame();
   items_.clear();
   scale_ = scale;
   offset_ = offset;
   if (root) DrawNode(*root, Affine{}, 1.f);
+  // Pictures this frame does not draw may go; none of them is in items_.
+  if (target == nullptr) ReleasePictures();
 
   SDL_Rect canvasClip{static_cast<int>(std::floor(offset.x)),
                       static_cast<int>(std::floor(offset.y)),
@@ -296,8 +301,10 @@ SDL_Texture* Renderer::ScaledCopy(SDL_Texture* source, int w, int h) {
 
 void Renderer::BuildScaledCopies() {
   std::erase_if(asked_, [&](const auto& a) { return a.second < drawn_; });
+  bool crowded = scaledBytes_ > kScaledIdleBytes;
   std::erase_if(scaled_, [&](auto& e) {
-    if (e.second.lastDrawn + kScaledKeepFrames >= drawn_) return false;
+    uint64_t keep = crowded ? 1 : kScaledKeepFrames;  // drawn_ counts the frame just shown
+    if (e.second.lastDrawn + keep >= drawn_) return false;
     scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
     SDL_DestroyTexture(e.second.texture);
     return true;
@@ -333,6 +340,23 @@ void Renderer::BuildScaledCopies() {
   }
   toScale_.clear();
   SDL_SetRenderTarget(sdl_, nullptr);
+}
+
+void Renderer::ReleasePictures() {
+  std::vector<SDL_Texture*> gone = resources_.ReleaseOverBudget();
+  if (gone.empty()) return;
+  auto released = [&](SDL_Texture* t) {
+    return std::find(gone.begin(), gone.end(), t) != gone.end();
+  };
+  // A new texture may be given a released one's address: no copy may outlive its source.
+  std::erase_if(scaled_, [&](auto& e) {
+    if (!released(e.first.source)) return false;
+    scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
+    SDL_DestroyTexture(e.second.texture);
+    return true;
+  });
+  std::erase_if(asked_, [&](const auto& a) { return released(a.first.source); });
+  std::erase_if(toScale_, [&](const ScaledKey& k) { return released(k.source); });
 }
 
 void Renderer::DropScaledCopies() {

@@ -89,6 +89,8 @@ class Renderer {
   SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
   void BuildScaledCopies();
   void DropScaledCopies();
+  // Frees decoded pictures over the budget, and the scaled copies made of them.
+  void ReleasePictures();
 
   SDL_Renderer* sdl_;
   Resources& resources_;

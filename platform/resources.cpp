@@ -71,9 +71,18 @@ Resources::~Resources() {
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
+std::string Resources::PictureFile(const std::string& path) const {
+  std::string png = AssetPath(path + ".png");
+  std::error_code ec;
+  if (fs::is_regular_file(png, ec)) return png;
+  // An opaque picture may be stored as a JPEG (the browser build's backgrounds).
+  std::string jpg = AssetPath(path + ".jpg");
+  return fs::is_regular_file(jpg, ec) ? jpg : png;
+}
+
 bool Resources::Exists(const std::string& path) const {
   std::error_code ec;
-  return fs::is_regular_file(AssetPath(path + ".png"), ec);
+  return fs::is_regular_file(PictureFile(path), ec);
 }
 
 SDL_Texture* Resources::MakePlaceholder() {
@@ -94,23 +103,51 @@ SDL_Texture* Resources::MakePlaceholder() {
 }
 
 namespace {
-// Width and height from a PNG's IHDR chunk, which the format puts first. On failure, why.
-std::string ReadPngSize(const std::string& file, int& w, int& h) {
+size_t TextBytes(const Resources::TextTexture& t) {
+  return static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+}
+
+// Width and height from a PNG's IHDR chunk, which the format puts first, or a JPEG's frame
+// header, which comes after its tables. On failure, why.
+std::string ReadPictureSize(const std::string& file, int& w, int& h) {
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
   if (!rw) return "no such file";
   unsigned char b[24];
   bool ok = SDL_RWread(rw, b, 1, sizeof b) == sizeof b;
-  SDL_RWclose(rw);
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!ok || SDL_memcmp(b, kSignature, 8) != 0 || SDL_memcmp(b + 12, "IHDR", 4) != 0)
-    return "not a PNG file";
-  auto be32 = [&](int at) {
-    return static_cast<int>((Uint32{b[at]} << 24) | (Uint32{b[at + 1]} << 16) |
-                            (Uint32{b[at + 2]} << 8) | Uint32{b[at + 3]});
+  auto be16 = [](const unsigned char* p) { return static_cast<int>((p[0] << 8) | p[1]); };
+  auto be32 = [&](const unsigned char* p) {
+    return static_cast<int>((Uint32{p[0]} << 24) | (Uint32{p[1]} << 16) | (Uint32{p[2]} << 8) |
+                            Uint32{p[3]});
   };
-  w = be32(16);
-  h = be32(20);
-  return w > 0 && h > 0 ? "" : "a PNG file without a size";
+  static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::string why;
+  if (ok && SDL_memcmp(b, kPng, 8) == 0 && SDL_memcmp(b + 12, "IHDR", 4) == 0) {
+    w = be32(b + 16);
+    h = be32(b + 20);
+  } else if (ok && b[0] == 0xFF && b[1] == 0xD8) {
+    // Segments after the start marker: marker (FF xx) and a length that counts itself.
+    Sint64 at = 2;
+    w = h = 0;
+    for (int segments = 0; segments < 64 && w == 0; ++segments) {
+      unsigned char seg[9];
+      if (SDL_RWseek(rw, at, RW_SEEK_SET) < 0 || SDL_RWread(rw, seg, 1, 9) != 9 || seg[0] != 0xFF)
+        break;
+      int marker = seg[1];
+      bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        h = be16(seg + 5);
+        w = be16(seg + 7);
+      }
+      at += 2 + be16(seg + 2);
+    }
+    if (w == 0) why = "a JPEG file without a frame header";
+  } else {
+    why = "not a PNG or JPEG file";
+  }
+  SDL_RWclose(rw);
+  if (!why.empty()) return why;
+  return w > 0 && h > 0 ? "" : "a picture file without a size";
 }
 
 // SDL's generic 24-to-32-bit conversion is slow (several ms for a full-screen background);
@@ -154,8 +191,8 @@ const Sprite* Resources::GetSprite(const std::string& path) {
   if (it != sprites_.end()) return it->second.get();
   auto sp = std::make_unique<Sprite>();
   sp->path = path;
-  std::string file = AssetPath(path + ".png");
-  std::string why = ReadPngSize(file, sp->width, sp->height);
+  std::string file = PictureFile(path);
+  std::string why = ReadPictureSize(file, sp->width, sp->height);
   if (!why.empty()) {
     Log("resources: missing picture '" + path + "' (" + file + "): " + why);
     sp->texture = MakePlaceholder();
@@ -168,15 +205,20 @@ const Sprite* Resources::GetSprite(const std::string& path) {
 }
 
 SDL_Texture* Resources::Texture(const Sprite& sp) {
+  sp.lastUse = frame_;
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
-  std::string file = AssetPath(sp.path + ".png");
+  std::string file = PictureFile(sp.path);
   SDL_Surface* surf = IMG_Load(file.c_str());
   if (surf && renderer_) {
     sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
                      ? Rgb24Texture(renderer_, software_, surf)
                      : SDL_CreateTextureFromSurface(renderer_, surf);
-    if (sp.texture) SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
+    if (sp.texture) {
+      SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
+      sp.bytes = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
+      decodedBytes_ += sp.bytes;
+    }
   }
   if (surf) SDL_FreeSurface(surf);
   if (!sp.texture) {
@@ -185,6 +227,41 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
     sp.placeholder = true;
   }
   return sp.texture;
+}
+
+std::vector<SDL_Texture*> Resources::ReleaseOverBudget() {
+  if (textBytes_ > textBudget_) {
+    using Entry = decltype(texts_)::iterator;
+    std::vector<Entry> idle;
+    for (auto e = texts_.begin(); e != texts_.end(); ++e)
+      if (e->second.lastUse < frame_) idle.push_back(e);
+    std::sort(idle.begin(), idle.end(),
+              [](Entry a, Entry b) { return a->second.lastUse < b->second.lastUse; });
+    for (Entry e : idle) {
+      if (textBytes_ <= textBudget_) break;
+      textBytes_ -= TextBytes(e->second);
+      SDL_DestroyTexture(e->second.texture);
+      texts_.erase(e);
+    }
+  }
+  std::vector<SDL_Texture*> released;
+  if (decodedBytes_ <= budget_) return released;
+  std::vector<Sprite*> idle;
+  for (auto& [path, sp] : sprites_)
+    if (sp->decoded && !sp->placeholder && sp->texture && sp->lastUse < frame_)
+      idle.push_back(sp.get());
+  std::sort(idle.begin(), idle.end(),
+            [](const Sprite* a, const Sprite* b) { return a->lastUse < b->lastUse; });
+  for (Sprite* sp : idle) {
+    if (decodedBytes_ <= budget_) break;
+    released.push_back(sp->texture);
+    SDL_DestroyTexture(sp->texture);
+    decodedBytes_ -= sp->bytes;
+    sp->texture = nullptr;
+    sp->bytes = 0;
+    sp->decoded = false;
+  }
+  return released;
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold) {
@@ -208,7 +285,10 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   if (text.empty() || pixelSize <= 0 || !renderer_) return nullptr;
   auto key = std::make_tuple(text, pixelSize, bold, wrapWidth, rgba);
   auto it = texts_.find(key);
-  if (it != texts_.end()) return &it->second;
+  if (it != texts_.end()) {
+    it->second.lastUse = frame_;
+    return &it->second;
+  }
   TTF_Font* f = Font(pixelSize, bold);
   if (!f) return nullptr;
   SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
@@ -226,8 +306,10 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
   t.width = s->w;
   t.height = s->h;
+  t.lastUse = frame_;
   SDL_FreeSurface(s);
   if (!t.texture) return nullptr;
+  textBytes_ += TextBytes(t);
   SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
   return &(texts_[key] = t);
 }
@@ -236,6 +318,7 @@ void Resources::TrimTextCache(size_t keep) {
   if (texts_.size() <= keep) return;
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   texts_.clear();
+  textBytes_ = 0;
 }
 
 }  // namespace plat

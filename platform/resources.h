@@ -1,5 +1,7 @@
-// Sprites loaded by path from the assets folder, cached for the whole run; fonts and text
-// textures. A missing picture is logged once and replaced by a visible placeholder.
+// Sprites loaded by path from the assets folder; fonts and text textures. Decoded pictures are
+// kept within a byte budget: what the last frame drew stays, the rest is released least
+// recently drawn first and decoded again when it is next drawn. A missing picture is logged
+// once and replaced by a visible placeholder.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,6 +26,8 @@ struct Sprite {
   mutable bool placeholder = false;
   mutable bool decoded = false;
   mutable SDL_Texture* texture = nullptr;
+  mutable size_t bytes = 0;      // of the decoded texture
+  mutable uint64_t lastUse = 0;  // the frame that last drew it
 };
 
 // Where the game's assets are: next to the binary, in ../share/fifty/assets for an installed
@@ -35,10 +40,21 @@ class Resources {
   ~Resources();
   Resources(const Resources&) = delete;
 
-  // "Levels/4rs/4rs3" loads assets/Levels/4rs/4rs3.png.
+  // "Levels/4rs/4rs3" loads assets/Levels/4rs/4rs3.png (or .jpg when there is no .png).
   const Sprite* GetSprite(const std::string& path);
-  // The sprite's texture, decoded now if this is its first use.
+  // The sprite's texture, decoded now if this is its first use or it was released. Marks it
+  // as drawn in the current frame.
   SDL_Texture* Texture(const Sprite& sprite);
+  // A new frame begins: pictures drawn from now on are in use.
+  void BeginFrame() { ++frame_; }
+  // Releases decoded pictures the current frame did not draw, least recently drawn first,
+  // until the decoded ones fit the budget; texts likewise within their own budget. Returns the
+  // pictures' textures destroyed, so that copies made of them can go too.
+  std::vector<SDL_Texture*> ReleaseOverBudget();
+  void SetPictureBudget(size_t bytes) { budget_ = bytes; }
+  size_t pictureBudget() const { return budget_; }
+  size_t decodedBytes() const { return decodedBytes_; }
+  size_t textBytes() const { return textBytes_; }
   bool Exists(const std::string& path) const;
   // A texture of the text in colour rgba (0xRRGGBBAA), cached by its key. The colour is baked
   // in because SDL's software renderer blends colour- or alpha-modulated textures several
@@ -46,6 +62,7 @@ class Resources {
   struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    uint64_t lastUse = 0;
   };
   const TextTexture* GetText(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                              uint32_t rgba = 0xFFFFFFFF);
@@ -55,6 +72,7 @@ class Resources {
   void TrimTextCache(size_t keep);
 
  private:
+  std::string PictureFile(const std::string& path) const;
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
   SDL_Renderer* renderer_;
@@ -65,6 +83,13 @@ class Resources {
   std::map<std::tuple<std::string, int, bool, int, uint32_t>, TextTexture> texts_;
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
+  uint64_t frame_ = 1;
+  size_t decodedBytes_ = 0;
+  // What a screen draws is 4 to 6 MB decoded; the rest of the budget keeps the screens just left
+  // (the level list, the shared interface) for a quick way back.
+  size_t budget_ = 8u << 20;
+  size_t textBytes_ = 0;
+  size_t textBudget_ = 2u << 20;  // a screen's labels take a few hundred KB
 };
 
 }  // namespace plat

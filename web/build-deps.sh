@@ -392,12 +392,12 @@ build_sqlite() {
 }
 
 build_sdl2_image() {
-    # PNG through stb_image needs no libpng; "vendored" keeps the installed config from asking
-    # the game's build for one.
+    # PNG and JPEG (the opaque backgrounds) through stb_image need no libpng or libjpeg;
+    # "vendored" keeps the installed config from asking the game's build for one.
     cmake_lib sdl2_image "$(srcdir libsdl2-image)" "$OPT_SIZE" -DSDL2_DIR="$STAGE/lib/cmake/SDL2" \
         -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF -DSDL2IMAGE_VENDORED=ON \
         -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
+        -DSDL2IMAGE_PNG_SAVE=OFF -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_JPG_SAVE=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF \
         -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF \
         -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF \
         -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \

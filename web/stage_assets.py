@@ -12,7 +12,8 @@ Everything the game loads is kept under the same names; what changes is the weig
   the same in both stays the same. The full-screen backgrounds (opaque, soft gradients with
   faint shapes, drawn at a fixed 720x1280 and smoothed when scaled) are halved first: the fine
   noise that keeps their gradients from banding would cost the palette more than all the
-  other pictures;
+  other pictures; opaque pictures (the backgrounds) are then stored as JPEG under the same name
+  with .jpg (a tenth of the palette PNG; the game reads either);
 - sounds become MS-ADPCM WAV (a quarter of the size; SDL decodes it when it loads them);
 - the app icon and the README files stay out (the browser never loads them).
 Converted files are cached by content, so a rebuild only converts what changed.
@@ -54,10 +55,14 @@ LEVELS_DIR = "Levels"
 LEVELS_QUALITY = "60-85"
 # An opaque picture at least this large is a screen background.
 BACKGROUND_SIZE = (720, 1280)
+# Opaque pictures at least this large become JPEG at this quality: soft gradients with faint
+# shapes, where JPEG's artefacts do not show and a palette costs ten times as much.
+JPEG_MIN_SIZE = (64, 64)
+JPEG_QUALITY = 82
 # zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
 ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
-CACHE_VERSION = "3"
+CACHE_VERSION = "4"
 
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -144,6 +149,31 @@ def background(im: Image.Image) -> bool:
     if im.width < BACKGROUND_SIZE[0] or im.height < BACKGROUND_SIZE[1]:
         return False
     return im.mode == "RGB" or (im.mode == "RGBA" and im.getchannel("A").getextrema()[0] == 255)
+
+
+def opaque_picture(source: str) -> bool:
+    """True for a picture with no transparent pixel, large enough to be worth a JPEG."""
+    try:
+        with Image.open(source) as im:
+            if im.width < JPEG_MIN_SIZE[0] or im.height < JPEG_MIN_SIZE[1]:
+                return False
+            if im.mode in ("RGB", "L"):
+                return True
+            # Palette pictures too: the shell's art is stored with a palette.
+            return im.convert("RGBA").getchannel("A").getextrema()[0] == 255
+    except OSError:
+        return False  # shrink_png says why
+
+
+def jpeg_picture(source: str, data: bytes) -> bytes:
+    with Image.open(source) as im:
+        rgb = im.convert("RGB")
+        if background(im):
+            rgb = rgb.resize((im.width // 2, im.height // 2), Image.LANCZOS)
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "picture.jpg")
+        rgb.save(path, "JPEG", quality=JPEG_QUALITY, optimize=True, progressive=False)
+        return read(path)
 
 
 def shrink_png(quality: str):
@@ -280,6 +310,7 @@ def picture_quality(rel: str) -> str:
 def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tuple[int, int]]:
     unicodes = unicode_ranges(text_characters(texts))
     jobs = []  # (relative paths, function returning their contents)
+    source_of: dict[str, str] = {}  # relative path staged -> source file, where they differ
     for root, dirs, files in os.walk(assets):
         rel_root = os.path.relpath(root, assets)
         dirs[:] = sorted(d for d in dirs
@@ -300,6 +331,13 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
                 continue
             if name.endswith(".ttf"):
                 make = lambda s=source: cache.convert("ttf", s, unicodes, subset_font(unicodes))
+            elif name.endswith(".png") and opaque_picture(source):
+                jpg = os.path.splitext(rel[name])[0] + ".jpg"
+                source_of[jpg] = rel[name]
+                make = lambda s=source: cache.convert(
+                    "jpg", s, f"{JPEG_QUALITY} {BACKGROUND_SIZE}", jpeg_picture)
+                jobs.append(([jpg], lambda m=make: [m()]))
+                continue
             elif name.endswith(".png"):
                 q = picture_quality(rel[name])
                 make = lambda s=source, q=q: cache.convert(
@@ -319,7 +357,8 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
             wanted[rel_path] = data
             kind = os.path.splitext(rel_path)[1] or rel_path
             before, after = sizes.get(kind, (0, 0))
-            sizes[kind] = (before + os.path.getsize(os.path.join(assets, rel_path)),
+            source = source_of.get(rel_path, rel_path)
+            sizes[kind] = (before + os.path.getsize(os.path.join(assets, source)),
                            after + len(data))
     write_tree(out, wanted)
     return sizes

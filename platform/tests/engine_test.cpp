@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -377,6 +379,105 @@ TEST_F(EngineTest, AnExistingSpriteLoadsWithItsSize) {
   EXPECT_TRUE(engine->resources().Exists("UI/key"));
   EXPECT_FALSE(engine->resources().Exists("UI/nothing"));
   EXPECT_TRUE(logs.lines.empty()) << logs.All();
+}
+
+// Decoded pictures stay within the budget: what the frame drew stays whatever it costs, the
+// others go least recently drawn first, and a released picture comes back when drawn again.
+TEST_F(EngineTest, PicturesOverTheBudgetAreReleasedLeastRecentlyDrawnFirst) {
+  plat::Resources& res = engine->resources();
+  const size_t icon = 110 * 110 * 4;
+  const plat::Sprite* back = res.GetSprite("UI/icon_back");
+  const plat::Sprite* hint = res.GetSprite("UI/icon_hint");
+  const plat::Sprite* mute = res.GetSprite("UI/icon_mute");
+  Node* nodes[3];
+  const plat::Sprite* sprites[3] = {back, hint, mute};
+  for (int i = 0; i < 3; ++i)
+    nodes[i] = plat::AddImage(scene().root(), "icon" + std::to_string(i), sprites[i],
+                              {-200.f + 200.f * static_cast<float>(i), 0}, {110, 110});
+  auto show = [&](std::initializer_list<int> on) {
+    for (Node* n : nodes) n->SetActive(false);
+    for (int i : on) nodes[i]->SetActive(true);
+    scene().MarkDirty();
+    Frames(*engine, 1);
+  };
+
+  res.SetPictureBudget(0);
+  show({0, 1, 2});
+  EXPECT_TRUE(back->decoded && hint->decoded && mute->decoded) << "what is on screen stays";
+  EXPECT_EQ(res.decodedBytes(), 3 * icon);
+
+  res.SetPictureBudget(2 * icon);
+  show({0});  // back drawn last: hint and mute are as old as each other
+  show({1});
+  EXPECT_TRUE(back->decoded && hint->decoded);
+  EXPECT_FALSE(mute->decoded) << "the least recently drawn goes first";
+  EXPECT_EQ(mute->texture, nullptr);
+  EXPECT_EQ(res.decodedBytes(), 2 * icon);
+  show({2});
+  EXPECT_FALSE(back->decoded) << "now back is the oldest";
+  EXPECT_TRUE(hint->decoded && mute->decoded);
+  EXPECT_EQ(res.decodedBytes(), 2 * icon);
+
+  // Drawn again, a released picture is decoded again and looks as before.
+  ptest::TempDir dir;
+  show({0});
+  ASSERT_TRUE(engine->Screenshot(dir / "again.png"));
+  EXPECT_TRUE(back->decoded);
+  EXPECT_FALSE(back->placeholder);
+  res.SetPictureBudget(16u << 20);
+  show({0, 1, 2});
+  ASSERT_TRUE(engine->Screenshot(dir / "kept.png"));
+  Picture again(dir / "again.png"), kept(dir / "kept.png");
+  ASSERT_TRUE(again.ok() && kept.ok());
+  for (Vec2 at : {Vec2{-200, 0}, Vec2{-220, 20}, Vec2{-180, -30}})
+    EXPECT_EQ(again.AtWorld(at), kept.AtWorld(at)) << at.x << "," << at.y;
+}
+
+// A picture may be a PNG or, when opaque, a JPEG under the same name; the size comes from the
+// file's header either way, and anything else is a placeholder with a reason.
+TEST_F(EngineTest, PicturesAreReadAsPngOrJpeg) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "UI");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 200, 40, 255));
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/flat.png").c_str()), 0);
+  ASSERT_EQ(IMG_SaveJPG(s, (dir / "UI/photo.jpg").c_str(), 82), 0);
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/both.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  {
+    std::ofstream bad(dir / "UI/bad.jpg", std::ios::binary);
+    // A start marker and one application segment, then no frame header before the end.
+    const char bytes[] =
+        "\xFF\xD8\xFF\xE0\x00\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\xFF\xD9"
+        "and nothing after the end marker";
+    bad.write(bytes, sizeof bytes - 1);
+  }
+  {
+    std::ofstream txt(dir / "UI/text.png");
+    txt << "not a picture at all, just some words";
+  }
+  LogCapture logs;
+  plat::Resources res(nullptr, dir.path());
+  struct Case {
+    const char* path;
+    bool placeholder;
+    const char* why;
+  };
+  for (const Case& c :
+       {Case{"UI/flat", false, ""}, Case{"UI/photo", false, ""}, Case{"UI/both", false, ""},
+        Case{"UI/bad", true, "frame header"}, Case{"UI/text", true, "not a PNG or JPEG"},
+        Case{"UI/none", true, "no such file"}}) {
+    const plat::Sprite* sp = res.GetSprite(c.path);
+    EXPECT_EQ(res.Exists(c.path), std::string(c.why) != "no such file") << c.path;
+    EXPECT_EQ(sp->placeholder, c.placeholder) << c.path;
+    if (!c.placeholder) {
+      EXPECT_EQ(sp->width, 40) << c.path;
+      EXPECT_EQ(sp->height, 24) << c.path;
+    } else {
+      EXPECT_EQ(logs.Count(c.why), 1) << c.path << ": " << logs.All();
+    }
+  }
 }
 
 TEST_F(EngineTest, MemorySettingsTouchNoFile) {
