@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -247,7 +248,14 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
 bool SettingsStore::ReadOnlyLoad() {
   // Plainly read-only first, which still sees the latest saves in the write-ahead log; when
   // even that needs a write (a log's shared-memory file in a read-only folder), the file alone.
-  for (const std::string& uri : {FileUri(path_) + "?mode=ro", FileUri(path_) + "?immutable=1"}) {
+  // Without a log or journal beside it the file alone is everything, and reading it so creates
+  // no log: one made now would take the file's read-only mode and fail every save once the file
+  // is writable again.
+  std::error_code ec;
+  std::vector<std::string> uris = {FileUri(path_) + "?immutable=1"};
+  if (fs::exists(path_ + "-wal", ec) || fs::exists(path_ + "-journal", ec))
+    uris.insert(uris.begin(), FileUri(path_) + "?mode=ro");
+  for (const std::string& uri : uris) {
     sqlite3* ro = nullptr;
     int rc =
         sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(vfs_));

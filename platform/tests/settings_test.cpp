@@ -290,7 +290,9 @@ TEST(Settings, AFolderThatCannotBeMadeDoesNotCrashAndSaysSoOnce) {
 // write anywhere).
 class FaultVfs {
  public:
-  enum Mode { kNone, kFull, kReadOnly };
+  // kReadOnlyFile: the database file itself opens only for reading (its mode says so), while
+  // the folder takes new files.
+  enum Mode { kNone, kFull, kReadOnly, kReadOnlyFile };
   static inline Mode mode = kNone;
   static const char* Name() {
     Register();
@@ -376,6 +378,8 @@ class FaultVfs {
       if (!(flags & SQLITE_OPEN_MAIN_DB) || !name || !fs::exists(name)) return SQLITE_CANTOPEN;
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
+    if (mode == kReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB))
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     int rc = real_->xOpen(real_, name, file->real, flags, out);
     if (rc == SQLITE_OK) f->pMethods = &io_;
     return rc;
@@ -440,6 +444,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnwritableStore,
                          ::testing::Values(UnwritableCase{"full_disk", FaultVfs::kFull},
                                            UnwritableCase{"read_only_folder", FaultVfs::kReadOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Reading must not leave a write-ahead log beside a read-only file: made now, it would take the
+// file's read-only mode and keep every save failing after the file is writable again.
+TEST(Settings, AReadOnlyFileIsReadWithoutMakingFilesBesideIt) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}});
+  {
+    FaultScope fault(FaultVfs::kReadOnlyFile);
+    SettingsStore s(dir.path(), FaultVfs::Name());
+    EXPECT_FALSE(s.writable());
+    EXPECT_EQ(s.Get("stat1"), 1);
+  }
+  for (const char* side : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(DbPath(dir) + side)) << side;
+  SettingsStore s(dir.path(), FaultVfs::Name());
+  s.Set("stat2", 1);
+  EXPECT_TRUE(s.Save());
+}
 
 TEST(Settings, NoStoreYetOnAFullDiskSetsNothingAside) {
   TempDir dir;
