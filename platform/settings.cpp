@@ -149,9 +149,11 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
     return OpenResult::kUnavailable;
   }
   sqlite3_busy_timeout(db_, 2000);
-  // The file opens even when it is garbage: the damage shows at the first statement.
+  // The file opens even when it is garbage: the damage shows at the first statement. The full
+  // check, not the quick one: an index out of step with its rows passes the quick check, and a
+  // save through it would write a value under another key. The store is a few pages.
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
   if (rc != SQLITE_OK) return Classify(db_, rc);
   rc = sqlite3_step(st);
   bool intact = rc == SQLITE_ROW &&

@@ -192,6 +192,25 @@ std::string RandomBytes(size_t n) {
   return s;
 }
 
+// A store whose key index disagrees with its rows (the index of another table took its place):
+// it passes a quick check, and a save through the index would write a value under the wrong
+// key.
+std::string IndexOutOfStep() {
+  TempDir d;
+  sqlite3* db = nullptr;
+  sqlite3_open(DbPath(d).c_str(), &db);
+  for (const char* sql :
+       {"CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+        "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1)",
+        "CREATE TABLE other(key TEXT PRIMARY KEY, value INTEGER)",
+        "INSERT INTO other VALUES('stat2', 0), ('stat1', 0)", "PRAGMA writable_schema=ON",
+        "UPDATE sqlite_master SET rootpage = (SELECT sum(rootpage) FROM sqlite_master WHERE "
+        "name LIKE 'sqlite_autoindex_%') - rootpage WHERE name LIKE 'sqlite_autoindex_%'"})
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+  return ReadAll(DbPath(d));
+}
+
 struct BrokenCase {
   const char* name;
   std::function<std::string()> bytes;
@@ -236,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return db.substr(0, db.size() / 2 + 100);
                    }},
         BrokenCase{"truncated_inside_the_header", [] { return RealDatabase().substr(0, 60); }},
-        BrokenCase{"text_file", [] { return std::string("lv=12\nsound=1\n"); }}),
+        BrokenCase{"text_file", [] { return std::string("lv=12\nsound=1\n"); }},
+        BrokenCase{"index_out_of_step_with_its_rows", IndexOutOfStep}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, TwoBreakagesInOneSecondKeepBothCopies) {
