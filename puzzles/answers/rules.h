@@ -57,6 +57,12 @@ int SpotAt(plat::Vec2 p, const std::array<plat::Vec2, kSpots>& centres, plat::Ve
 // (more than four found, or none open).
 int HintSpot(int found, const std::array<bool, kSpots>& open);
 
+// ----- The riddle picture's scale: field 1 of the number, picture and letter records
+inline constexpr float kMaxPictureScale = 2;
+// Throws shell::RecordError unless the field is above 0 and at most kMaxPictureScale: a larger
+// one would draw the picture many screens wide (and the renderer allocate it whole).
+float PictureScale(const shell::LevelRecord& record);
+
 // ----- Picture paths (resource paths without ".png")
 std::string LevelPicture(int lv);                  // Levels/4
 std::string ChoicePicture(int lv, int k);          // Levels/4rs/4rs3
