@@ -226,6 +226,7 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
   // `kept` is made here from letters, digits and '_' only.
   std::string moveOld = isView ? "DROP VIEW settings" : "ALTER TABLE settings RENAME TO " + kept;
   bool ok = Exec(db_, "BEGIN IMMEDIATE") && Exec(db_, moveOld.c_str()) && Exec(db_, kCreateTable);
+  st = nullptr;  // finalized above: not to be finalized again when the steps before fail
   ok = ok && sqlite3_prepare_v2(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2)", -1, &st,
                                 nullptr) == SQLITE_OK;
   for (auto it = loaded.begin(); ok && it != loaded.end(); ++it) {

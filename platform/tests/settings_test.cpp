@@ -535,6 +535,29 @@ TEST(Settings, ATableWithoutItsKeyOrAViewIsMigratedWithItsValues) {
   }
 }
 
+// The move to a keyed table can fail (here the rename: a view names a table that is gone). The
+// values are read all the same, and the failed move frees nothing twice.
+TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
+  TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings(key TEXT, value INTEGER);"
+                           "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1);"
+                           "CREATE TABLE gone(a); CREATE VIEW stale AS SELECT a FROM gone;"
+                           "PRAGMA legacy_alter_table=ON; DROP TABLE gone;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture logs;
+  SettingsStore s(dir.path());
+  EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
+  EXPECT_TRUE(s.movedAside().empty());
+  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+}
+
 TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
   TempDir dir;
   {
