@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/game.h"
+#include "platform/popup.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
@@ -117,7 +119,7 @@ std::string Automation::State() {
   CollectNodes(engine_.scene().root(), nodes);
   json j{{"ok", true},
          {"screen", screen},
-         {"result", uis->resultP && uis->resultP->activeSelf()},
+         {"result", plat::PopupOpen(uis->resultP)},
          {"title", gc->title && gc->title->text ? gc->title->text->text : ""},
          {"lv", gc->lv},
          {"type", shell::GameControl::typeG},
@@ -125,6 +127,16 @@ std::string Automation::State() {
          {"drawn", engine_.drawn()},
          {"settings", settings},
          {"nodes", nodes}};
+  // The local test network's last requests, oldest first, so tests can see their extras.
+  json requests = json::array();
+  if (plat::ads::TestAdNetwork* net = TestAds(game_)) {
+    for (const plat::ads::RequestRecord& r : net->requests()) {
+      json extras = json::object();
+      for (const auto& [k, v] : r.extras) extras[k] = v;
+      requests.push_back({{"kind", r.kind}, {"extras", extras}, {"filled", r.filled}});
+    }
+  }
+  j["ads"] = requests;
   return Dump(j);
 }
 

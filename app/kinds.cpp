@@ -7,6 +7,7 @@
 #include "puzzles/lights/kind.h"
 #include "puzzles/matchsticks/kind.h"
 #include "puzzles/sudoku/kind.h"
+#include "puzzles/tiles/kind.h"
 #include "puzzles/woodblocks/kind.h"
 
 namespace app {
@@ -18,6 +19,7 @@ std::vector<shell::PuzzleKind> AllKinds() {
       answers::LetterWordKind(),
       answers::DifferencesKind(),
       blockfit::Kind(),
+      tiles::Kind(),
       bricks::Kind(),
       lights::Kind(),
       matchsticks::Kind(),

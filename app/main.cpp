@@ -26,9 +26,6 @@
 #ifndef FIFTY_APP_ID
 #define FIFTY_APP_ID "org.fifty.game"
 #endif
-#ifndef FIFTY_STORE_URL_PREFIX
-#define FIFTY_STORE_URL_PREFIX "market://details?id="
-#endif
 
 namespace {
 
@@ -41,6 +38,10 @@ const char* kUsage =
     "  --renderer NAME    software or opengl (default software)\n"
     "  --control          read commands from standard input, answer each with one JSON line\n"
     "  --script FILE      the same commands from a file\n"
+    "  --ads-fill RULE    which requests of the local test ad network fill: always, never,\n"
+    "                     or every:N (the Nth, 2Nth ... request of each kind; default always)\n"
+    "  --ads-latency S    seconds from an ad request to its answer (default 0.5; game time,\n"
+    "                     so virtual in --control and --script mode)\n"
     "  --frame-report N   measuring: print one line on stderr at the first drawn frame and,\n"
     "                     after N drawn frames, one with the busiest frame, then quit\n"
     "  --help             this text\n"
@@ -103,7 +104,6 @@ void StartInBrowser() {
   plat::Engine& engine = g_browser->engine.emplace(cfg);
   if (!engine.ok()) return;
   app::GameOptions options;
-  options.storeAddress = FIFTY_STORE_URL_PREFIX;
   g_browser->game.emplace(app::BuildGame(engine, options));
   plat::RunBrowser(engine);
 }
@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
   return 0;
 #endif
   plat::EngineConfig cfg;
+  app::GameOptions options;
   bool control = false, seeded = false, sized = false;
   std::string script;
   for (int i = 1; i < argc; ++i) {
@@ -181,6 +182,19 @@ int main(int argc, char** argv) {
       auto r = std::from_chars(s.data(), s.data() + s.size(), cfg.reportFrames);
       if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || cfg.reportFrames < 1)
         return Fail("--frame-report needs a number of frames");
+    } else if (a == "--ads-fill") {
+      const char* v = value("--ads-fill");
+      if (!v || !plat::ads::TestFill::Parse(v, options.testAds.fill))
+        return Fail("--ads-fill is always, never or every:N (N from 1 to 1000)");
+    } else if (a == "--ads-latency") {
+      const char* v = value("--ads-latency");
+      std::string s = v ? v : "";
+      double latency = -1;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), latency);
+      if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || !(latency >= 0) ||
+          latency > 60)
+        return Fail("--ads-latency needs seconds from 0 to 60");
+      options.testAds.latency = latency;
     } else if (a == "--script") {
       const char* v = value("--script");
       if (!v) return Fail("--script needs a file");
@@ -212,8 +226,6 @@ int main(int argc, char** argv) {
 
   plat::Engine engine(cfg);
   if (!engine.ok()) return 1;
-  app::GameOptions options;
-  options.storeAddress = FIFTY_STORE_URL_PREFIX;
   shell::ShellScene game = app::BuildGame(engine, options);
   if (!script.empty()) return RunCommands(scriptFile, engine, game);
   if (control) return RunCommands(std::cin, engine, game);

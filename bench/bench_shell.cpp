@@ -87,6 +87,13 @@ struct Game {
   }
   // Home -> level list, then long enough for all fifty buttons to pop in and settle.
   bool OpenLevelList() {
+    // A first run asks about ads before anything else.
+    if (plat::Node* prompt = engine->scene().Find("Canvas/Game/GDPR");
+        prompt && prompt->activeSelf()) {
+      Frames(20);
+      Tap("Canvas/Game/GDPR/noBt");
+      Frames(20);
+    }
     Tap("Canvas/Game/homeScene/startBt");
     Frames(4 * 60);
     plat::Node* list = engine->scene().Find("Canvas/Game/levelScene/LevelContain");

@@ -6,12 +6,18 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/log.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace plat {
 
@@ -125,6 +131,22 @@ void Engine::ViewTransform(float& scale, Vec2& offset) const {
   offset = {(w - kCanvasWidth * scale) / 2, (h - kCanvasHeight * scale) / 2};
 }
 
+int Engine::PixelWidth() const {
+  int w = cfg_.windowWidth, h = cfg_.windowHeight;
+  if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return w;
+}
+
+float Engine::PixelRatio() const {
+#ifdef __EMSCRIPTEN__
+  return static_cast<float>(emscripten_get_device_pixel_ratio());
+#else
+  int ww = 0, wh = 0;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return ww > 0 ? static_cast<float>(PixelWidth()) / static_cast<float>(ww) : 1.f;
+#endif
+}
+
 Vec2 Engine::WindowToCanvas(float px, float py) const {
   float scale;
   Vec2 off;
@@ -229,10 +251,11 @@ void Engine::RunOneFrame(double dt) {
   Uint64 start = cfg_.reportFrames > 0 ? SDL_GetPerformanceCounter() : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
-  scene_->Advance(dt);
   ++frames_;
-  bool dirty = scene_->TakeDirty();
-  if (paused_) return;  // nothing is drawn while the window is away
+  // While the window is away nothing moves or plays; a window moved across it or a resize still
+  // gets its picture back, drawn as it was left.
+  if (!paused_) scene_->Advance(dt);
+  bool dirty = !paused_ && scene_->TakeDirty();
   if (dirty || forceDraw_) {
     bool forced = forceDraw_;
     forceDraw_ = false;
@@ -278,6 +301,79 @@ std::vector<uint32_t> Engine::WindowPixels(int& width, int& height) {
   return px;
 }
 
+namespace {
+// A growing buffer behind an SDL stream, so a picture is encoded whole before any byte of it
+// reaches the file.
+struct MemoryStream {
+  std::vector<unsigned char> bytes;
+  size_t at = 0;
+};
+
+SDL_RWops* OpenMemoryStream(MemoryStream& m) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &m;
+  rw->size = [](SDL_RWops* r) -> Sint64 {
+    return static_cast<Sint64>(static_cast<MemoryStream*>(r->hidden.unknown.data1)->bytes.size());
+  };
+  rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+    auto* m = static_cast<MemoryStream*>(r->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->at)
+                                          : static_cast<Sint64>(m->bytes.size());
+    if (base + offset < 0) return -1;
+    m->at = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(m->at);
+  };
+  rw->read = [](SDL_RWops* r, void* dst, size_t size, size_t n) -> size_t {
+    auto* m = static_cast<MemoryStream*>(r->hidden.unknown.data1);
+    size_t avail = m->at < m->bytes.size() ? m->bytes.size() - m->at : 0;
+    size_t items = size ? std::min(n, avail / size) : 0;
+    std::memcpy(dst, m->bytes.data() + m->at, items * size);
+    m->at += items * size;
+    return items;
+  };
+  rw->write = [](SDL_RWops* r, const void* src, size_t size, size_t n) -> size_t {
+    auto* m = static_cast<MemoryStream*>(r->hidden.unknown.data1);
+    size_t len = size * n;
+    if (m->bytes.size() < m->at + len) m->bytes.resize(m->at + len);
+    std::memcpy(m->bytes.data() + m->at, src, len);
+    m->at += len;
+    return n;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return rw;
+}
+}  // namespace
+
+// SDL's file stream does not report a write that fails when the file is closed (a full disk,
+// /dev/full): the PNG is made in memory and every step of writing it out is checked.
+bool WritePng(SDL_Surface* s, const std::string& file, std::string& error) {
+  MemoryStream m;
+  SDL_RWops* rw = OpenMemoryStream(m);
+  if (!rw || IMG_SavePNG_RW(s, rw, 1) != 0 || m.bytes.empty()) {
+    error = SDL_GetError();
+    return false;
+  }
+  std::FILE* f = std::fopen(file.c_str(), "wb");
+  if (!f) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(m.bytes.data(), 1, m.bytes.size(), f) == m.bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  if (!ok) error = std::strerror(errno);
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  return ok;
+}
+
 bool Engine::Screenshot(const std::string& file) {
   if (!ok()) return false;
   scene_->Layout();
@@ -294,8 +390,9 @@ bool Engine::Screenshot(const std::string& file) {
       s && SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_DestroyTexture(target);
-  if (ok) ok = IMG_SavePNG(s, file.c_str()) == 0;
-  if (!ok) Log("screenshot: cannot write " + file + ": " + SDL_GetError());
+  std::string error = SDL_GetError();
+  if (ok) ok = WritePng(s, file, error);
+  if (!ok) Log("screenshot: cannot write " + file + ": " + error);
   if (s) SDL_FreeSurface(s);
   return ok;
 }

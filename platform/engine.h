@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 
 struct SDL_Window;
+struct SDL_Surface;
 struct SDL_Renderer;
 union SDL_Event;
 
@@ -80,6 +81,10 @@ class Engine {
   bool Screenshot(const std::string& file);
   // Feeds one SDL event (the drivers and tests use it).
   void HandleEvent(const SDL_Event& e);
+  // The window's width in pixels, and pixels per window point (above 1 on a high-density
+  // screen or a phone's browser).
+  int PixelWidth() const;
+  float PixelRatio() const;
   // Window pixel to reference canvas pixel.
   Vec2 WindowToCanvas(float px, float py) const;
   std::string rendererName() const;
@@ -102,6 +107,10 @@ class Engine {
   bool quit_ = false, paused_ = false, forceDraw_ = true;
   bool mouseDown_ = false;
 };
+
+// Writes a PNG of the surface, checking that every byte reached the file; on failure `error`
+// says why.
+bool WritePng(SDL_Surface* surface, const std::string& file, std::string& error);
 
 // The per-user data folder for settings (SDL_GetPrefPath).
 std::string DefaultDataDir();

@@ -133,6 +133,8 @@ class Node {
   std::optional<GridLayout> grid;
   PointerHandlers pointer;
   float alpha = 1;  // multiplies the alpha of this subtree
+  // False: the pointer passes through this subtree (a pop-up on its way out is still drawn).
+  bool catchesPointer = true;
 
   uint64_t id() const { return id_; }
   Scene& scene() const { return scene_; }

@@ -32,13 +32,13 @@ struct BodyDef {
   float gravityScale = 0;
 };
 
+// Sizes and points are before the node's world scale; a circle takes the larger of the two.
 struct ColliderDef {
   ShapeKind shape = ShapeKind::kBox;
   Vec2 size{100, 100};       // box, canvas units
   float radius = 50;         // circle
   Vec2 offset;               // box/circle centre in the node's pivot space
   std::vector<Vec2> points;  // polygon (convex, up to 8) or edge chain, node space
-  // Sizes are before the node's world scale; a circle takes the larger of the two scales.
   bool isTrigger = false;
   bool enabled = true;
   std::string layer = "Default";

@@ -33,7 +33,9 @@ Routines::~Routines() {
 void Routines::Clear() {
   auto list = std::move(running_);
   running_.clear();
-  for (auto& r : list) r.h.destroy();
+  // Routines stopped earlier this frame are already gone.
+  for (auto& r : list)
+    if (r.h) r.h.destroy();
 }
 
 void Routines::Arm(Running& r, double now, uint64_t frame) {

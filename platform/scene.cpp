@@ -76,14 +76,17 @@ bool CatchesPointer(const Node& n) {
 }
 
 bool ContainsScreen(const Node& n, Vec2 screen) {
-  Vec2 local = n.WorldMatrix().Inverse().Apply(ScreenToWorld(screen));
+  // A node shrunk to nothing (scale 0 on an axis) covers no point; its matrix has no inverse.
+  Affine world = n.WorldMatrix();
+  if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+  Vec2 local = world.Inverse().Apply(ScreenToWorld(screen));
   return n.LocalRect().Contains(local);
 }
 
 // In drawing order, so the last one found is drawn on top.
 template <class Found>
 void HitWalk(Node* n, Vec2 screen, Found&& found) {
-  if (!n->activeSelf() || n->pendingDestroy()) return;
+  if (!n->activeSelf() || n->pendingDestroy() || !n->catchesPointer) return;
   if (CatchesPointer(*n) && ContainsScreen(*n, screen)) found(n);
   for (auto& c : n->children()) HitWalk(c.get(), screen, found);
 }

@@ -15,6 +15,9 @@ class AdHooks {
   virtual void InadsClean() = 0;
   virtual bool RewardedReady() = 0;
   virtual void ShowRewarded() = 0;
+  // An interstitial or a video covers the game; the phone's back button goes to it.
+  virtual bool AdOnScreen() = 0;
+  virtual void BackOnAd() = 0;
 };
 
 }  // namespace shell

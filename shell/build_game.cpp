@@ -45,6 +45,7 @@ ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   ShellScene s = BuildShell(engine.scene(), so);
   RegisterKinds(s, engine.scene(), kinds);
+  if (options.beforeStart) options.beforeStart(s, engine);
   s.gameControl->Start(engine.scene().camera().aspect());
   return s;
 }

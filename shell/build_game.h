@@ -1,6 +1,7 @@
 // Builds the whole game from the shell and a list of puzzle kinds, then starts it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace shell {
 
 struct GameOptions {
   std::string storeAddress;  // empty: the shell's default store prefix
+  // Runs once the kinds are built, before the controller starts: where the advertising
+  // control and the consent prompt join the scene.
+  std::function<void(ShellScene& shell, plat::Engine& engine)> beforeStart;
 };
 
 // Builds each kind into the panel of its type and hooks it to the controller; logs and skips a

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "platform/popup.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "shell/levels.h"
@@ -55,7 +56,7 @@ void GameControl::Start(float cameraAspect) {
   if (settings().Get(kShowGdprKey, 0) == 0 && Gdpr) {
     // Without a consent prompt in the scene the key stays unset, so the prompt still comes
     // once it exists.
-    plat::SetShown(Gdpr, true);
+    plat::OpenPopup(Gdpr);
     SaveSetting(kShowGdprKey, 1);
   }
   if (settings().Get(kSoundStateKey, 0) != 0) {
@@ -109,11 +110,12 @@ void GameControl::ShowGame(int num) {
   }
   LeaveLevel();
   lv = num + 1;
+  win_ = Win::kNone;
   if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
     for (auto& p : types) plat::SetShown(p, false);
-    plat::SetShown(ratePop, false);
+    plat::ClosePopup(ratePop);
     uis->ShowGameScene();
     int type = record.Int(0);
     if (type < 0 || type >= kPuzzleTypes)
@@ -122,7 +124,7 @@ void GameControl::ShowGame(int num) {
     plat::SetShown(blockButtons, false);
     ++countP;
     if (countP == 8 && isR == 0) {
-      plat::SetShown(ratePop, true);
+      plat::OpenPopup(ratePop);
       countP = 0;
     }
     typeG = type;
@@ -149,7 +151,13 @@ void GameControl::NextGame() {
 }
 
 void GameControl::RightStat() {
+  if (win_ != Win::kNone) {
+    plat::Log("game: level " + std::to_string(lv) +
+              " is won already; the answer is not taken again");
+    return;
+  }
   if (admobControl && admobControl->InterstitialLoaded()) {
+    win_ = Win::kAwaitingAd;
     admobControl->ShowInads();
     return;
   }
@@ -164,6 +172,9 @@ void GameControl::MarkSolved() {
 }
 
 void GameControl::ShowWin() {
+  // An interstitial closed twice, or a late closed event, must not win the level again.
+  if (win_ == Win::kShown) return;
+  win_ = Win::kShown;
   MarkSolved();
   plat::SetShown(right, true);
   plat::SetShown(blockButtons, true);
@@ -189,7 +200,7 @@ void GameControl::LeaveLevel() {
   winTween_.Cancel();
   plat::SetShown(right, false);
   plat::SetShown(blockButtons, false);
-  if (uis) plat::SetShown(uis->resultP, false);
+  if (uis) plat::ClosePopup(uis->resultP);
 }
 
 void GameControl::ShowResultPanel() {
@@ -257,12 +268,14 @@ void GameControl::HideWrong() {
 
 void GameControl::ShowHintBoard() {
   soundControl->ClickSound();
-  plat::SetShown(HintBoard, true);
+  noVideoTimer_.Cancel();
+  plat::SetShown(noVideo, false);
+  plat::OpenPopup(HintBoard);
 }
 
 void GameControl::HideHintBoard() {
   soundControl->ClickSound();
-  plat::SetShown(HintBoard, false);
+  plat::ClosePopup(HintBoard);
 }
 
 void GameControl::NoHintBoard() {
@@ -271,7 +284,18 @@ void GameControl::NoHintBoard() {
 
 void GameControl::YesHintBoard() {
   soundControl->ClickSound();
-  if (admobControl && admobControl->RewardedReady()) admobControl->ShowRewarded();
+  if (admobControl && admobControl->RewardedReady()) {
+    admobControl->ShowRewarded();
+    return;
+  }
+  // No video to show: say so for a moment; the board stays open and can be closed.
+  plat::Node* note = noVideo.get();
+  if (!note) return;
+  note->SetActive(true);
+  noVideoTimer_.Cancel();
+  plat::NodeRef noteRef = noVideo;
+  noVideoTimer_ = node()->scene().tweens().DelayedCall(
+      2.0, [noteRef] { plat::SetShown(noteRef, false); }, noVideo);
 }
 
 void GameControl::Rate() {

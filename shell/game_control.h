@@ -90,6 +90,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   LevelsInfo* levelsInfo = nullptr;
   UIs* uis = nullptr;
   plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
+  plat::NodeRef noVideo;  // the hint board's note that no video is available just now
   AdHooks* admobControl = nullptr;
   std::string storeAddress;  // the application id is appended
   SoundControl* soundControl = nullptr;
@@ -108,6 +109,11 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
+  // Where the answer of the level on screen stands: a right answer is taken once, and its
+  // win sequence runs once, until the next level opens.
+  enum class Win { kNone, kAwaitingAd, kShown };
+  Win win_ = Win::kNone;
+  plat::TweenHandle noVideoTimer_;
   plat::TweenHandle winTween_;
   plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;

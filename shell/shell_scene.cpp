@@ -1,5 +1,6 @@
 #include "shell/shell_scene.h"
 
+#include "platform/popup.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
 #include "shell/levels.h"
@@ -26,15 +27,6 @@ Node* Title(Node* parent, const std::string& name, const std::string& text) {
   Node* t = plat::AddLabel(parent, name, text, 54, {0, kTopBarY}, {400, 100});
   t->text->outline = kTextShadow;
   return t;
-}
-
-// A dimmed full-screen veil with a card: the common shape of the pop-ups.
-Node* Popup(Node* parent, const std::string& name, plat::Resources& res, const std::string& card,
-            Vec2 cardSize) {
-  Node* root = plat::AddPanel(parent, name);
-  plat::AddImage(root, "veil", res.GetSprite("UI/veil"), {0, 0}, {720, 1280});
-  plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
-  return root;
 }
 
 void LoadSounds(SoundControl* sound, plat::Scene& scene, plat::Resources& res) {
@@ -129,7 +121,7 @@ Node* BuildTopBar(Node* game, plat::Resources& res, GameControl* gc, UIs* uis) {
 }
 
 Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
-  Node* hint = Popup(game, "HintBoard", res, "UI/popup", {620, 500});
+  Node* hint = AddPopup(game, "HintBoard", res, "UI/popup", {620, 500});
   plat::AddLabel(hint, "heading", "Need a hint?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
                  {0, 90}, {520, 120}, kInk, false);
@@ -139,12 +131,18 @@ Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
   plat::AddButton(
       hint, "noBt", res.GetSprite("UI/btn_small_red"), {140, -90}, {250, 106},
       [gc] { gc->NoHintBoard(); }, "No thanks", 38);
+  plat::AddButton(hint, "closeBt", res.GetSprite("UI/icon_close"), {270, 250}, {96, 96},
+                  [gc] { gc->HideHintBoard(); });
+  Node* note = plat::AddLabel(hint, "noVideo", "No video right now. Please try again later.", 27,
+                              {0, -178}, {580, 50}, kInk, false);
+  note->SetActive(false);
+  gc->noVideo = note;
   gc->HintBoard = hint;
   return hint;
 }
 
 Node* BuildRatePop(Node* game, plat::Resources& res, GameControl* gc) {
-  Node* rate = Popup(game, "ratePop", res, "UI/popup", {620, 500});
+  Node* rate = AddPopup(game, "ratePop", res, "UI/popup", {620, 500});
   plat::AddLabel(rate, "heading", "Enjoying Fifty?", 50, {0, 200}, {560, 70}, kInk);
   plat::AddImage(rate, "stars", res.GetSprite("UI/stars3"), {0, 100}, {300, 100});
   plat::AddLabel(rate, "message", "Your rating in the store\nhelps us a lot.", 32, {0, 0},
@@ -155,7 +153,7 @@ Node* BuildRatePop(Node* game, plat::Resources& res, GameControl* gc) {
   plat::NodeRef rateRef = rate;
   auto closeRate = [gc, rateRef] {
     gc->soundControl->ClickSound();
-    if (rateRef) rateRef->SetActive(false);
+    plat::ClosePopup(rateRef);
   };
   plat::AddButton(rate, "laterBt", res.GetSprite("UI/btn_small_blue"), {140, -100}, {250, 106},
                   closeRate, "Later", 44);
@@ -165,7 +163,7 @@ Node* BuildRatePop(Node* game, plat::Resources& res, GameControl* gc) {
 }
 
 Node* BuildResultPanel(Node* game, plat::Resources& res, UIs* uis) {
-  Node* result = Popup(game, "resultP", res, "UI/panel", {620, 560});
+  Node* result = AddPopup(game, "resultP", res, "UI/panel", {620, 560});
   plat::AddLabel(result, "heading", "Well done!", 56, {0, 232}, {560, 80});
   result->Find("heading")->text->outline = kTextShadow;
   plat::AddImage(result, "stars", res.GetSprite("UI/stars3"), {0, 100}, {360, 120});
@@ -179,26 +177,47 @@ Node* BuildResultPanel(Node* game, plat::Resources& res, UIs* uis) {
   return result;
 }
 
-// Keys: escape is the phone's back button, m the sound switch.
+// Keys: escape is the phone's back button, m the sound switch. An ad or a pop-up on screen
+// takes the back button first, and keeps every key from the puzzle beneath.
 void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* rate, Node* result) {
-  scene.onKey = [gc, uis, hint, rate, result](const std::string& key) {
-    bool popup = hint->activeSelf() || rate->activeSelf() || result->activeSelf();
+  plat::NodeRef hintRef = hint, rateRef = rate, resultRef = result;
+  scene.onKey = [gc, uis, hintRef, rateRef, resultRef](const std::string& key) {
+    AdHooks* ads = gc->admobControl;
+    bool ad = ads && ads->AdOnScreen();
+    bool popup = ad || plat::PopupOpen(hintRef) || plat::PopupOpen(rateRef) ||
+                 plat::PopupOpen(resultRef) || plat::PopupOpen(gc->Gdpr);
     if (!popup && gc->KeyToOpenPanel(key)) return;
     if (key == "m") {
       gc->SoundSymbol();
     } else if (key == "escape") {
-      if (hint->activeSelf())
+      if (ad) {
+        ads->BackOnAd();
+      } else if (plat::PopupOpen(gc->Gdpr)) {
+        gc->ClickSound();  // closed unanswered: nothing is stored
+        plat::ClosePopup(gc->Gdpr);
+      } else if (plat::PopupOpen(hintRef)) {
         gc->NoHintBoard();
-      else if (rate->activeSelf())
-        rate->SetActive(false);
-      else if (result->activeSelf())
+      } else if (plat::PopupOpen(rateRef)) {
+        plat::ClosePopup(rateRef);
+      } else if (plat::PopupOpen(resultRef)) {
         uis->MainBt();
-      else if (uis->backBt && uis->backBt->activeSelf())
+      } else if (uis->backBt && uis->backBt->activeSelf()) {
         uis->BackBT();
+      }
     }
   };
 }
 }  // namespace
+
+Node* AddPopup(Node* parent, const std::string& name, plat::Resources& res, const std::string& card,
+               Vec2 cardSize) {
+  Node* root = plat::AddPanel(parent, name);
+  // Taller than the canvas, so that it still covers it while the pop-up rises into place; a
+  // flat colour, filled rather than scaled up from a picture.
+  plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352}, {0, 0, 0, 0.63f});
+  plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
+  return root;
+}
 
 ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   plat::Resources& res = *scene.services().resources;

@@ -8,6 +8,10 @@
 #include "platform/scene.h"
 #include "shell/game_control.h"
 
+namespace plat {
+class Resources;
+}
+
 namespace shell {
 
 class UIs;
@@ -27,8 +31,13 @@ struct ShellScene {
 extern const std::array<const char*, kPuzzleTypes> kPanelNames;
 
 struct ShellOptions {
-  std::string storeAddress = "market://details?id=";
+  std::string storeAddress = "https://play.google.com/store/apps/details?id=";
 };
+
+// A pop-up: a dimmed veil over the whole canvas and a card; open and close it with
+// plat::OpenPopup and plat::ClosePopup.
+plat::Node* AddPopup(plat::Node* parent, const std::string& name, plat::Resources& res,
+                     const std::string& card, plat::Vec2 cardSize);
 
 // Builds the scene and runs the controller's creation steps; Start() still has to be called.
 ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options);

@@ -1,5 +1,6 @@
 #include "shell/uis.h"
 
+#include "platform/popup.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/sound_control.h"
@@ -35,12 +36,12 @@ void UIs::ShowGameScene() {
 }
 
 void UIs::ShowResultPanel() {
-  plat::SetShown(resultP, true);
+  plat::OpenPopup(resultP);
 }
 
 void UIs::Next() {
   gameControl->soundControl->ClickSound();
-  plat::SetShown(resultP, false);
+  plat::ClosePopup(resultP);
   gameControl->NextGame();
   RenewAds();
 }
@@ -48,7 +49,6 @@ void UIs::Next() {
 void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
   gameControl->LeaveLevel();
-  plat::SetShown(resultP, false);
   plat::SetShown(gameScene, false);
   plat::SetShown(levelScene, true);
   RenewAds();

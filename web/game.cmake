@@ -9,7 +9,8 @@ file(GLOB_RECURSE _fifty_asset_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/as
 file(GLOB_RECURSE _fifty_text_sources CONFIGURE_DEPENDS
      "${PROJECT_SOURCE_DIR}/shell/*.cpp" "${PROJECT_SOURCE_DIR}/shell/*.h"
      "${PROJECT_SOURCE_DIR}/puzzles/*.cpp" "${PROJECT_SOURCE_DIR}/puzzles/*.h"
-     "${PROJECT_SOURCE_DIR}/app/*.cpp" "${PROJECT_SOURCE_DIR}/app/*.h")
+     "${PROJECT_SOURCE_DIR}/app/*.cpp" "${PROJECT_SOURCE_DIR}/app/*.h"
+     "${PROJECT_SOURCE_DIR}/ads/*.cpp" "${PROJECT_SOURCE_DIR}/platform/ads/*.cpp")
 set(_fifty_stamp "${CMAKE_BINARY_DIR}/web-assets.stamp")
 add_custom_command(
   OUTPUT "${_fifty_stamp}"

@@ -179,6 +179,24 @@ def play(out: str, results: Results) -> None:
             return audio["context"] is None, f"before any touch: {audio}"
         results.run("no sound device is opened before the first touch", silent_until_touched)
 
+        def consent_first():
+            # A first run asks about personalised ads; until the answer every request asks
+            # for non-personalised ones, and No keeps it so.
+            s = game.until("consent prompt", lambda s: game.node(f"{GAME}/GDPR/noBt", s))
+            before = [r for r in s["ads"] if r["extras"].get("npa") != "1"]
+            time.sleep(0.4)
+            game.tap(f"{GAME}/GDPR/noBt")
+            s = game.until("answer stored", lambda s: s["settings"].get("typeads") == 1)
+            s = game.until("prompt closed and banner shown",
+                           lambda s: game.node(f"{GAME}/GDPR", s) is None
+                           and game.node(f"{GAME}/banner", s) is not None)
+            width = [line for line in browser.console if "requesting width: 360" in line]
+            return (not before and bool(width),
+                    f"requests without npa {before}, width line {width}")
+        if not results.run("the consent prompt comes first; No is kept; the banner is 360 wide",
+                           consent_first):
+            return
+
         def open_levels():
             game.tap(f"{GAME}/homeScene/startBt")
             game.until("level list", lambda s: s["screen"] == "levels")
@@ -226,6 +244,13 @@ def play(out: str, results: Results) -> None:
                        ["text"] == "21")
             browser.screenshot(SHOTS.format("3-level1"))
             game.tap(f"{NUMBER}/okBt")
+            # The interstitial comes first; the win runs when it is closed.
+            s = game.until("interstitial", lambda s: game.node(f"{GAME}/ad/interstitial/closeBt", s))
+            if s["settings"].get("stat1") == 1:
+                return False, "the level was won before the interstitial closed"
+            time.sleep(0.4)
+            browser.screenshot(SHOTS.format("4-interstitial"))
+            game.tap(f"{GAME}/ad/interstitial/closeBt")
             s = game.until("level 1 solved", lambda s: s["settings"].get("stat1") == 1, 15)
             game.until("result panel", lambda s: s["result"], 15)
             time.sleep(0.8)

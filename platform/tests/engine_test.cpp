@@ -109,6 +109,15 @@ TEST_F(EngineTest, LosingTheWindowPausesDrawingAndComingBackRedraws) {
     Frames(*engine, 10);
     EXPECT_EQ(engine->drawn(), drawn) << "nothing is drawn while the window is away";
     EXPECT_GT(engine->IdleFor(), 1e6) << "and the driver sleeps until it comes back";
+    // Something moved across the window or it was resized: one frame, nothing animated.
+    float scale = box->rect.scale.x;
+    for (Uint8 repaint : {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED}) {
+      e.window.event = repaint;
+      engine->HandleEvent(e);
+      Frames(*engine, 5);
+      EXPECT_EQ(engine->drawn(), ++drawn) << "repainted once while away";
+    }
+    EXPECT_EQ(box->rect.scale.x, scale) << "the tween waits while the window is away";
     e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     engine->HandleEvent(e);
     EXPECT_FALSE(engine->paused());

@@ -168,6 +168,15 @@ TEST(HitTest, FollowsRotationScaleAndPivot) {
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({110, 10})), n);
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({90, 10})), nullptr);
   EXPECT_EQ(scene.HitTest(plat::WorldToScreen({290, 90})), n);
+  // Shrunk to nothing on either axis it covers no point, not every point.
+  n->rect.pivot = {0.5f, 0.5f};
+  for (Vec2 flat : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
+    n->rect.scale = flat;
+    EXPECT_EQ(scene.HitTest(plat::WorldToScreen({100, 0})), nullptr) << flat.x << "," << flat.y;
+    EXPECT_EQ(scene.HitTest(plat::WorldToScreen({-300, 500})), nullptr);
+  }
+  n->rect.scale = {0.01f, 0.01f};
+  EXPECT_EQ(scene.HitTest(plat::WorldToScreen({100, 0})), n) << "tiny is still there";
 }
 
 TEST(HitTest, AllListsEveryNodeThatCatchesThePointerTopMostFirst) {

@@ -55,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Waits, WaitSeconds,
                                            SecondsCase{1.0, {60, 120, 180}}),
                          [](const auto& i) { return ptest::Millis(i.param.seconds); });
 
+TEST(Routine, OneStoppedThisFrameIsNotFreedAgainWhenTheSceneGoes) {
+  auto scene = std::make_unique<Scene>();
+  int resumed = 0;
+  plat::RoutineHandle h = scene->StartRoutine(scene->root(), [](int& resumed) -> Routine {
+    co_await plat::WaitFrame();
+    ++resumed;
+  }(resumed));
+  h.Cancel();
+  EXPECT_FALSE(h.alive());
+  scene.reset();  // tears down with the stopped routine still listed
+  EXPECT_EQ(resumed, 0);
+}
+
 TEST(Routine, RunsAtOnceUpToItsFirstWait) {
   Scene scene;
   std::vector<std::string> steps;

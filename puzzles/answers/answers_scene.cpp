@@ -43,34 +43,35 @@ Node* Display(Node* parent, const plat::Sprite* s, Vec2 pos, Vec2 size, const st
 // The clear and OK buttons, side by side under the keys.
 void ClearAndOk(Node* panel, plat::Resources& res, float y, std::function<void()> clear,
                 std::function<void()> ok) {
-  plat::AddButton(panel, "clearBt", res.GetSprite("UI/btn_small_red"), {-150, y}, {270, 110},
+  plat::AddButton(panel, "clearBt", res.GetSprite("UI/btn_small_red"), {-150, y}, {270, 104},
                   std::move(clear), "Clear", 46);
-  plat::AddButton(panel, "okBt", res.GetSprite("UI/btn_small_green"), {150, y}, {270, 110},
+  plat::AddButton(panel, "okBt", res.GetSprite("UI/btn_small_green"), {150, y}, {270, 104},
                   std::move(ok), "OK", 52);
 }
 }  // namespace
 
 EnterNumber* BuildEnterNumber(Node* panel, plat::Resources& res, shell::PuzzleHost& host) {
   auto* en = panel->AddComponent<EnterNumber>(host);
-  // The riddle on its card, a 640x560 picture shown at its record's scale.
-  Decor(panel, "card", res.GetSprite("UI/frame"), {0, 201}, {680, 620});
-  en->content = Picture(panel, "content", {0, 206}, {640, 560});
+  // The riddle on its card, a 640x560 picture shown at its record's scale. Everything sits
+  // above the banner's strip at the bottom of the canvas (y below -530).
+  Decor(panel, "card", res.GetSprite("UI/frame"), {0, 230}, {624, 570});
+  en->content = Picture(panel, "content", {0, 235}, {588, 515});
   en->resultTex =
-      Display(panel, res.GetSprite("UI/display"), {0, -158}, {500, 110}, "resultTex", 66)
+      Display(panel, res.GetSprite("UI/display"), {0, -110}, {500, 104}, "resultTex", 66)
           ->Find("resultTex");
   // Keypad: 1 to 5 over 6 to 9 and 0, like a phone's number row.
-  Node* keys = plat::AddPanel(panel, "keys", {720, 260}, {0, -345});
+  Node* keys = plat::AddPanel(panel, "keys", {720, 250}, {0, -290});
   const plat::Sprite* key = res.GetSprite("UI/key");
   for (int i = 0; i < 10; ++i) {
     int slot = i == 0 ? 9 : i - 1;
-    Vec2 at{-256.f + 128.f * static_cast<float>(slot % 5), slot < 5 ? 62.f : -62.f};
+    Vec2 at{-256.f + 128.f * static_cast<float>(slot % 5), slot < 5 ? 60.f : -60.f};
     plat::AddButton(
-        keys, "digit" + std::to_string(i), key, at, {112, 112}, [en, i] { en->EnterTheNumbers(i); },
+        keys, "digit" + std::to_string(i), key, at, {110, 110}, [en, i] { en->EnterTheNumbers(i); },
         std::to_string(i), 58, kInk);
   }
   for (auto& k : keys->children()) k->text->outline = plat::kClear;
   ClearAndOk(
-      panel, res, -535, [en] { en->ClearNum(); }, [en] { en->Ok(); });
+      panel, res, -465, [en] { en->ClearNum(); }, [en] { en->Ok(); });
   return en;
 }
 
@@ -111,7 +112,7 @@ WordsScr* BuildWords(Node* panel, plat::Resources& res, shell::PuzzleHost& host)
     ws->str.push_back(b);
   }
   ClearAndOk(
-      panel, res, -490, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
+      panel, res, -468, [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });
   return ws;
 }
 
@@ -152,7 +153,7 @@ FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell:
     }
   }
   Node* prompt =
-      plat::AddLabel(panel, "prompt", "Find the 5 differences", 40, {0, -505}, {680, 60});
+      plat::AddLabel(panel, "prompt", "Find the 5 differences", 40, {0, -488}, {680, 56});
   prompt->text->outline = kTextShadow;
   return fd;
 }

@@ -114,9 +114,10 @@ void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBr
   Node* count = plat::AddLabel(stage, "ballsInfo", "", 26, {}, {120, 36}, kSoft);
   count->text->outline = kShadow;
   c->ballsInfo = count;
-  c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -548},
-                              {220, 92}, [c] { c->DownBt(); });
-  plat::AddLabel(c->downBt.get(), "label", "Recall", 36, {24, 2}, {150, 60});
+  // On the field's lower edge: the strip below it belongs to the banner.
+  c->downBt = plat::AddButton(panel, "downBt", res.GetSprite("Bricks/recall"), {236, -492},
+                              {176, 74}, [c] { c->DownBt(); });
+  plat::AddLabel(c->downBt.get(), "label", "Recall", 30, {19, 2}, {120, 50});
 }
 
 Node* MakeBrick(plat::Resources& res, Node* parent) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/kinds.h"
+#include "platform/popup.h"
 #include "shell/build_game.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
@@ -98,6 +99,8 @@ TEST_F(Shell, NextOpensTheFollowingLevelAndAfterFiftyReturnsToTheList) {
   Wait(1.1);
   Tap("Canvas/Game/resultP/nextBt");
   EXPECT_EQ(game.gameControl->lv, 50);
+  EXPECT_FALSE(plat::PopupOpen(game.uis->resultP));  // on its way out at once
+  Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/resultP"));
   game.gameControl->RightStat();
   Wait(1.1);
@@ -127,6 +130,7 @@ TEST_F(Shell, RatingPopUpEveryEighthLevelUntilRated) {
   game.gameControl->ShowGame(7);
   EXPECT_TRUE(Shown("Canvas/Game/ratePop"));
   game.gameControl->ShowGame(8);  // a pop-up left open is hidden by the next level
+  Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
   for (int i = 0; i < 7; ++i) game.gameControl->ShowGame(i);
   EXPECT_TRUE(Shown("Canvas/Game/ratePop"));
@@ -135,9 +139,12 @@ TEST_F(Shell, RatingPopUpEveryEighthLevelUntilRated) {
   EXPECT_EQ(Setting("rate"), 1);
   EXPECT_TRUE(Shown("Canvas/Game/ratePop"));  // rating does not close it
   bool opened = false;
-  for (auto& l : logLines) opened |= l.find("open address: market://details?id=") == 0;
+  // On the desktop the store is a web page.
+  for (auto& l : logLines)
+    opened |= l.find("open address: https://play.google.com/store/apps/details?id=") == 0;
   EXPECT_TRUE(opened);
   for (int i = 0; i < 16; ++i) game.gameControl->ShowGame(i);
+  Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
   Boot();  // a run that starts rated never shows it
   for (int i = 0; i < 8; ++i) game.gameControl->ShowGame(i);
@@ -219,7 +226,7 @@ TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
     EXPECT_TRUE(registered.insert(kind.type).second) << "type " << kind.type << " twice";
     EXPECT_EQ(kind.panelName, shell::kPanelNames[static_cast<size_t>(kind.type)]);
   }
-  EXPECT_EQ(registered, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
+  EXPECT_EQ(registered, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   for (int type = 0; type < shell::kPuzzleTypes; ++type) {
     plat::Node* panel = Find(kTypes + std::string(shell::kPanelNames[static_cast<size_t>(type)]));
     EXPECT_EQ(panel, game.panels[static_cast<size_t>(type)]);
@@ -353,6 +360,7 @@ TEST_F(FakeKinds, KeysGoToTheOpenKindFirst) {
   press("7");
   EXPECT_EQ(match.keys, std::vector<std::string>{"5"}) << "the hint board covers the level";
   press("escape");
+  Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/HintBoard"));
   game.gameControl->ShowWin();
   press("8");

@@ -7,7 +7,13 @@ import tempfile
 
 
 class Game:
-    def __init__(self, binary, seed=1, data_dir=None, extra=()):
+    """With ads=False (the default, for tests of the puzzles) no ad request fills and a first
+    run's consent prompt is answered No at once (one frame), so a test starts on the home screen
+    and a win goes straight to its result panel. Tests of the ads pass ads=True."""
+
+    def __init__(self, binary, seed=1, data_dir=None, extra=(), ads=False):
+        if not ads:
+            extra = ("--ads-fill", "never", *extra)
         self.own_dir = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="fifty-e2e-")
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
@@ -16,6 +22,10 @@ class Game:
              *extra],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             env=env)
+        if not ads:
+            s = self.state()
+            if self.node("Canvas/Game/GDPR/noBt", s) is not None:
+                self.tap_node("Canvas/Game/GDPR/noBt", s)
 
     def cmd(self, line):
         self.proc.stdin.write(line + "\n")
@@ -49,6 +59,17 @@ class Game:
             raise AssertionError("no visible node " + path)
         x, y, w, h = n["rect"]
         return self.ok(f"tap {x + w / 2:.1f} {y + h / 2:.1f}")
+
+    def answer_consent(self, button="noBt"):
+        """Answers the consent prompt of a first run with one of its buttons (yesBt, noBt,
+        notEuropeBt); False when no prompt is up."""
+        self.ok("wait 0.3")  # its opening tween
+        s = self.state()
+        if self.node("Canvas/Game/GDPR", s) is None:
+            return False
+        self.tap_node("Canvas/Game/GDPR/" + button, s)
+        self.ok("wait 0.3")
+        return True
 
     def close(self):
         if self.proc.poll() is None:

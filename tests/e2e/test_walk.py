@@ -9,10 +9,13 @@ LEVELS = "Canvas/Game/levelScene/LevelContain/"
 
 
 def main(binary):
-    with Game(binary) as g:
+    with Game(binary, ads=True) as g:
         s = g.state()
         assert s["screen"] == "home", s["screen"]
         assert g.node("Canvas/Game/backBt", s) is None, "back button shown on the home screen"
+        # A first run asks about personalised ads before anything else.
+        assert g.answer_consent("noBt"), "no consent prompt on the first run"
+        s = g.state()
         g.tap_node("Canvas/Game/homeScene/startBt", s)
         g.ok("wait 3")
         s = g.state()

@@ -108,4 +108,13 @@ TEST_F(Automation, KeysArriveUnderTheNamesTheWindowGives) {
   EXPECT_NE(Run("key nosuchkey").find("escape"), std::string::npos) << "names the known keys";
 }
 
+TEST_F(Automation, AShotThatCannotBeWrittenIsAnError) {
+  for (std::string file : {std::string("/dev/full"), dataDir.path() + "/no/such/folder/a.png"}) {
+    std::string answer = Run("shot " + file);
+    EXPECT_EQ(answer.rfind(R"({"ok":false)", 0), 0u) << file << " -> " << answer;
+  }
+  EXPECT_EQ(Run("shot " + dataDir.path() + "/a.png"), R"({"ok":true})");
+  EXPECT_GT(fs::file_size(dataDir.path() + "/a.png"), 1000u);
+}
+
 }  // namespace

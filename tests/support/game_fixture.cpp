@@ -26,7 +26,7 @@ void GameFixture::Boot(uint64_t seed) {
   plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
   engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dataDir.path(), seed));
   ASSERT_TRUE(engine->ok());
-  game = shell::BuildGame(*engine, shell::GameOptions{}, Kinds());
+  game = shell::BuildGame(*engine, Options(), Kinds());
 }
 
 void GameFixture::Shutdown() {

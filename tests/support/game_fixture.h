@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "shell/build_game.h"
 #include "shell/puzzle_kind.h"
 #include "shell/shell_scene.h"
 
@@ -31,6 +32,8 @@ class GameFixture : public ::testing::Test {
  protected:
   // The kinds the game is built with; none leaves every panel on its "Coming soon" card.
   virtual std::vector<shell::PuzzleKind> Kinds() const { return {}; }
+  // How the game is built (a test adds the advertising through beforeStart).
+  virtual shell::GameOptions Options() { return {}; }
 
   void SetUp() override { Boot(); }
   void TearDown() override { Shutdown(); }

@@ -1,0 +1,74 @@
+// The shell with the answer kinds, the consent prompt and the advertising control over the local
+// test network, on a screen whose size and scale the test sets.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ads/ads_scene.h"
+#include "platform/ads/test_network.h"
+#include "puzzles/answers/kind.h"
+#include "tests/support/game_fixture.h"
+
+namespace ads_test {
+
+class AdsGame : public testkit::GameFixture {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    return {answers::NumberAnswerKind(), answers::LetterWordKind(), answers::DifferencesKind()};
+  }
+  shell::GameOptions Options() override {
+    shell::GameOptions o;
+    o.beforeStart = [this](shell::ShellScene& shell, plat::Engine& engine) {
+      plat::Node* game = shell.gameControl->node();
+      net = game->AddComponent<plat::ads::TestAdNetwork>(netConfig);
+      ads::AdsOptions opts;
+      opts.ids = ids;
+      opts.privacyAddress = "https://example.org/privacy";
+      ads::Networks n{net, net, net, [this] { return pixels; }};
+      built = ads::BuildAds(shell, engine.scene(), n, opts);
+      net->BuildViews(game);
+    };
+    return o;
+  }
+
+  ads::AdmobControl* admob() { return built.admobControl; }
+  // Requests of one kind, oldest first.
+  std::vector<plat::ads::RequestRecord> Requests(const std::string& kind) const {
+    std::vector<plat::ads::RequestRecord> out;
+    for (const auto& r : net->requests())
+      if (r.kind == kind) out.push_back(r);
+    return out;
+  }
+  bool LogHas(const std::string& text) const {
+    for (const auto& l : logLines)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // A new installation: the settings go, the game starts again.
+  void FreshInstall() {
+    Shutdown();
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(dataDir.path(), ec))
+      std::filesystem::remove_all(f.path(), ec);
+    Boot();
+  }
+  // Answers the first run's consent prompt with one of its buttons, and lets it close.
+  void Answer(const std::string& button) {
+    Wait(0.25);
+    Tap("Canvas/Game/GDPR/" + button);
+    Wait(0.2);
+  }
+
+  plat::ads::TestNetworkConfig netConfig;
+  ads::AdIds ids{"test-banner", "test-interstitial", "test-rewarded", "test-game"};
+  ads::ScreenPixels pixels{0, 720};
+  plat::ads::TestAdNetwork* net = nullptr;
+  ads::AdsScene built;
+};
+
+inline constexpr const char* kNumberDisplay =
+    "Canvas/Game/gameScene/types/enterNumber/display/resultTex";
+
+}  // namespace ads_test

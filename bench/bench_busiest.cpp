@@ -1,0 +1,149 @@
+// The busiest levels' whole frames, drawing included (headless software renderer at the
+// canvas's size), as the CPU time of each frame: p50, p99 and the longest, in microseconds.
+// Bricks: a volley of fifteen balls over level 47's field. Tiles: layout 120 (128 tiles on three
+// layers) opening tile by tile, then cleared pair by pair by taps. Target: p99 under 2 ms.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "puzzles/bricks/break_bricks_control.h"
+#include "puzzles/bricks/brick_layouts.h"
+#include "puzzles/tiles/components.h"
+#include "shell/game_control.h"
+#include "shell/levels_info.h"
+
+namespace {
+
+double ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A whole game in a headless engine on one level.
+struct Game {
+  explicit Game(int level, const std::string& record = "") {
+    plat::SetLogSink([](const std::string&) {});
+    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 120));
+    shell = app::BuildGame(*engine, app::GameOptions{});
+    if (!record.empty()) shell.levelsInfo->levelStr[static_cast<size_t>(level - 1)] = record;
+    shell.gameControl->ShowGame(level - 1);
+  }
+  ~Game() {
+    engine.reset();
+    plat::SetLogSink(nullptr);
+  }
+  void Tap(plat::Vec2 screen) {
+    plat::InputEvent e;
+    e.screen = screen;
+    e.phase = plat::PointerPhase::kDown;
+    engine->scene().Queue(e);
+    e.phase = plat::PointerPhase::kUp;
+    engine->scene().Queue(e);
+  }
+  std::unique_ptr<plat::Engine> engine;
+  shell::ShellScene shell;
+};
+
+// Times every frame of the loop body and reports the spread as counters.
+class FrameTimes {
+ public:
+  void Add(double micros) { times_.push_back(micros); }
+  void Report(benchmark::State& state) {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    auto at = [&](double q) {
+      size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(times_.size()))) - 1;
+      return times_[std::min(i, times_.size() - 1)];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = times_.back();
+    state.counters["frames"] = static_cast<double>(times_.size());
+  }
+
+ private:
+  std::vector<double> times_;
+};
+
+plat::Vec2 ScreenCentre(plat::Node* n) {
+  plat::Rect r = n->LocalRect();
+  return plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
+}
+
+void BM_BusiestFrameBricksVolley(benchmark::State& state) {
+  Game g(47);  // layout 3, fifteen balls
+  auto* control = bricks::BreakBricksControl::instanceB;
+  auto fire = [&] {
+    if (bricks::BreakBricksControl::bricks < 12) {
+      control->ClearStage();
+      control->CreateBricks(bricks::GetInfosBricks(3), 15);
+    }
+    plat::Node* first = bricks::BreakBricksControl::firstB.get();
+    if (!first) return;
+    plat::Vec2 s = ScreenCentre(first);
+    g.Tap({s.x + 60, s.y - 300});  // about 11 degrees off straight up
+  };
+  FrameTimes times;
+  fire();
+  for (auto _ : state) {
+    if (!control->isBallMoved) {
+      state.PauseTiming();
+      fire();
+      state.ResumeTiming();
+    }
+    double t0 = ThreadCpuMicros();
+    g.engine->RunOneFrame(plat::kFixedStep);
+    times.Add(ThreadCpuMicros() - t0);
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_BusiestFrameBricksVolley)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
+  Game g(19, "9,120");
+  plat::Node* panel = g.shell.panels[9];
+  auto* control = panel->GetInChildren<tiles::MahjongsControl>();
+  FrameTimes times;
+  int frame = 0;
+  for (auto _ : state) {
+    // Once the opening is over, a free pair is tapped every few frames until the board is
+    // empty; then it is built again.
+    if (++frame % 6 == 0 && control && control->clb) {
+      state.PauseTiming();
+      const auto& on = control->clb->GetItemsOn();
+      if (control->clb->GetAllItem().empty()) {
+        g.shell.gameControl->ShowGame(18);
+      } else {
+        for (size_t i = 0; i < on.size(); ++i) {
+          auto* a = on[i] ? on[i]->Get<tiles::Itemscr>() : nullptr;
+          for (size_t j = i + 1; a && j < on.size(); ++j) {
+            auto* b = on[j] ? on[j]->Get<tiles::Itemscr>() : nullptr;
+            if (b && a->PictureName() == b->PictureName()) {
+              g.Tap(ScreenCentre(on[i].get()));
+              g.Tap(ScreenCentre(on[j].get()));
+              i = on.size();
+              break;
+            }
+          }
+        }
+      }
+      state.ResumeTiming();
+    }
+    double t0 = ThreadCpuMicros();
+    g.engine->RunOneFrame(plat::kFixedStep);
+    times.Add(ThreadCpuMicros() - t0);
+  }
+  times.Report(state);
+}
+BENCHMARK(BM_BusiestFrameTilesLayout120)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+}  // namespace
