@@ -12,6 +12,7 @@
 #include "puzzles/blockfit/rules.h"
 #include "puzzles/bricks/rules.h"
 #include "puzzles/matchsticks/rules.h"
+#include "puzzles/tiles/rules.h"
 #include "puzzles/woodblocks/rules.h"
 #include "shell/level_record.h"
 
@@ -102,13 +103,38 @@ void Matchsticks(const std::string& text) {
   }
 }
 
+// "codes|cells|cells|...": a tile layout's layer codes joined by '/', then each layer's cells
+// ('#' a tile), read as the board reads them: which cells each tile covers, where each layer
+// sits, which tiles are free and where a stuck tile would be set down.
+void Tiles(const std::string& text) {
+  std::vector<std::string> parts = shell::Split(text, '|');
+  tiles::Standing st;
+  st.codes = shell::Split(parts[0], '/');
+  std::vector<std::string> entries;
+  for (size_t l = 1; l < parts.size(); ++l) {
+    for (char c : parts[l]) entries.push_back(std::to_string(l) + (c == '#' ? "ct" : "nn"));
+    if (l <= tiles::kMaxLayers)
+      for (char c : parts[l]) st.tile[l - 1].push_back(c == '#');
+  }
+  st.rows = static_cast<int>(st.tile[0].size()) / tiles::kColumns;
+  auto layers = tiles::SplitLayers(entries);
+  for (size_t l = 0; l < layers.size(); ++l)
+    for (size_t k = 0; k < layers[l].size(); ++k)
+      tiles::CoveredCells(l < st.codes.size() ? st.codes[l] : "ct", static_cast<int>(k),
+                          static_cast<int>(l > 0 ? layers[l - 1].size() : 0));
+  for (const std::string& code : st.codes) tiles::LayerOffset(code);
+  auto free = tiles::FreeTiles(st);
+  for (size_t i = 0; i < free.size() && i < 8; ++i)
+    tiles::RestingCell(st, free[i].first, free[i].second);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 2048) return -1;
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  static void (*const kReaders[])(const std::string&) = {Record,   Bricks,     Spot,
-                                                         Blockfit, Woodblocks, Matchsticks};
+  static void (*const kReaders[])(const std::string&) = {Record,     Bricks,      Spot, Blockfit,
+                                                         Woodblocks, Matchsticks, Tiles};
   kReaders[data[0] % std::size(kReaders)](text);
   return 0;
 }
