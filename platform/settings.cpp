@@ -164,6 +164,11 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
     lastError_ = "failed the integrity check";
     return OpenResult::kDamaged;
   }
+  // Known only now the header is read: a file written by a later format opens for reading only.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    lastError_ = "the file's format is newer than this game writes";
+    return OpenResult::kUnavailable;
+  }
   for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL", kCreateTable}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Classify(db_, rc);

@@ -535,6 +535,30 @@ TEST(Settings, ATableWithoutItsKeyOrAViewIsMigratedWithItsValues) {
   }
 }
 
+// A store whose header says a later format wrote it reads fine but takes no write. It is used
+// as an unwritable store (said once, file untouched), not taken for a writable one whose every
+// save then fails.
+TEST(Settings, AFileOfALaterFormatIsReadAndLeftAsItIs) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}, {"stat2", 1}});
+  std::string bytes = ReadAll(DbPath(dir));
+  bytes[18] = 3;  // the format version a writer must know
+  WriteAll(DbPath(dir), bytes);
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
+    EXPECT_FALSE(s.writable());
+    EXPECT_TRUE(s.movedAside().empty());
+    s.Set("stat3", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(s.Get("stat3"), 1);
+  }
+  ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+  EXPECT_NE(logs.lines[0].find("newer"), std::string::npos) << logs.lines[0];
+  EXPECT_EQ(ReadAll(DbPath(dir)), bytes);
+}
+
 // The move to a keyed table can fail (here the rename: a view names a table that is gone). The
 // values are read all the same, and the failed move frees nothing twice.
 TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
