@@ -35,14 +35,19 @@ WINS = {1: "21", 2: "35", 5: "27", 6: "13", 11: "71", 31: "5", 45: "364", 50: "5
 
 
 class Run:
-    """One start of the game, read line by line without blocking past a kill."""
+    """One start of the game, read line by line without blocking past a kill. No ad fills (a
+    win goes straight to its save) and a first run's consent prompt is answered No."""
 
-    def __init__(self, binary, data_dir, seed):
+    def __init__(self, binary, data_dir, seed, prefix=()):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         self.proc = subprocess.Popen(
-            [binary, "--headless", "--control", "--seed", str(seed), "--data-dir", data_dir],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-        self.buf = b""
+            [*prefix, binary, "--headless", "--control", "--ads-fill", "never", "--seed",
+             str(seed), "--data-dir", data_dir],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+            cwd="/")
+        for n in self.cmd("state")["nodes"]:
+            if n["path"] == "Canvas/Game/GDPR/noBt":
+                self.cmd("tap " + centre(n))
 
     def send(self, *lines):
         self.proc.stdin.write(b"".join(ln.encode() + b"\n" for ln in lines))

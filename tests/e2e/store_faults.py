@@ -56,16 +56,10 @@ class Game(Run):
 
 
 def start(binary, data_dir, as_nobody=False):
-    g = Game.__new__(Game)
-    cmd = [binary]
+    prefix = ()
     if as_nobody and os.geteuid() == 0:
-        cmd = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", binary]
-    env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
-    g.proc = subprocess.Popen(cmd + ["--headless", "--control", "--seed", "7", "--data-dir",
-                                     data_dir], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, env=env, cwd="/")
-    g.buf = b""
-    return g
+        prefix = ("setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups")
+    return Game(binary, data_dir, 7, prefix)
 
 
 def progress_in(binary, data_dir, as_nobody=False):
