@@ -278,7 +278,7 @@ bool SettingsStore::ReadOnlyLoad() {
   return false;
 }
 
-void SettingsStore::MoveAside(const std::string& why) {
+void SettingsStore::MoveAside(const std::string& why, bool valuesKept) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
@@ -295,7 +295,7 @@ void SettingsStore::MoveAside(const std::string& why) {
   movedAside_ = ec ? "" : dest;
   Log("settings: " + path_ + " could not be read (" + why + "); " +
       (ec ? "it could not be moved: " + ec.message() : "kept as " + dest) +
-      ", starting with default settings");
+      (valuesKept ? ", its values go into a new one" : ", starting with default settings"));
 }
 
 int SettingsStore::Get(const std::string& key, int defaultValue) const {
@@ -341,7 +341,29 @@ bool SettingsStore::Save() {
   saidUnsaved_ = false;
   dirty_.clear();
   fifty_persist_storage();
-  return true;
+  return CheckAfterFirstSave();
+}
+
+bool SettingsStore::CheckAfterFirstSave() {
+  if (checkedAfterWrite_) return true;
+  checkedAfterWrite_ = true;
+  // Some damage passes the check at open and surfaces only when a write uses it (a stray free
+  // page list in the header). The values in memory are whole: they go into a fresh file.
+  sqlite3_stmt* st = nullptr;
+  bool intact = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW &&
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  if (intact) return true;
+  Close();
+  MoveAside("the first save showed damage", true);
+  for (const auto& kv : values_) dirty_.insert(kv.first);
+  std::map<std::string, int> none;
+  if (OpenForWriting(none) != OpenResult::kOk) {
+    Close();
+    return false;  // everything waits in memory for the next save
+  }
+  return Save();
 }
 
 }  // namespace plat

@@ -582,6 +582,38 @@ TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
   EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
 }
 
+// A header whose free page list points nowhere, with no free page counted, passes the check at
+// open; the first page a write frees (here the view's move to a keyed table) makes the file
+// fail it. What was read and what this run saved must all be there at the next start.
+TEST(Settings, DamageTheFirstSaveShowsIsRebuiltFromMemory) {
+  TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE real_values(k TEXT, v INTEGER);"
+                           "INSERT INTO real_values VALUES('stat1', 1), ('stat9', 1);"
+                           "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string bytes = ReadAll(DbPath(dir));
+  bytes.replace(32, 4, std::string("\x01\x00\x00\x0b", 4));  // first free page: far away
+  WriteAll(DbPath(dir), bytes);
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat9", 1}}));
+    s.Set("stat2", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}, {"stat9", 1}}))
+      << logs.All();
+  EXPECT_TRUE(again.movedAside().empty()) << logs.All();
+}
+
 TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
   TempDir dir;
   {

@@ -17,7 +17,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 pids=()
 for t in "${targets[@]}"; do
   work=build/fuzz/work/$t findings=build/fuzz/findings/$t
-  rm -rf "$work" && mkdir -p "$work" "$findings"
+  rm -rf "$work" "$findings" && mkdir -p "$work" "$findings"
   build/fuzz/tests/fuzz/${t}_fuzz -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=20 \
     -print_final_stats=1 -artifact_prefix="$findings/" "$work" "tests/fuzz/corpus/$t" \
     >"build/fuzz/$t.log" 2>&1 &
