@@ -177,7 +177,8 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
   return r == OpenResult::kOk ? EnsureWritableSchema(loaded) : r;
 }
 
-SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string, int>& out) {
+SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string, int>& out,
+                                              bool quiet) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
@@ -194,8 +195,9 @@ SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string,
       out[k] = static_cast<int>(v);
     } else {
       out.erase(k);
-      Log("settings: the value stored under \"" + Printable(k) +
-          "\" is not a whole number the game uses; it counts as absent");
+      if (!quiet)
+        Log("settings: the value stored under \"" + Printable(k) +
+            "\" is not a whole number the game uses; it counts as absent");
     }
   }
   sqlite3_finalize(st);
@@ -348,12 +350,21 @@ bool SettingsStore::CheckAfterFirstSave() {
   if (checkedAfterWrite_) return true;
   checkedAfterWrite_ = true;
   // Some damage passes the check at open and surfaces only when a write uses it (a stray free
-  // page list in the header). The values in memory are whole: they go into a fresh file.
+  // page list in the header, a schema row a drop cannot remove). A connection of its own reads
+  // the file as the next start will; the values in memory are whole, so when it does not see
+  // them all they go into a fresh file.
   sqlite3_stmt* st = nullptr;
   bool intact = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW &&
                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
   sqlite3_finalize(st);
+  sqlite3* next = nullptr;
+  std::map<std::string, int> seen;
+  intact =
+      intact &&
+      sqlite3_open_v2(path_.c_str(), &next, SQLITE_OPEN_READONLY, VfsName(vfs_)) == SQLITE_OK &&
+      Load(next, seen, true) == OpenResult::kOk && seen == values_;
+  sqlite3_close(next);
   if (intact) return true;
   Close();
   MoveAside("the first save showed damage", true);

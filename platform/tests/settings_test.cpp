@@ -614,6 +614,22 @@ TEST(Settings, DamageTheFirstSaveShowsIsRebuiltFromMemory) {
   EXPECT_TRUE(again.movedAside().empty()) << logs.All();
 }
 
+// A view whose schema row a drop does not remove: the move to a keyed table commits, passes the
+// integrity check, and the next start cannot read the schema (a view and a table of one name).
+TEST(Settings, ASchemaTheNextStartCannotReadIsRebuiltFromMemory) {
+  TempDir dir;
+  WriteAll(DbPath(dir), ReadAll(FIFTY_TEST_FIXTURES "/settings_view_left_by_drop.db"));
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    s.Set("stat1", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.Get("stat1"), 1) << logs.All();
+  EXPECT_TRUE(again.movedAside().empty()) << logs.All();
+}
+
 TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
   TempDir dir;
   {
