@@ -109,9 +109,12 @@ def main():
     rng = random.Random(seed)
     data_dir = a.data_dir or tempfile.mkdtemp(prefix="fifty-monkey-")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    # The log goes to a file: a pipe nobody reads until the end fills up on a long run and
+    # stops the game in the middle of a line.
+    errlog = tempfile.TemporaryFile()
     proc = subprocess.Popen([os.path.abspath(a.binary), "--headless", "--control", "--seed", str(seed),
                              "--data-dir", data_dir], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                            stdout=subprocess.PIPE, stderr=errlog, env=env,
                             cwd=data_dir)
     # Start where the puzzles are: home, then the level list.
     script = [b"tap 360 760", b"wait 3"]
@@ -156,11 +159,13 @@ def main():
         except BrokenPipeError:
             pass
     try:
-        _, err = proc.communicate(timeout=120)
+        proc.communicate(timeout=120)
     except subprocess.TimeoutExpired:
         proc.kill()
-        _, err = proc.communicate()
+        proc.communicate()
         failure = failure or "the game did not end after quit"
+    errlog.seek(0)
+    err = errlog.read()
     if failure is None and proc.returncode != 0:
         failure = f"exit status {proc.returncode}"
     sanitizer = [ln for ln in err.decode("utf-8", "replace").splitlines()
