@@ -73,7 +73,8 @@ class Run:
         except BrokenPipeError:
             pass
         out = self.proc.stdout.read()
-        return [json.loads(ln) for ln in out.split(b"\n") if ln.strip()]
+        # The last piece is a line cut short by the kill (or nothing): only whole lines count.
+        return [json.loads(ln) for ln in out.split(b"\n")[:-1] if ln.strip()]
 
     def finish(self):
         try:
