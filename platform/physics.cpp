@@ -462,6 +462,8 @@ std::vector<NodeRef> PhysicsWorld::Overlapping(Collider* c) {
   if (!c || !c->fixture_) return out;
   SyncIn();
   b2Fixture* self = c->fixture_;
+  // A collider whose node is switched off has left the broad phase: it touches nothing.
+  if (!self->GetBody()->IsEnabled()) return out;
   b2AABB box = self->GetAABB(0);
   for (int32 i = 1; i < self->GetShape()->GetChildCount(); ++i) box.Combine(self->GetAABB(i));
   for (b2Fixture* f : Candidates(*world_, box, MaskOf(c->bit_))) {

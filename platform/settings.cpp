@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -148,9 +149,11 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
     return OpenResult::kUnavailable;
   }
   sqlite3_busy_timeout(db_, 2000);
-  // The file opens even when it is garbage: the damage shows at the first statement.
+  // The file opens even when it is garbage: the damage shows at the first statement. The full
+  // check, not the quick one: an index out of step with its rows passes the quick check, and a
+  // save through it would write a value under another key. The store is a few pages.
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
   if (rc != SQLITE_OK) return Classify(db_, rc);
   rc = sqlite3_step(st);
   bool intact = rc == SQLITE_ROW &&
@@ -161,6 +164,11 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
     lastError_ = "failed the integrity check";
     return OpenResult::kDamaged;
   }
+  // Known only now the header is read: a file written by a later format opens for reading only.
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    lastError_ = "the file's format is newer than this game writes";
+    return OpenResult::kUnavailable;
+  }
   for (const char* sql : {kJournalMode, "PRAGMA synchronous=FULL", kCreateTable}) {
     rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Classify(db_, rc);
@@ -169,7 +177,8 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
   return r == OpenResult::kOk ? EnsureWritableSchema(loaded) : r;
 }
 
-SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string, int>& out) {
+SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string, int>& out,
+                                              bool quiet) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr);
   if (rc != SQLITE_OK) {
@@ -186,8 +195,9 @@ SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string,
       out[k] = static_cast<int>(v);
     } else {
       out.erase(k);
-      Log("settings: the value stored under \"" + Printable(k) +
-          "\" is not a whole number the game uses; it counts as absent");
+      if (!quiet)
+        Log("settings: the value stored under \"" + Printable(k) +
+            "\" is not a whole number the game uses; it counts as absent");
     }
   }
   sqlite3_finalize(st);
@@ -223,6 +233,7 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
   // `kept` is made here from letters, digits and '_' only.
   std::string moveOld = isView ? "DROP VIEW settings" : "ALTER TABLE settings RENAME TO " + kept;
   bool ok = Exec(db_, "BEGIN IMMEDIATE") && Exec(db_, moveOld.c_str()) && Exec(db_, kCreateTable);
+  st = nullptr;  // finalized above: not to be finalized again when the steps before fail
   ok = ok && sqlite3_prepare_v2(db_, "INSERT INTO settings(key, value) VALUES(?1, ?2)", -1, &st,
                                 nullptr) == SQLITE_OK;
   for (auto it = loaded.begin(); ok && it != loaded.end(); ++it) {
@@ -247,7 +258,14 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
 bool SettingsStore::ReadOnlyLoad() {
   // Plainly read-only first, which still sees the latest saves in the write-ahead log; when
   // even that needs a write (a log's shared-memory file in a read-only folder), the file alone.
-  for (const std::string& uri : {FileUri(path_) + "?mode=ro", FileUri(path_) + "?immutable=1"}) {
+  // Without a log or journal beside it the file alone is everything, and reading it so creates
+  // no log: one made now would take the file's read-only mode and fail every save once the file
+  // is writable again.
+  std::error_code ec;
+  std::vector<std::string> uris = {FileUri(path_) + "?immutable=1"};
+  if (fs::exists(path_ + "-wal", ec) || fs::exists(path_ + "-journal", ec))
+    uris.insert(uris.begin(), FileUri(path_) + "?mode=ro");
+  for (const std::string& uri : uris) {
     sqlite3* ro = nullptr;
     int rc =
         sqlite3_open_v2(uri.c_str(), &ro, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, VfsName(vfs_));
@@ -262,7 +280,7 @@ bool SettingsStore::ReadOnlyLoad() {
   return false;
 }
 
-void SettingsStore::MoveAside(const std::string& why) {
+void SettingsStore::MoveAside(const std::string& why, bool valuesKept) {
   auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
@@ -279,7 +297,7 @@ void SettingsStore::MoveAside(const std::string& why) {
   movedAside_ = ec ? "" : dest;
   Log("settings: " + path_ + " could not be read (" + why + "); " +
       (ec ? "it could not be moved: " + ec.message() : "kept as " + dest) +
-      ", starting with default settings");
+      (valuesKept ? ", its values go into a new one" : ", starting with default settings"));
 }
 
 int SettingsStore::Get(const std::string& key, int defaultValue) const {
@@ -325,7 +343,38 @@ bool SettingsStore::Save() {
   saidUnsaved_ = false;
   dirty_.clear();
   fifty_persist_storage();
-  return true;
+  return CheckAfterFirstSave();
+}
+
+bool SettingsStore::CheckAfterFirstSave() {
+  if (checkedAfterWrite_) return true;
+  checkedAfterWrite_ = true;
+  // Some damage passes the check at open and surfaces only when a write uses it (a stray free
+  // page list in the header, a schema row a drop cannot remove). A connection of its own reads
+  // the file as the next start will; the values in memory are whole, so when it does not see
+  // them all they go into a fresh file.
+  sqlite3_stmt* st = nullptr;
+  bool intact = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW &&
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  sqlite3* next = nullptr;
+  std::map<std::string, int> seen;
+  intact =
+      intact &&
+      sqlite3_open_v2(path_.c_str(), &next, SQLITE_OPEN_READONLY, VfsName(vfs_)) == SQLITE_OK &&
+      Load(next, seen, true) == OpenResult::kOk && seen == values_;
+  sqlite3_close(next);
+  if (intact) return true;
+  Close();
+  MoveAside("the first save showed damage", true);
+  for (const auto& kv : values_) dirty_.insert(kv.first);
+  std::map<std::string, int> none;
+  if (OpenForWriting(none) != OpenResult::kOk) {
+    Close();
+    return false;  // everything waits in memory for the next save
+  }
+  return Save();
 }
 
 }  // namespace plat

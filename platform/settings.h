@@ -40,18 +40,25 @@ class SettingsStore {
   // Opens db_ for writing and reads the file's values into `loaded`.
   OpenResult OpenForWriting(std::map<std::string, int>& loaded);
   OpenResult Classify(sqlite3* db, int rc);
+  // Checks the file after this run's first save, as the next start will read it; rebuilds it
+  // from memory if the save showed damage the check at open could not see. Returns whether
+  // everything is saved.
+  bool CheckAfterFirstSave();
   bool ReadOnlyLoad();
-  OpenResult Load(sqlite3* db, std::map<std::string, int>& out);
+  // quiet: no log line for the values that do not count.
+  OpenResult Load(sqlite3* db, std::map<std::string, int>& out, bool quiet = false);
   OpenResult EnsureWritableSchema(const std::map<std::string, int>& loaded);
   void Close();
-  void MoveAside(const std::string& why);
+  // valuesKept: what the file held is in memory and goes into the new file.
+  void MoveAside(const std::string& why, bool valuesKept = false);
 
   std::string path_;
   std::string movedAside_;
   std::string vfs_;
   sqlite3* db_ = nullptr;  // open for writing; null while the file cannot be written
   std::string lastError_;
-  bool saidUnsaved_ = false;  // the one line saying progress is not being saved
+  bool saidUnsaved_ = false;        // the one line saying progress is not being saved
+  bool checkedAfterWrite_ = false;  // the file was checked once after this run's first save
   std::map<std::string, int> values_;
   std::set<std::string> dirty_;
 };

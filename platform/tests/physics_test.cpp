@@ -235,6 +235,11 @@ TEST(Overlapping, ConfirmsRealOverlapsAndIgnoresNearMisses) {
     // Disabled: never reported.
     other->body()->collider()->SetEnabled(false);
     EXPECT_TRUE(w.physics.Overlapping(probe->body()->collider()).empty()) << c.name;
+    // Asked of a collider whose own node is switched off (a piece let go while a move was on
+    // its way): nothing, and no read of the broad-phase boxes it no longer has.
+    other->body()->collider()->SetEnabled(true);
+    probe->SetActive(false);
+    EXPECT_TRUE(w.physics.Overlapping(probe->body()->collider()).empty()) << c.name;
   }
 }
 

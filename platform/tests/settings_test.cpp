@@ -192,6 +192,25 @@ std::string RandomBytes(size_t n) {
   return s;
 }
 
+// A store whose key index disagrees with its rows (the index of another table took its place):
+// it passes a quick check, and a save through the index would write a value under the wrong
+// key.
+std::string IndexOutOfStep() {
+  TempDir d;
+  sqlite3* db = nullptr;
+  sqlite3_open(DbPath(d).c_str(), &db);
+  for (const char* sql :
+       {"CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+        "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1)",
+        "CREATE TABLE other(key TEXT PRIMARY KEY, value INTEGER)",
+        "INSERT INTO other VALUES('stat2', 0), ('stat1', 0)", "PRAGMA writable_schema=ON",
+        "UPDATE sqlite_master SET rootpage = (SELECT sum(rootpage) FROM sqlite_master WHERE "
+        "name LIKE 'sqlite_autoindex_%') - rootpage WHERE name LIKE 'sqlite_autoindex_%'"})
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+  return ReadAll(DbPath(d));
+}
+
 struct BrokenCase {
   const char* name;
   std::function<std::string()> bytes;
@@ -236,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return db.substr(0, db.size() / 2 + 100);
                    }},
         BrokenCase{"truncated_inside_the_header", [] { return RealDatabase().substr(0, 60); }},
-        BrokenCase{"text_file", [] { return std::string("lv=12\nsound=1\n"); }}),
+        BrokenCase{"text_file", [] { return std::string("lv=12\nsound=1\n"); }},
+        BrokenCase{"index_out_of_step_with_its_rows", IndexOutOfStep}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, TwoBreakagesInOneSecondKeepBothCopies) {
@@ -290,7 +310,9 @@ TEST(Settings, AFolderThatCannotBeMadeDoesNotCrashAndSaysSoOnce) {
 // write anywhere).
 class FaultVfs {
  public:
-  enum Mode { kNone, kFull, kReadOnly };
+  // kReadOnlyFile: the database file itself opens only for reading (its mode says so), while
+  // the folder takes new files.
+  enum Mode { kNone, kFull, kReadOnly, kReadOnlyFile };
   static inline Mode mode = kNone;
   static const char* Name() {
     Register();
@@ -376,6 +398,8 @@ class FaultVfs {
       if (!(flags & SQLITE_OPEN_MAIN_DB) || !name || !fs::exists(name)) return SQLITE_CANTOPEN;
       flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     }
+    if (mode == kReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB))
+      flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
     int rc = real_->xOpen(real_, name, file->real, flags, out);
     if (rc == SQLITE_OK) f->pMethods = &io_;
     return rc;
@@ -441,6 +465,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnwritableStore,
                                            UnwritableCase{"read_only_folder", FaultVfs::kReadOnly}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Reading must not leave a write-ahead log beside a read-only file: made now, it would take the
+// file's read-only mode and keep every save failing after the file is writable again.
+TEST(Settings, AReadOnlyFileIsReadWithoutMakingFilesBesideIt) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}});
+  {
+    FaultScope fault(FaultVfs::kReadOnlyFile);
+    SettingsStore s(dir.path(), FaultVfs::Name());
+    EXPECT_FALSE(s.writable());
+    EXPECT_EQ(s.Get("stat1"), 1);
+  }
+  for (const char* side : {"-wal", "-shm"}) EXPECT_FALSE(fs::exists(DbPath(dir) + side)) << side;
+  SettingsStore s(dir.path(), FaultVfs::Name());
+  s.Set("stat2", 1);
+  EXPECT_TRUE(s.Save());
+}
+
 TEST(Settings, NoStoreYetOnAFullDiskSetsNothingAside) {
   TempDir dir;
   LogCapture logs;
@@ -492,6 +533,101 @@ TEST(Settings, ATableWithoutItsKeyOrAViewIsMigratedWithItsValues) {
               (std::map<std::string, int>{{"rate", 1}, {"stat1", 1}, {"stat2", 1}, {"stat9", 1}}));
     EXPECT_EQ(logs.lines.size(), 1u) << "said once, not on every run: " << logs.All();
   }
+}
+
+// A store whose header says a later format wrote it reads fine but takes no write. It is used
+// as an unwritable store (said once, file untouched), not taken for a writable one whose every
+// save then fails.
+TEST(Settings, AFileOfALaterFormatIsReadAndLeftAsItIs) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}, {"stat2", 1}});
+  std::string bytes = ReadAll(DbPath(dir));
+  bytes[18] = 3;  // the format version a writer must know
+  WriteAll(DbPath(dir), bytes);
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
+    EXPECT_FALSE(s.writable());
+    EXPECT_TRUE(s.movedAside().empty());
+    s.Set("stat3", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(s.Get("stat3"), 1);
+  }
+  ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+  EXPECT_NE(logs.lines[0].find("newer"), std::string::npos) << logs.lines[0];
+  EXPECT_EQ(ReadAll(DbPath(dir)), bytes);
+}
+
+// The move to a keyed table can fail (here the rename: a view names a table that is gone). The
+// values are read all the same, and the failed move frees nothing twice.
+TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
+  TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE settings(key TEXT, value INTEGER);"
+                           "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1);"
+                           "CREATE TABLE gone(a); CREATE VIEW stale AS SELECT a FROM gone;"
+                           "PRAGMA legacy_alter_table=ON; DROP TABLE gone;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture logs;
+  SettingsStore s(dir.path());
+  EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
+  EXPECT_TRUE(s.movedAside().empty());
+  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+}
+
+// A header whose free page list points nowhere, with no free page counted, passes the check at
+// open; the first page a write frees (here the view's move to a keyed table) makes the file
+// fail it. What was read and what this run saved must all be there at the next start.
+TEST(Settings, DamageTheFirstSaveShowsIsRebuiltFromMemory) {
+  TempDir dir;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE real_values(k TEXT, v INTEGER);"
+                           "INSERT INTO real_values VALUES('stat1', 1), ('stat9', 1);"
+                           "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  std::string bytes = ReadAll(DbPath(dir));
+  bytes.replace(32, 4, std::string("\x01\x00\x00\x0b", 4));  // first free page: far away
+  WriteAll(DbPath(dir), bytes);
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat9", 1}}));
+    s.Set("stat2", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}, {"stat9", 1}}))
+      << logs.All();
+  EXPECT_TRUE(again.movedAside().empty()) << logs.All();
+}
+
+// A view whose schema row a drop does not remove: the move to a keyed table commits, passes the
+// integrity check, and the next start cannot read the schema (a view and a table of one name).
+TEST(Settings, ASchemaTheNextStartCannotReadIsRebuiltFromMemory) {
+  TempDir dir;
+  WriteAll(DbPath(dir), ReadAll(FIFTY_TEST_FIXTURES "/settings_view_left_by_drop.db"));
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    s.Set("stat1", 1);
+    EXPECT_TRUE(s.Save());
+  }
+  SettingsStore again(dir.path());
+  EXPECT_EQ(again.Get("stat1"), 1) << logs.All();
+  EXPECT_TRUE(again.movedAside().empty()) << logs.All();
 }
 
 TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {

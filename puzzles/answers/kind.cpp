@@ -64,7 +64,7 @@ shell::PuzzleKind NumberAnswerKind() {
                       hooks.setUp = [en, r](const LevelRecord& rec) {
                         en->ClearNum();
                         en->SetContent(r->GetSprite(LevelPicture(rec.level())));
-                        en->SetScaleContent(rec.Dec(1));
+                        en->SetScaleContent(PictureScale(rec));
                         FitCardToPicture(en->node());
                         en->SetLimit(rec.Int(2));
                         en->SetTheResult(rec.Int(3));
@@ -83,7 +83,7 @@ shell::PuzzleKind PictureChoiceKind() {
                       ChoseImageScr* ci = BuildChoseImage(panel, res, host);
                       KindHooks hooks;
                       hooks.setUp = [ci](const LevelRecord& rec) {
-                        float scale = rec.Dec(1);
+                        float scale = PictureScale(rec);
                         ci->SetInfo(rec.level(), scale, rec.Int(2));
                         FitCardToPicture(ci->node());
                       };
@@ -97,7 +97,7 @@ shell::PuzzleKind LetterWordKind() {
                       WordsScr* ws = BuildWords(panel, res, host);
                       KindHooks hooks;
                       hooks.setUp = [ws](const LevelRecord& rec) {
-                        float scale = rec.Dec(1);
+                        float scale = PictureScale(rec);
                         ws->SetInfo(rec.level(), scale, GetRsType3(rec.Int(2)));
                         FitCardToPicture(ws->node());
                       };

@@ -110,6 +110,14 @@ std::string DifferencePicture(int lv, int which) {
   return "Levels/" + std::to_string(lv) + "/1_" + std::to_string(which);
 }
 
+float PictureScale(const shell::LevelRecord& record) {
+  float s = record.Dec(1);
+  if (!(s > 0 && s <= kMaxPictureScale))
+    throw shell::RecordError(
+        1, "field 1: picture scale " + record.Text(1) + " is not above 0 and at most 2");
+  return s;
+}
+
 std::vector<std::string> PicturesOfRecord(const shell::LevelRecord& record) {
   int lv = record.level();
   switch (record.Int(0)) {

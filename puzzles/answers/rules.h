@@ -75,6 +75,12 @@ struct KeyPress {
 // "return" and "keypad enter" are OK; any other key is kNone.
 KeyPress ReadPanelKey(const std::string& key);
 
+// ----- The riddle picture's scale: field 1 of the number, picture and letter records
+inline constexpr float kMaxPictureScale = 2;
+// Throws shell::RecordError unless the field is above 0 and at most kMaxPictureScale: a larger
+// one would draw the picture many screens wide (and the renderer allocate it whole).
+float PictureScale(const shell::LevelRecord& record);
+
 // ----- Picture paths (resource paths without ".png")
 std::string LevelPicture(int lv);                  // Levels/4
 std::string ChoicePicture(int lv, int k);          // Levels/4rs/4rs3

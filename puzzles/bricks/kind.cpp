@@ -209,6 +209,9 @@ shell::PuzzleKind Kind() {
       c->ClearStage();
       const std::string& layout = GetInfosBricks(record.Int(1));
       int countBalls = record.Int(2);
+      if (countBalls < 1 || countBalls > kMaxBalls)
+        throw shell::RecordError(2, "field 2: " + std::to_string(countBalls) + " balls, not 1 to " +
+                                        std::to_string(kMaxBalls));
       c->CreateBricks(layout, countBalls);
     };
     return hooks;

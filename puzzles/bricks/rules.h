@@ -19,6 +19,9 @@ inline constexpr float kBallRadius = 15;
 inline constexpr float kMaxAimDegrees = 80;
 inline constexpr float kMinVerticalShare = 0.17364817f;  // cos(80 degrees)
 
+// Balls a record may give a level (field 2); more would be built up front, one node each.
+inline constexpr int kMaxBalls = 50;
+
 // Power-up codes of the brick string.
 inline constexpr int kCodeCol = -1, kCodeHor = -2, kCodePlus = -3;
 

@@ -71,7 +71,8 @@ bool At(const Standing& s, int layer, int cell) {
 // Is the lower cell j of `layer` under a tile of the layer above?
 bool Covered(const Standing& s, int layer, int j) {
   int up = layer + 1;
-  if (up >= static_cast<int>(s.codes.size())) return false;
+  // A code past the last layer of tiles has nothing above to cover with.
+  if (up >= kMaxLayers || up >= static_cast<int>(s.codes.size())) return false;
   int lowerSize = static_cast<int>(s.tile[static_cast<size_t>(layer)].size());
   int upSize = static_cast<int>(s.tile[static_cast<size_t>(up)].size());
   for (int k = std::max(0, j - 9); k <= j && k < upSize; ++k) {

@@ -4,6 +4,10 @@
 the game must never end before `quit`, and afterwards the settings store must be a valid
 database holding only whole numbers.
 
+Every few hundred events it reads `state`: half of its taps and drags then start on a node shown
+at that moment (a piece of the open panel, a button), so pop-ups, pieces and keypads get pressed,
+not only empty space. At the end it prints how often each puzzle type's panel was seen open.
+
     monkey.py BINARY [--events N] [--seed S] [--data-dir DIR]
 
 The seed is printed first, so a failing run can be repeated exactly.
@@ -27,13 +31,37 @@ BAD_LINES = [b"\xff", b"tap \xc3\x28 1", b"shot \xfe\xfe", b"\x00", b"key \xe2\x
              b"key", b"key nosuchkey", b"\xef\xbb\xbfstate", b"x" * 5000]
 
 
-def random_line(rng):
+PANELS = "Canvas/Game/gameScene/types/"
+
+
+def target_point(rng, targets):
+    """A point to press: inside a node seen on screen, or anywhere (also a little off it)."""
+    if targets and rng.random() < 0.5:
+        x, y, w, h = rng.choice(targets)
+        return x + rng.uniform(0.1, 0.9) * w, y + rng.uniform(0.1, 0.9) * h
+    return rng.uniform(-20, 740), rng.uniform(-20, 1300)
+
+
+def shown_targets(state):
+    """Rects worth pressing: the open panel's pieces and every button, on screen and not tiny."""
+    out = []
+    for n in state.get("nodes", []):
+        x, y, w, h = n["rect"]
+        if w < 4 or h < 4 or x + w < 0 or y + h < 0 or x > 720 or y > 1280:
+            continue
+        if n["path"].startswith(PANELS) or n.get("button") is not None:
+            out.append((x, y, w, h))
+    return out
+
+
+def random_line(rng, targets=()):
     r = rng.random()
-    x, y = rng.uniform(-20, 740), rng.uniform(-20, 1300)
+    x, y = target_point(rng, targets)
     if r < 0.40:
         return f"tap {x:.1f} {y:.1f}".encode()
     if r < 0.55:
-        x2, y2 = rng.uniform(0, 720), rng.uniform(0, 1280)
+        x2, y2 = target_point(rng, targets) if rng.random() < 0.5 else (x + rng.uniform(-300, 300),
+                                                                          y + rng.uniform(-300, 300))
         return f"drag {x:.1f} {y:.1f} {x2:.1f} {y2:.1f} {rng.randint(1, 4)}".encode()
     if r < 0.62:
         return rng.choice(["down", "move", "up"]).encode() + f" {x:.1f} {y:.1f}".encode()
@@ -73,22 +101,33 @@ def main():
     ap.add_argument("--events", type=int, default=50000)
     ap.add_argument("--seed", type=int, default=None)
     ap.add_argument("--data-dir", default=None)
+    ap.add_argument("--look-every", type=int, default=200,
+                    help="read the state (and the nodes to aim at) every N events")
     a = ap.parse_args()
     seed = a.seed if a.seed is not None else random.SystemRandom().randrange(1 << 31)
     print(f"monkey: seed {seed}, {a.events} events", flush=True)
     rng = random.Random(seed)
     data_dir = a.data_dir or tempfile.mkdtemp(prefix="fifty-monkey-")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    # The log goes to a file: a pipe nobody reads until the end fills up on a long run and
+    # stops the game in the middle of a line.
+    errlog = tempfile.TemporaryFile()
     proc = subprocess.Popen([os.path.abspath(a.binary), "--headless", "--control", "--seed", str(seed),
                              "--data-dir", data_dir], stdin=subprocess.PIPE,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
+                            stdout=subprocess.PIPE, stderr=errlog, env=env,
                             cwd=data_dir)
     # Start where the puzzles are: home, then the level list.
     script = [b"tap 360 760", b"wait 3"]
     started = time.monotonic()
     failure = None
+    targets = []
+    seen_types = {}  # puzzle type -> times its panel was seen open
     for i in range(a.events):
-        line = script[i] if i < len(script) else random_line(rng)
+        looking = i >= len(script) and i % a.look_every == 0
+        if looking:
+            line = b"state"
+        else:
+            line = script[i] if i < len(script) else random_line(rng, targets)
         try:
             proc.stdin.write(line + b"\n")
             proc.stdin.flush()
@@ -106,6 +145,11 @@ def main():
         if not isinstance(reply, dict) or "ok" not in reply:
             failure = f"event {i}: {line!r} answered {answer[:200]!r}"
             break
+        if looking and reply.get("ok"):
+            targets = shown_targets(reply)
+            if reply.get("screen") == "game":
+                t = reply.get("type")
+                seen_types[t] = seen_types.get(t, 0) + 1
         if (i + 1) % 10000 == 0:
             print(f"monkey: {i + 1} events, {time.monotonic() - started:.0f} s", flush=True)
     if failure is None:
@@ -115,11 +159,13 @@ def main():
         except BrokenPipeError:
             pass
     try:
-        _, err = proc.communicate(timeout=120)
+        proc.communicate(timeout=120)
     except subprocess.TimeoutExpired:
         proc.kill()
-        _, err = proc.communicate()
+        proc.communicate()
         failure = failure or "the game did not end after quit"
+    errlog.seek(0)
+    err = errlog.read()
     if failure is None and proc.returncode != 0:
         failure = f"exit status {proc.returncode}"
     sanitizer = [ln for ln in err.decode("utf-8", "replace").splitlines()
@@ -134,6 +180,8 @@ def main():
         if a.data_dir is None:
             print(f"monkey: data kept in {data_dir}", flush=True)
         return 1
+    tally = ", ".join(f"{t}: {seen_types.get(t, 0)}" for t in range(11))
+    print(f"monkey: panels seen open by type (type: looks) {tally}", flush=True)
     print(f"monkey: {a.events} events, seed {seed}: no crash, every answer JSON, store valid "
           f"({time.monotonic() - started:.0f} s)", flush=True)
     if a.data_dir is None:

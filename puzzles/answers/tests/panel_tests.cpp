@@ -195,6 +195,17 @@ TEST_F(NumberAnswer, ClearsBeforeReadingABrokenRecord) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(NumberAnswer, AHugePictureScaleIsRefusedWithALogLine) {
+  game.levelsInfo->levelStr[0] = "0,120,2,21";
+  Open(1);
+  EXPECT_LE(Find(kNumber + "content")->rect.scale.x, answers::kMaxPictureScale);
+  bool logged = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
+    return l.find("level 1") != std::string::npos &&
+           l.find("picture scale 120") != std::string::npos;
+  });
+  EXPECT_TRUE(logged);
+}
+
 // ----- Picture choice
 
 class PictureChoice : public AnswerPanels {};

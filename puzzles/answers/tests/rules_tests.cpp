@@ -170,6 +170,15 @@ TEST(DifferenceRules, RingsShrinkToTheNearestSpotButNotBelowTheSmallest) {
   EXPECT_EQ(FoundText(5), "5 / 5");
 }
 
+TEST(AnswerRules, PictureScaleIsAboveZeroAndAtMostTwo) {
+  for (const char* good : {"0,1,2,21", "3,0.8,2", "2,0.9,4", "0,2,2,21", "0,0.01,2,21"})
+    EXPECT_GT(PictureScale(shell::LevelRecord(1, good)), 0) << good;
+  // 120 drew the riddle picture 120 times its size: gigabytes for the software renderer.
+  for (const char* bad :
+       {"0,120,2,21", "0,2.01,2,21", "0,0,2,21", "0,-1,2,21", "0,-0,2,21", "0,big,2,21", "0"})
+    EXPECT_THROW(PictureScale(shell::LevelRecord(1, bad)), shell::RecordError) << bad;
+}
+
 TEST(DifferenceRules, ReadsSpotPositions) {
   struct Case {
     const char* text;

@@ -327,8 +327,10 @@ TEST_F(Bricks, BadBrickStringOrRecordIsLoggedAndTheGameGoesOn) {
   EXPECT_EQ(Find(kBoard)->childCount(), 0);
   ASSERT_FALSE(logLines.empty());
   EXPECT_NE(logLines.back().find("field 2"), std::string::npos) << logLines.back();
-  // Records pointing past the layouts, or lacking the ball count.
-  for (const char* record : {"10,9,10", "10,0", "10,x,3"}) {
+  // Records pointing past the layouts, lacking the ball count or giving no balls or so many
+  // that building them would take gigabytes.
+  for (const char* record :
+       {"10,9,10", "10,0", "10,x,3", "10,0,0", "10,0,-3", "10,0,51", "10,2,66666664"}) {
     game.levelsInfo->levelStr[19] = record;
     logLines.clear();
     Open(20);

@@ -229,6 +229,16 @@ TEST(TileRules, FreeTilesOnSmallBoards) {
             (Cells{{1, 0}}));
 }
 
+TEST(TileRules, LayerCodesPastTheThirdLayerAreIgnored) {
+  // A fourth code has no layer of tiles to read: the top layer is not under anything.
+  tiles::Standing s =
+      Board({{"#.......", "........"}, {"#.......", "........"}, {"#.......", "........"}});
+  s.codes.push_back("dr");
+  s.codes.push_back("dn");
+  EXPECT_EQ(tiles::FreeTiles(s), (std::vector<std::pair<int, int>>{{2, 0}}));
+  EXPECT_TRUE(tiles::RestingCell(s, 2, 0).has_value());
+}
+
 TEST(TileRules, RestingCellFreesTheTilesUnderAStrandedOne) {
   // One tile on three: the only free tile. It goes down where nothing is near, and then the
   // three it stood on are free.
