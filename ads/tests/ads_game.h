@@ -60,6 +60,12 @@ class AdsGame : public testkit::GameFixture {
     Tap("Canvas/Game/GDPR/" + button);
     Wait(0.2);
   }
+  // Opens the hint board and taps its Watch button.
+  void AskToWatchForAHint() {
+    Tap("Canvas/Game/gameScene/Hints");
+    Wait(0.25);
+    Tap("Canvas/Game/HintBoard/yesBt");
+  }
 
   plat::ads::TestNetworkConfig netConfig;
   ads::AdIds ids{"test-banner", "test-interstitial", "test-rewarded", "test-game"};

@@ -175,9 +175,7 @@ TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
   Tap("Canvas/Game/resultP/nextBt");
   Wait(0.3);
 
-  Tap("Canvas/Game/gameScene/Hints");
-  Wait(0.25);
-  Tap("Canvas/Game/HintBoard/yesBt");
+  AskToWatchForAHint();
   EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   Wait(2.1);
@@ -227,9 +225,7 @@ TEST_F(AdsGame, AWatchWithNoVideoAsksAgainSoALaterOnePlays) {
   Wait(1);
   game.gameControl->ShowGame(44);  // level 45: a number answer with a hint
   Frames(1);
-  Tap("Canvas/Game/gameScene/Hints");
-  Wait(0.25);
-  Tap("Canvas/Game/HintBoard/yesBt");
+  AskToWatchForAHint();
   EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   Wait(2.1);  // the note goes; the video asked for meanwhile has arrived
@@ -245,9 +241,7 @@ TEST_F(AdsGame, WatchedOrSkippedVideoGrantsTheHint) {
     Wait(1);
     game.gameControl->ShowGame(0);
     Frames(1);
-    Tap("Canvas/Game/gameScene/Hints");
-    Wait(0.25);
-    Tap("Canvas/Game/HintBoard/yesBt");
+    AskToWatchForAHint();
     EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
     EXPECT_EQ(Find(kNumberDisplay)->text->text, "");
     Wait(1);
