@@ -12,6 +12,16 @@
 
 namespace fbench {
 
+// A press and its release at one screen point, handled in the scene's next frame.
+inline void QueueTap(plat::Scene& scene, plat::Vec2 screen) {
+  plat::InputEvent e;
+  e.screen = screen;
+  e.phase = plat::PointerPhase::kDown;
+  scene.Queue(e);
+  e.phase = plat::PointerPhase::kUp;
+  scene.Queue(e);
+}
+
 class QuietGame {
  public:
   explicit QuietGame(uint64_t seed) {
@@ -34,15 +44,8 @@ class QuietGame {
     engine->scene().Queue(e);
     engine->scene().Advance(plat::kFixedStep);
   }
-  // A press and its release at one point, handled in the next frame.
-  void Tap(plat::Vec2 screen) {
-    plat::InputEvent e;
-    e.screen = screen;
-    e.phase = plat::PointerPhase::kDown;
-    engine->scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    engine->scene().Queue(e);
-  }
+  // QueueTap on this game's scene.
+  void Tap(plat::Vec2 screen) { QueueTap(engine->scene(), screen); }
 
   std::unique_ptr<plat::Engine> engine;
   shell::ShellScene shell;
