@@ -162,11 +162,7 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
 
 TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
   netConfig.fill.mode = plat::ads::TestFill::kNever;
-  Boot();
-  Wait(1);
-  game.gameControl->ShowGame(0);
-  Frames(1);
-  game.gameControl->RightStat();
+  BootAndSolveLevelOne();
   EXPECT_EQ(Setting("stat1"), 1);
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   EXPECT_FALSE(Shown("Canvas/Game/banner"));
@@ -188,12 +184,8 @@ TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
 
 TEST_F(AdsGame, EveryNthFillsTheNthInterstitial) {
   netConfig.fill = {plat::ads::TestFill::kEvery, 2};
-  Boot();
-  Wait(1);
   // The first interstitial (asked for at start) has no fill: the win runs at once.
-  game.gameControl->ShowGame(0);
-  Frames(1);
-  game.gameControl->RightStat();
+  BootAndSolveLevelOne();
   EXPECT_EQ(Setting("stat1"), 1);
   Wait(1.3);
   Tap("Canvas/Game/resultP/nextBt");  // the second request fills
