@@ -41,6 +41,12 @@ struct Game : fbench::QuietGame {
 class FrameTimes {
  public:
   void Add(double micros) { times_.push_back(micros); }
+  // Runs one frame of the engine and keeps the thread's CPU time it took.
+  void Frame(plat::Engine& engine) {
+    double t0 = ThreadCpuMicros();
+    engine.RunOneFrame(plat::kFixedStep);
+    Add(ThreadCpuMicros() - t0);
+  }
   void Report(benchmark::State& state) {
     if (times_.empty()) return;
     std::sort(times_.begin(), times_.end());
@@ -84,9 +90,7 @@ void BM_BusiestFrameBricksVolley(benchmark::State& state) {
       fire();
       state.ResumeTiming();
     }
-    double t0 = ThreadCpuMicros();
-    g.engine->RunOneFrame(plat::kFixedStep);
-    times.Add(ThreadCpuMicros() - t0);
+    times.Frame(*g.engine);
   }
   times.Report(state);
 }
@@ -122,9 +126,7 @@ void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
       }
       state.ResumeTiming();
     }
-    double t0 = ThreadCpuMicros();
-    g.engine->RunOneFrame(plat::kFixedStep);
-    times.Add(ThreadCpuMicros() - t0);
+    times.Frame(*g.engine);
   }
   times.Report(state);
 }
