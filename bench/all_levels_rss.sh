@@ -11,20 +11,14 @@ RUNS=${2:-3}
 GAME="$BUILD/app/fifty"
 [[ -x $GAME ]] || { echo "all_levels_rss: $GAME is missing" >&2; exit 2; }
 
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=bench/xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
 
 {
   for ((n = 1; n <= 50; n++)); do printf 'level %d\nwait 1\nframes 2\n' "$n"; done
   echo quit
 } >"$work/commands"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # binary, then extra flags. Prints the median peak RSS in MB.
 peak() {
   local game=$1
@@ -37,19 +31,16 @@ peak() {
   done | median
 }
 
-if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-fi
+XVFB_DISPLAY=""
+command -v Xvfb >/dev/null && { start_xvfb || echo "all_levels_rss: Xvfb did not start" >&2; }
 
 games=("$GAME")
 [[ -n ${BASELINE:-} ]] && games+=("$BASELINE")
 printf '%-50s %10s %10s\n' binary headless window
 for g in "${games[@]}"; do
   window=-
-  if [[ -s $work/display ]]; then
-    window=$(DISPLAY=":$(cat "$work/display")" SDL_VIDEODRIVER=x11 peak "$g")
+  if [[ -n $XVFB_DISPLAY ]]; then
+    window=$(DISPLAY=$XVFB_DISPLAY SDL_VIDEODRIVER=x11 peak "$g")
   fi
   printf '%-50s %7s MB %7s MB\n' "$g" "$(peak "$g" --headless)" "$window"
 done

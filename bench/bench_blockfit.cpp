@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game.h"
+#include "bench/quiet_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "puzzles/blockfit/block_pz.h"
@@ -30,11 +30,8 @@ void BM_BlockfitSolveCover(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockfitSolveCover)->Unit(benchmark::kMicrosecond);
 
-struct HeldPiece {
-  HeldPiece() {
-    plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 40));
-    shell = app::BuildGame(*engine, app::GameOptions{});
+struct HeldPiece : fbench::QuietGame {
+  HeldPiece() : QuietGame(40) {
     shell.gameControl->ShowGame(39);
     auto* board =
         engine->scene().Find("Canvas/Game/gameScene/types/blockPz")->Get<blockfit::BlockPz>();
@@ -43,19 +40,6 @@ struct HeldPiece {
     a = plat::WorldToScreen(board->Cell(14)->WorldPosition()) + plat::Vec2{0, 200};
     b = a + plat::Vec2{97, 0};
   }
-  ~HeldPiece() {
-    engine.reset();
-    plat::SetLogSink(nullptr);
-  }
-  void Pointer(plat::PointerPhase ph, plat::Vec2 s) {
-    plat::InputEvent e;
-    e.phase = ph;
-    e.screen = s;
-    engine->scene().Queue(e);
-    engine->scene().Advance(plat::kFixedStep);
-  }
-  std::unique_ptr<plat::Engine> engine;
-  shell::ShellScene shell;
   plat::Vec2 a, b;
 };
 

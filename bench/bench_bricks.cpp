@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "bench/quiet_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "puzzles/bricks/ball_scr.h"
@@ -20,18 +21,11 @@
 namespace {
 using bricks::BreakBricksControl;
 
-struct BrickGame {
-  BrickGame() {
-    plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 47));
-    shell = app::BuildGame(*engine, app::GameOptions{});
+struct BrickGame : fbench::QuietGame {
+  BrickGame() : QuietGame(47) {
     shell.gameControl->ShowGame(46);  // level 47: layout 3, 15 balls
     control = BreakBricksControl::instanceB;
     layout = bricks::GetInfosBricks(3);
-  }
-  ~BrickGame() {
-    engine.reset();
-    plat::SetLogSink(nullptr);
   }
   void Frame() { engine->scene().Advance(plat::kFixedStep); }
   int Flying() const {
@@ -47,17 +41,10 @@ struct BrickGame {
     BreakBricksControl::firstB->rect.anchoredPosition = {x, bricks::kBottomY};
     plat::Vec2 s = plat::WorldToScreen(BreakBricksControl::firstB->WorldPosition());
     float a = degrees * plat::kDegToRad;
-    plat::InputEvent e;
-    e.screen = {s.x + 300 * std::sin(a), s.y - 300 * std::cos(a)};
-    e.phase = plat::PointerPhase::kDown;
-    engine->scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    engine->scene().Queue(e);
+    Tap({s.x + 300 * std::sin(a), s.y - 300 * std::cos(a)});
     for (int f = 0; f < 14 * 9 + 2; ++f) Frame();
   }
 
-  std::unique_ptr<plat::Engine> engine;
-  shell::ShellScene shell;
   BreakBricksControl* control = nullptr;
   std::string layout;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/quiet_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "puzzles/bricks/break_bricks_control.h"
@@ -29,34 +30,23 @@ double ThreadCpuMicros() {
 }
 
 // A whole game in a headless engine on one level.
-struct Game {
-  explicit Game(int level, const std::string& record = "") {
-    plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 120));
-    shell = app::BuildGame(*engine, app::GameOptions{});
+struct Game : fbench::QuietGame {
+  explicit Game(int level, const std::string& record = "") : QuietGame(120) {
     if (!record.empty()) shell.levelsInfo->levelStr[static_cast<size_t>(level - 1)] = record;
     shell.gameControl->ShowGame(level - 1);
   }
-  ~Game() {
-    engine.reset();
-    plat::SetLogSink(nullptr);
-  }
-  void Tap(plat::Vec2 screen) {
-    plat::InputEvent e;
-    e.screen = screen;
-    e.phase = plat::PointerPhase::kDown;
-    engine->scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    engine->scene().Queue(e);
-  }
-  std::unique_ptr<plat::Engine> engine;
-  shell::ShellScene shell;
 };
 
 // Times every frame of the loop body and reports the spread as counters.
 class FrameTimes {
  public:
   void Add(double micros) { times_.push_back(micros); }
+  // Runs one frame of the engine and keeps the thread's CPU time it took.
+  void Frame(plat::Engine& engine) {
+    double t0 = ThreadCpuMicros();
+    engine.RunOneFrame(plat::kFixedStep);
+    Add(ThreadCpuMicros() - t0);
+  }
   void Report(benchmark::State& state) {
     if (times_.empty()) return;
     std::sort(times_.begin(), times_.end());
@@ -100,9 +90,7 @@ void BM_BusiestFrameBricksVolley(benchmark::State& state) {
       fire();
       state.ResumeTiming();
     }
-    double t0 = ThreadCpuMicros();
-    g.engine->RunOneFrame(plat::kFixedStep);
-    times.Add(ThreadCpuMicros() - t0);
+    times.Frame(*g.engine);
   }
   times.Report(state);
 }
@@ -138,9 +126,7 @@ void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
       }
       state.ResumeTiming();
     }
-    double t0 = ThreadCpuMicros();
-    g.engine->RunOneFrame(plat::kFixedStep);
-    times.Add(ThreadCpuMicros() - t0);
+    times.Frame(*g.engine);
   }
   times.Report(state);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/game.h"
+#include "bench/quiet_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -79,12 +80,7 @@ struct Game {
     if (!n) return;
     plat::Rect r = n->LocalRect();
     plat::Vec2 s = plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
-    plat::InputEvent e;
-    e.screen = s;
-    e.phase = plat::PointerPhase::kDown;
-    engine->scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    engine->scene().Queue(e);
+    fbench::QueueTap(engine->scene(), s);
     Frames(1);
   }
   // Home -> level list, then long enough for all fifty buttons to pop in and settle.

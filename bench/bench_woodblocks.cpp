@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "bench/quiet_game.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "puzzles/woodblocks/rules.h"
@@ -35,25 +36,8 @@ BENCHMARK(BM_WoodSolve)->Arg(16)->Arg(26)->Arg(37)->Arg(48)->Unit(benchmark::kMi
 
 constexpr const char* kBoardWood = "Canvas/Game/gameScene/types/moveBlocks/board/boardWood";
 
-struct WoodGame {
-  WoodGame() {
-    plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 48));
-    shell = app::BuildGame(*engine, app::GameOptions{});
-  }
-  ~WoodGame() {
-    engine.reset();
-    plat::SetLogSink(nullptr);
-  }
-  void Pointer(plat::PointerPhase phase, plat::Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = phase;
-    e.screen = screen;
-    engine->scene().Queue(e);
-    engine->scene().Advance(plat::kFixedStep);
-  }
-  std::unique_ptr<plat::Engine> engine;
-  shell::ShellScene shell;
+struct WoodGame : fbench::QuietGame {
+  WoodGame() : QuietGame(48) {}
 };
 
 // Level 48: the old blocks destroyed, six new ones built and placed, target and exit set.

@@ -14,23 +14,12 @@ GAME="$BUILD/app/fifty"
 PEER=${PEER:-/usr/games/sgt-net}
 SETTLE=${SETTLE:-3} # seconds after the first frame before counting: the home screen's intro ends
 
-for tool in Xvfb "$GAME"; do
-  command -v "$tool" >/dev/null || { echo "idle_wakeups: $tool is missing" >&2; exit 2; }
-done
+# shellcheck source=bench/xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
+need_tools idle_wakeups Xvfb "$GAME"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "idle_wakeups: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb || { echo "idle_wakeups: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=$XVFB_DISPLAY
 export SDL_VIDEODRIVER=x11
 
 # Voluntary context switches of all threads, and user+system CPU ticks, of process $1.

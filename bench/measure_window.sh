@@ -20,23 +20,12 @@ FRAMES=${FRAMES:-120}
 GAME="$BUILD/app/fifty"
 PEER=${PEER:-/usr/games/sgt-net}
 
-for tool in Xvfb xev xdotool stdbuf /usr/bin/time "$PEER" "$GAME"; do
-  command -v "$tool" >/dev/null || { echo "measure_window: $tool is missing" >&2; exit 2; }
-done
+# shellcheck source=bench/xvfb_lib.sh
+source "$(dirname "$0")/xvfb_lib.sh"
+need_tools measure_window Xvfb xev xdotool stdbuf /usr/bin/time "$PEER" "$GAME"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=$XVFB_DISPLAY
 export SDL_VIDEODRIVER=x11
 unset SDL_AUDIODRIVER
 
@@ -50,7 +39,6 @@ pids+=($!)
 sleep 0.5
 
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 wait_for() { # seconds command...: true once the command succeeds
   local deadline=$((SECONDS + $1))
   shift

@@ -303,3 +303,26 @@ def indexed(img):
     if img.mode == "RGB":
         return img.quantize(256, method=Image.Quantize.MEDIANCUT, dither=Image.Dither.FLOYDSTEINBERG)
     return img.convert("RGBA").quantize(256, method=Image.Quantize.FASTOCTREE, dither=Image.Dither.NONE)
+
+
+def contact_strip(pictures, path, background, max_height=None, sizes=False):
+    """The pictures side by side, each named below, for looking a set over at once (not part of
+    the game). Pictures taller than max_height are shrunk to it; sizes adds each one's size to
+    its name."""
+    pad = 16
+    shown = [
+        (n, img if max_height is None or img.height <= max_height else
+         img.resize((img.width * max_height // img.height, max_height)))
+        for n, img in pictures
+    ]
+    width = sum(img.width for _, img in shown) + pad * (len(shown) + 1)
+    height = max(img.height for _, img in shown) + 2 * pad + 20
+    sheet = Image.new("RGB", (width, height), background)
+    d = ImageDraw.Draw(sheet)
+    x = pad
+    for name, img in shown:
+        sheet.paste(img, (x, pad), img)
+        label = f"{name} {img.width}x{img.height}" if sizes else name
+        d.text((x, pad + img.height + 4), label, fill=(255, 255, 255))
+        x += img.width + pad
+    sheet.save(path)

@@ -12,7 +12,7 @@ The cards are drawn at the size they are shown at, so their rounded corners stay
 import os
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (  # noqa: E402
@@ -21,6 +21,7 @@ from artlib import (  # noqa: E402
     TEAL,
     WHITE,
     Canvas,
+    contact_strip,
     darken,
     indexed,
     mix,
@@ -86,17 +87,7 @@ def ring():
 
 
 def contact_sheet(path):
-    pad = 16
-    width = sum(img.width for _, img in made) + pad * (len(made) + 1)
-    height = max(img.height for _, img in made) + 2 * pad + 20
-    sheet = Image.new("RGB", (width, height), (90, 110, 150))
-    d = ImageDraw.Draw(sheet)
-    x = pad
-    for name, img in made:
-        sheet.paste(img, (x, pad), img)
-        d.text((x, pad + img.height + 4), f"{name} {img.width}x{img.height}", fill=(255, 255, 255))
-        x += img.width + pad
-    sheet.save(path)
+    contact_strip(made, path, (90, 110, 150), sizes=True)
 
 
 def main():

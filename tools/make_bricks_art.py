@@ -25,6 +25,7 @@ from artlib import (  # noqa: E402
     WHITE,
     YELLOW,
     Canvas,
+    contact_strip,
     darken,
     glossy_body,
     indexed,
@@ -205,18 +206,7 @@ def burst():
 
 
 def contact_sheet(path):
-    pad = 16
-    shown = [(n, img if img.height <= 300 else img.resize((img.width * 300 // img.height, 300))) for n, img in made]
-    width = sum(img.width for _, img in shown) + pad * (len(shown) + 1)
-    height = max(img.height for _, img in shown) + 2 * pad + 20
-    sheet = Image.new("RGB", (width, height), (60, 90, 130))
-    d = ImageDraw.Draw(sheet)
-    x = pad
-    for name, img in shown:
-        sheet.paste(img, (x, pad), img)
-        d.text((x, pad + img.height + 4), name, fill=(255, 255, 255))
-        x += img.width + pad
-    sheet.save(path)
+    contact_strip(made, path, (60, 90, 130), max_height=300)
 
 
 def main():

@@ -18,8 +18,6 @@ import shutil
 import subprocess
 import sys
 
-from PIL import Image, ImageDraw
-
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artlib import (  # noqa: E402
     CREAM,
@@ -30,6 +28,7 @@ from artlib import (  # noqa: E402
     WHITE,
     YELLOW,
     Canvas,
+    contact_strip,
     darken,
     glossy_body,
     intersect,
@@ -179,22 +178,10 @@ def tray():
 
 
 def contact_sheet(path):
-    pad = 16
-    shown = [(n, img if img.height <= 300 else img.resize((img.width * 300 // img.height, 300))) for n, img in made]
     # The two lamp layers together, as the game shows a lit lamp.
     lit = dict(made)["lamp_on.png"].copy()
     lit.alpha_composite(dict(made)["bulb.png"])
-    shown.append(("lit lamp", lit))
-    width = sum(img.width for _, img in shown) + pad * (len(shown) + 1)
-    height = max(img.height for _, img in shown) + 2 * pad + 20
-    sheet = Image.new("RGB", (width, height), (52, 110, 150))
-    d = ImageDraw.Draw(sheet)
-    x = pad
-    for name, img in shown:
-        sheet.paste(img, (x, pad), img)
-        d.text((x, pad + img.height + 4), name, fill=(255, 255, 255))
-        x += img.width + pad
-    sheet.save(path)
+    contact_strip(made + [("lit lamp", lit)], path, (52, 110, 150), max_height=300)
 
 
 def main():

@@ -24,6 +24,7 @@ from artlib import (  # noqa: E402
     ORANGE,
     WHITE,
     Canvas,
+    contact_strip,
     darken,
     glossy_body,
     lighten,
@@ -208,17 +209,7 @@ def button(base, icon):
 
 
 def contact_sheet(path):
-    pad = 16
-    width = sum(img.width for _, img in made) + pad * (len(made) + 1)
-    height = max(img.height for _, img in made) + 2 * pad + 20
-    sheet = Image.new("RGB", (width, height), (40, 70, 120))
-    d = ImageDraw.Draw(sheet)
-    x = pad
-    for name, img in made:
-        sheet.paste(img, (x, pad), img)
-        d.text((x, pad + img.height + 4), name, fill=(255, 255, 255))
-        x += img.width + pad
-    sheet.save(path)
+    contact_strip(made, path, (40, 70, 120))
 
 
 def main():

@@ -9,6 +9,7 @@
 #include "ads/ads_scene.h"
 #include "platform/ads/test_network.h"
 #include "puzzles/answers/kind.h"
+#include "shell/game_control.h"
 #include "tests/support/game_fixture.h"
 
 namespace ads_test {
@@ -59,6 +60,20 @@ class AdsGame : public testkit::GameFixture {
     Wait(0.25);
     Tap("Canvas/Game/GDPR/" + button);
     Wait(0.2);
+  }
+  // Starts the game, opens level 1 and solves it.
+  void BootAndSolveLevelOne() {
+    Boot();
+    Wait(1);
+    game.gameControl->ShowGame(0);
+    Frames(1);
+    game.gameControl->RightStat();
+  }
+  // Opens the hint board and taps its Watch button.
+  void AskToWatchForAHint() {
+    Tap("Canvas/Game/gameScene/Hints");
+    Wait(0.25);
+    Tap("Canvas/Game/HintBoard/yesBt");
   }
 
   plat::ads::TestNetworkConfig netConfig;

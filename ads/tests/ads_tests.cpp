@@ -162,11 +162,7 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
 
 TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
   netConfig.fill.mode = plat::ads::TestFill::kNever;
-  Boot();
-  Wait(1);
-  game.gameControl->ShowGame(0);
-  Frames(1);
-  game.gameControl->RightStat();
+  BootAndSolveLevelOne();
   EXPECT_EQ(Setting("stat1"), 1);
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   EXPECT_FALSE(Shown("Canvas/Game/banner"));
@@ -175,9 +171,7 @@ TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
   Tap("Canvas/Game/resultP/nextBt");
   Wait(0.3);
 
-  Tap("Canvas/Game/gameScene/Hints");
-  Wait(0.25);
-  Tap("Canvas/Game/HintBoard/yesBt");
+  AskToWatchForAHint();
   EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   Wait(2.1);
@@ -190,12 +184,8 @@ TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
 
 TEST_F(AdsGame, EveryNthFillsTheNthInterstitial) {
   netConfig.fill = {plat::ads::TestFill::kEvery, 2};
-  Boot();
-  Wait(1);
   // The first interstitial (asked for at start) has no fill: the win runs at once.
-  game.gameControl->ShowGame(0);
-  Frames(1);
-  game.gameControl->RightStat();
+  BootAndSolveLevelOne();
   EXPECT_EQ(Setting("stat1"), 1);
   Wait(1.3);
   Tap("Canvas/Game/resultP/nextBt");  // the second request fills
@@ -227,9 +217,7 @@ TEST_F(AdsGame, AWatchWithNoVideoAsksAgainSoALaterOnePlays) {
   Wait(1);
   game.gameControl->ShowGame(44);  // level 45: a number answer with a hint
   Frames(1);
-  Tap("Canvas/Game/gameScene/Hints");
-  Wait(0.25);
-  Tap("Canvas/Game/HintBoard/yesBt");
+  AskToWatchForAHint();
   EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   Wait(2.1);  // the note goes; the video asked for meanwhile has arrived
@@ -245,9 +233,7 @@ TEST_F(AdsGame, WatchedOrSkippedVideoGrantsTheHint) {
     Wait(1);
     game.gameControl->ShowGame(0);
     Frames(1);
-    Tap("Canvas/Game/gameScene/Hints");
-    Wait(0.25);
-    Tap("Canvas/Game/HintBoard/yesBt");
+    AskToWatchForAHint();
     EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
     EXPECT_EQ(Find(kNumberDisplay)->text->text, "");
     Wait(1);

@@ -9,22 +9,15 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
                                 "e2e"))
-from fifty_driver import Game  # noqa: E402
+from fifty_driver import Game, Results, by_text  # noqa: E402
 
 GAME = "Canvas/Game/"
 TYPES = GAME + "gameScene/types/"
 LEVELS = GAME + "levelScene/LevelContain/"
 STRIP_TOP = 1280 - 110  # screen y where the banner's strip begins
 SHOTS = os.environ.get("FIFTY_AD_SHOTS")
-results = []
-
-
-def check(name, fn, *args):
-    try:
-        fn(*args)
-        results.append((name, None))
-    except AssertionError as e:
-        results.append((name, e))
+results = Results()
+check = results.check
 
 
 def shot(g, name):
@@ -41,18 +34,6 @@ def controls_over_strip(s):
     """Buttons drawn in the banner's strip, other than the ads' own."""
     return [n["path"] for n in s["nodes"] if n["button"] and n["rect"][1] + n["rect"][3] > STRIP_TOP
             and not n["path"].startswith((GAME + "banner", GAME + "ad"))]
-
-
-def by_text(nodes, prefix, text):
-    for n in nodes:
-        if n["path"].startswith(prefix) and n["button"] and n["text"] == text:
-            return n
-    raise AssertionError("no button %r under %s" % (text, prefix))
-
-
-def tap(g, n):
-    x, y, w, h = n["rect"]
-    g.ok("tap %.1f %.1f" % (x + w / 2, y + h / 2))
 
 
 def open_hint(g, level):
@@ -109,7 +90,7 @@ def interstitial_before_the_win(g):
     g.ok("level 1")
     s = g.state()
     for d in "21":
-        tap(g, by_text(s["nodes"], TYPES + "enterNumber/keys/", d))
+        g.tap(by_text(s["nodes"], TYPES + "enterNumber/keys/", d))
     g.tap_node(TYPES + "enterNumber/okBt")
     g.ok("wait 2")
     s = g.state()
@@ -118,8 +99,8 @@ def interstitial_before_the_win(g):
     assert "stat1" not in s["settings"] and not s["result"], "the win ran before the ad closed"
     shot(g, "5-interstitial")
     close = g.node(GAME + "ad/interstitial/closeBt", s)
-    tap(g, close)
-    tap(g, close)  # a double tap
+    g.tap(close)
+    g.tap(close)  # a double tap
     g.ok("wait 0.2")  # the ad fades out
     s = g.state()
     assert g.node(GAME + "ad", s) is None
@@ -177,7 +158,7 @@ def without_fill(binary):
         g.ok("level 1")
         s = g.state()
         for d in "21":
-            tap(g, by_text(s["nodes"], TYPES + "enterNumber/keys/", d))
+            g.tap(by_text(s["nodes"], TYPES + "enterNumber/keys/", d))
         g.tap_node(TYPES + "enterNumber/okBt")
         s = g.state()
         assert s["settings"].get("stat1") == 1, "with no interstitial the win runs at once"
@@ -221,11 +202,7 @@ def main(binary):
         assert g.close() == 0
     check("no fill", without_fill, binary)
     check("flags", flags, binary)
-    failed = [(n, e) for n, e in results if e is not None]
-    for n, e in failed:
-        print("FAILED %s: %s" % (n, e))
-    print("e2e ads: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return 1 if failed else 0
+    return results.summary("e2e ads")
 
 
 if __name__ == "__main__":

@@ -66,26 +66,14 @@ struct World {
   // A static box; a trigger unless told otherwise.
   Node* Pad(const std::string& name, Vec2 pos, Vec2 size, Node* parent = nullptr,
             ColliderDef def = Trigger()) {
-    Node* n = (parent ? parent : scene.root())->AddChild(name);
-    n->rect.anchoredPosition = pos;
-    n->rect.size = size;
-    def.shape = ShapeKind::kBox;
-    def.size = size;
-    physics.AddCollider(n, def);
-    return n;
+    return ptest::BoxNode(scene, parent ? parent : scene.root(), name, pos, size, def);
   }
   // A resting dynamic box that hears its contacts.
   Node* Piece(const std::string& name, Vec2 pos, Vec2 size, Node* parent = nullptr,
               ColliderDef def = {}) {
-    Node* n = (parent ? parent : scene.root())->AddChild(name);
-    n->rect.anchoredPosition = pos;
-    n->rect.size = size;
     BodyDef bd;
     bd.type = BodyType::kDynamic;
-    physics.AddBody(n, bd);
-    def.shape = ShapeKind::kBox;
-    def.size = size;
-    physics.AddCollider(n, def);
+    Node* n = ptest::BoxNode(scene, parent ? parent : scene.root(), name, pos, size, def, &bd);
     n->AddComponent<Touching>();
     return n;
   }

@@ -51,13 +51,7 @@ struct World {
   plat::PhysicsWorld& physics = scene.physics();
 
   Node* Box(const std::string& name, Vec2 pos, Vec2 size, ColliderDef def = {}) {
-    Node* n = scene.root()->AddChild(name);
-    n->rect.anchoredPosition = pos;
-    n->rect.size = size;
-    def.shape = ShapeKind::kBox;
-    def.size = size;
-    physics.AddCollider(n, def);
-    return n;
+    return ptest::BoxNode(scene, scene.root(), name, pos, size, def);
   }
   Node* Ball(const std::string& name, Vec2 pos, float radius, Vec2 velocity, ColliderDef def = {}) {
     Node* n = scene.root()->AddChild(name);

@@ -21,6 +21,15 @@ std::string DbPath(const TempDir& d) {
   return d / SettingsStore::FileName();
 }
 
+// Makes the store's file by hand with the given SQL, as another program or an older game would.
+void MakeDb(const TempDir& d, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(DbPath(d).c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << sql;
+}
+
 // A second, independent connection to the same file, as another process would have.
 class Peer {
  public:
@@ -512,12 +521,7 @@ TEST(Settings, ATableWithoutItsKeyOrAViewIsMigratedWithItsValues) {
         "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;"}) {
     SCOPED_TRACE(schema);
     TempDir dir;
-    {
-      sqlite3* db = nullptr;
-      ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
-      sqlite3_close(db);
-    }
+    ASSERT_NO_FATAL_FAILURE(MakeDb(dir, schema));
     LogCapture logs;
     {
       SettingsStore s(dir.path());
@@ -563,18 +567,11 @@ TEST(Settings, AFileOfALaterFormatIsReadAndLeftAsItIs) {
 // values are read all the same, and the failed move frees nothing twice.
 TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
   TempDir dir;
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE settings(key TEXT, value INTEGER);"
-                           "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1);"
-                           "CREATE TABLE gone(a); CREATE VIEW stale AS SELECT a FROM gone;"
-                           "PRAGMA legacy_alter_table=ON; DROP TABLE gone;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeDb(dir,
+                                 "CREATE TABLE settings(key TEXT, value INTEGER);"
+                                 "INSERT INTO settings VALUES('stat1', 1), ('stat2', 1);"
+                                 "CREATE TABLE gone(a); CREATE VIEW stale AS SELECT a FROM gone;"
+                                 "PRAGMA legacy_alter_table=ON; DROP TABLE gone;"));
   LogCapture logs;
   SettingsStore s(dir.path());
   EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
@@ -587,17 +584,11 @@ TEST(Settings, AFailedMoveToAKeyedTableStillReadsTheValues) {
 // fail it. What was read and what this run saved must all be there at the next start.
 TEST(Settings, DamageTheFirstSaveShowsIsRebuiltFromMemory) {
   TempDir dir;
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE real_values(k TEXT, v INTEGER);"
-                           "INSERT INTO real_values VALUES('stat1', 1), ('stat9', 1);"
-                           "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      MakeDb(dir,
+             "CREATE TABLE real_values(k TEXT, v INTEGER);"
+             "INSERT INTO real_values VALUES('stat1', 1), ('stat9', 1);"
+             "CREATE VIEW settings(key, value) AS SELECT k, v FROM real_values;"));
   std::string bytes = ReadAll(DbPath(dir));
   bytes.replace(32, 4, std::string("\x01\x00\x00\x0b", 4));  // first free page: far away
   WriteAll(DbPath(dir), bytes);
@@ -632,18 +623,12 @@ TEST(Settings, ASchemaTheNextStartCannotReadIsRebuiltFromMemory) {
 
 TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
   TempDir dir;
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(DbPath(dir).c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                           "INSERT INTO settings VALUES('stat1', 1), ('stat2', '1.9'),"
-                           "('stat3', 1.9), ('stat4', 4294967297), ('stat5', x'01'),"
-                           "('stat6', 'yes'), ('stat7', -1);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      MakeDb(dir,
+             "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+             "INSERT INTO settings VALUES('stat1', 1), ('stat2', '1.9'),"
+             "('stat3', 1.9), ('stat4', 4294967297), ('stat5', x'01'),"
+             "('stat6', 'yes'), ('stat7', -1);"));
   LogCapture logs;
   SettingsStore s(dir.path());
   EXPECT_EQ(s.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat7", -1}}));

@@ -103,4 +103,19 @@ inline plat::EngineConfig TestConfig() {
   return plat::HeadlessConfig();
 }
 
+// A child of parent at pos, size large, with a box collider that fills it; on a body first when
+// one is given.
+inline plat::Node* BoxNode(plat::Scene& s, plat::Node* parent, const std::string& name,
+                           plat::Vec2 pos, plat::Vec2 size, plat::ColliderDef def = {},
+                           const plat::BodyDef* body = nullptr) {
+  plat::Node* n = parent->AddChild(name);
+  n->rect.anchoredPosition = pos;
+  n->rect.size = size;
+  if (body) s.physics().AddBody(n, *body);
+  def.shape = plat::ShapeKind::kBox;
+  def.size = size;
+  s.physics().AddCollider(n, def);
+  return n;
+}
+
 }  // namespace ptest

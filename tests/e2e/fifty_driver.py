@@ -100,3 +100,72 @@ class Game:
 
     def __exit__(self, *exc):
         self.close()
+
+
+LEVEL_LIST = "Canvas/Game/levelScene/LevelContain/"
+
+
+def open_level(g, n, kind=None):
+    """Opens level n by taps from the home screen, the level list or the result panel; the
+    state of its screen. With kind, also checks that the level is of that puzzle type."""
+    s = g.state()
+    if s["screen"] != "levels":
+        back = "Canvas/Game/resultP/mainBt" if s["result"] else "Canvas/Game/homeScene/startBt"
+        g.tap_node(back, s)
+        g.ok("wait 3")  # the list builds one button every 0.05 s
+        s = g.state()
+    assert s["screen"] == "levels", s["screen"]
+    g.tap_node(LEVEL_LIST + "level%d" % n, s)
+    s = g.state()
+    # Every eighth level opened brings the rating pop-up; it is not in a test's way, but close it.
+    if g.node("Canvas/Game/ratePop/laterBt", s):
+        g.tap_node("Canvas/Game/ratePop/laterBt", s)
+        s = g.state()
+    assert s["screen"] == "game" and s["lv"] == n, (s["screen"], s["lv"])
+    assert kind is None or s["type"] == kind, ("type", s["type"], "not", kind)
+    return s
+
+
+def solved(g, n, seconds=1.5):
+    """The level is saved as solved and the result panel is up after `seconds`."""
+    g.ok("wait %s" % seconds)
+    s = g.state()
+    assert s["settings"].get("stat%d" % n) == 1, s["settings"]
+    assert s["result"], "no result panel after solving level %d" % n
+    return s
+
+
+def by_text(nodes, prefix, text):
+    """The visible button under prefix whose label reads text."""
+    for n in nodes:
+        if n["path"].startswith(prefix) and n["button"] and n["text"] == text:
+            return n
+    raise AssertionError("no button %r under %s" % (text, prefix))
+
+
+class Results:
+    """The outcome of each named check of an e2e script, and the summary it ends with."""
+
+    def __init__(self):
+        self.items = []
+
+    def add(self, name, error=None):
+        self.items.append((name, error))
+
+    def check(self, name, fn, *args):
+        """Runs fn(*args); a failed assertion is recorded, not raised. Returns what fn did."""
+        try:
+            value = fn(*args)
+        except AssertionError as e:
+            self.add(name, e)
+            return None
+        self.add(name)
+        return value
+
+    def summary(self, label):
+        """Prints each failure and the count; the exit status for the script."""
+        failed = [(n, e) for n, e in self.items if e is not None]
+        for n, e in failed:
+            print("FAILED %s: %s" % (n, e))
+        print("%s: %d passed, %d failed" % (label, len(self.items) - len(failed), len(failed)))
+        return 1 if failed else 0

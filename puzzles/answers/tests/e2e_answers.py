@@ -4,64 +4,18 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game  # noqa: E402
+from fifty_driver import Game, Results, by_text, open_level, solved  # noqa: E402
 
-LEVELS = "Canvas/Game/levelScene/LevelContain/"
 TYPES = "Canvas/Game/gameScene/types/"
-results = []
-
-
-def check(name, fn, g):
-    try:
-        fn(g)
-        results.append((name, None))
-    except AssertionError as e:
-        results.append((name, e))
-
-
-def open_level(g, n):
-    """From the home screen, the level list or the result panel, by taps."""
-    s = g.state()
-    if s["screen"] == "home":
-        g.tap_node("Canvas/Game/homeScene/startBt", s)
-        g.ok("wait 3")
-    elif s["result"]:
-        g.tap_node("Canvas/Game/resultP/mainBt", s)
-    s = g.state()
-    assert s["screen"] == "levels", s["screen"]
-    g.tap_node(LEVELS + "level%d" % n, s)
-    s = g.state()
-    assert s["screen"] == "game" and s["lv"] == n, (s["screen"], s["lv"])
-    return s
-
-
-def by_text(nodes, prefix, text):
-    """The visible button under prefix whose label reads text."""
-    for n in nodes:
-        if n["path"].startswith(prefix) and n["button"] and n["text"] == text:
-            return n
-    raise AssertionError("no button %r under %s" % (text, prefix))
-
-
-def tap(g, n):
-    x, y, w, h = n["rect"]
-    g.ok("tap %.1f %.1f" % (x + w / 2, y + h / 2))
-
-
-def solved(g, n, seconds=1.5):
-    """The level is saved as solved and the result panel is up after `seconds`."""
-    g.ok("wait %s" % seconds)
-    s = g.state()
-    assert s["settings"].get("stat%d" % n) == 1, s["settings"]
-    assert s["result"], "no result panel after solving level %d" % n
-    return s
+results = Results()
+check = results.check
 
 
 def level1(g):
     s = open_level(g, 1)
     keys = TYPES + "enterNumber/keys/"
     for d in "217":  # the third digit is over the limit of two
-        tap(g, by_text(s["nodes"], keys, d))
+        g.tap(by_text(s["nodes"], keys, d))
     assert g.node(TYPES + "enterNumber/display/resultTex")["text"] == "21"
     g.tap_node(TYPES + "enterNumber/okBt")
     solved(g, 1)
@@ -85,7 +39,7 @@ def level8(g):
     for c in "PANCAKE":
         n = next(n for n in letters if n["text"] == c and n["path"] not in used)
         used.add(n["path"])
-        tap(g, n)
+        g.tap(n)
     assert g.node(TYPES + "wordsScr/display/res")["text"] == "PANCAKE"
     g.tap_node(TYPES + "wordsScr/okBt")
     solved(g, 8)
@@ -113,11 +67,7 @@ def main(binary):
                          ("level 17", level17)):
             check(name, fn, g)
         assert g.close() == 0
-    failed = [(n, e) for n, e in results if e is not None]
-    for n, e in failed:
-        print("FAILED %s: %s" % (n, e))
-    print("e2e answers: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return 1 if failed else 0
+    return results.summary("e2e answers")
 
 
 if __name__ == "__main__":

@@ -11,30 +11,10 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game  # noqa: E402
+from fifty_driver import Game, Results, open_level  # noqa: E402
 from solvers.lights import GRID, P, read_board, solve  # noqa: E402
 
-LEVELS = "Canvas/Game/levelScene/LevelContain/"
-results = []
-
-
-def open_level(g, n):
-    s = g.state()
-    if s["screen"] == "home":
-        g.tap_node("Canvas/Game/homeScene/startBt", s)
-        g.ok("wait 3")
-    elif s["result"]:
-        g.tap_node("Canvas/Game/resultP/mainBt", s)
-    s = g.state()
-    assert s["screen"] == "levels", s["screen"]
-    g.tap_node(LEVELS + "level%d" % n, s)
-    s = g.state()
-    # Every eighth level opened brings the rating pop-up; it is not in the bot's way, but close it.
-    if g.node("Canvas/Game/ratePop/laterBt", s):
-        g.tap_node("Canvas/Game/ratePop/laterBt", s)
-        s = g.state()
-    assert s["screen"] == "game" and s["lv"] == n and s["type"] == 5, (s["screen"], s["lv"])
-    return s
+results = Results()
 
 
 def lamp(s, r, c):
@@ -55,7 +35,7 @@ def met(s, name):
 
 
 def play(g, n):
-    s = open_level(g, n)
+    s = open_level(g, n, 5)
     cols, rows = read_board(s)
     m = len(cols)
     assert m == (4 if n in (13, 25) else 5), (n, m)
@@ -98,26 +78,20 @@ def main(binary):
     boards = {}
     with Game(binary, seed=11) as g:
         for n in (13, 25, 33, 42):
-            try:
-                boards[n] = play(g, n)
-                results.append((n, None))
-            except AssertionError as e:
-                results.append((n, e))
+            board = results.check("level %d" % n, play, g, n)
+            if board is not None:
+                boards[n] = board
         assert g.close() == 0
     # The same seed draws the same first board.
     with Game(binary, seed=11) as g:
-        again = read_board(open_level(g, 13))
+        again = read_board(open_level(g, 13, 5))
         if boards.get(13) and again != boards[13]:
-            results.append(("seed", AssertionError("seed 11 drew %s, then %s" % (boards[13], again))))
+            results.add("seed", AssertionError("seed 11 drew %s, then %s" % (boards[13], again)))
         else:
-            results.append(("seed", None))
-    failed = [(n, e) for n, e in results if e is not None]
-    for n, e in failed:
-        print("FAILED level %s: %s" % (n, e))
+            results.add("seed")
     for n, (cols, rows) in sorted(boards.items()):
         print("level %d: columns %s, rows %s" % (n, cols, rows))
-    print("e2e lights: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return 1 if failed else 0
+    return results.summary("e2e lights")
 
 
 if __name__ == "__main__":

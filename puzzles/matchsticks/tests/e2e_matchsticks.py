@@ -11,19 +11,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game  # noqa: E402
+from fifty_driver import Game, Results  # noqa: E402
 
 PANEL = "Canvas/Game/gameScene/types/matchPuzzleScr/"
 WRONG = "Canvas/Game/gameScene/wrong"
-results = []
-
-
-def check(name, fn, *args):
-    try:
-        fn(*args)
-        results.append((name, None))
-    except AssertionError as e:
-        results.append((name, e))
+results = Results()
+check = results.check
 
 
 def centre(g, name, state=None):
@@ -103,11 +96,7 @@ def main(binary, solver):
             check("level %d (%s)" % (level["level"], level["shown"]), play, g, level)
         check("no move beyond the limit", beyond_the_limit, g)
         assert g.close() == 0
-    failed = [(n, e) for n, e in results if e is not None]
-    for n, e in failed:
-        print("FAILED %s: %s" % (n, e))
-    print("e2e matchsticks: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return 1 if failed else 0
+    return results.summary("e2e matchsticks")
 
 
 if __name__ == "__main__":

@@ -5,37 +5,12 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game  # noqa: E402
+from fifty_driver import Game, Results, open_level, solved  # noqa: E402
 from solvers.sudoku import CELL, PANEL, pad_key, read_board, solve  # noqa: E402
 
-LEVELS = "Canvas/Game/levelScene/LevelContain/"
 BLANKS = {12: 5, 23: 6, 32: 7, 41: 7}
-results = []
-
-
-def check(name, fn, *args):
-    try:
-        fn(*args)
-        results.append((name, None))
-    except AssertionError as e:
-        results.append((name, e))
-
-
-def to_levels(g):
-    """Home's Play button the first time, the result panel's Levels button after a win."""
-    s = g.state()
-    back = "Canvas/Game/resultP/mainBt" if s["result"] else "Canvas/Game/homeScene/startBt"
-    if s["screen"] != "levels":
-        g.tap_node(back, s)
-        g.ok("wait 3")  # the list builds one button every 0.05 s
-
-
-def start(g, level):
-    to_levels(g)
-    g.tap_node(LEVELS + "level%d" % level)
-    s = g.state()
-    assert (s["screen"], s["lv"], s["type"]) == ("game", level, 4), (s["screen"], s["lv"])
-    return s
+results = Results()
+check = results.check
 
 
 def selected(s):
@@ -49,20 +24,8 @@ def selected(s):
     return None
 
 
-def tap(g, n):
-    x, y, w, h = n["rect"]
-    g.ok("tap %.1f %.1f" % (x + w / 2, y + h / 2))
-
-
-def solved(g, n):
-    g.ok("wait 1.5")
-    s = g.state()
-    assert s["settings"].get("stat%d" % n) == 1, s["settings"]
-    assert s["result"], "no result panel after solving level %d" % n
-
-
 def play(g, level, by_keys=False, wrong_first=False):
-    s = start(g, level)
+    s = open_level(g, level, 4)
     values, cells = read_board(s)
     assert len(cells) == BLANKS[level], (level, cells)
     assert all(values[k] == 0 for k in cells), "a blank cell shows a digit"
@@ -76,12 +39,12 @@ def play(g, level, by_keys=False, wrong_first=False):
         k = cells[0]
         row = [values[9 * (k // 9) + j] for j in range(9) if values[9 * (k // 9) + j]]
         g.tap_node(CELL % k, s)
-        tap(g, pad_key(s, row[0]))
+        g.tap(pad_key(s, row[0]))
         g.tap_node(PANEL + "okBt", s)
         after = g.state()
         assert g.node("Canvas/Game/gameScene/wrong", after) is not None, "no wrong mark"
         assert after["settings"].get("stat%d" % level, 0) == 0
-        tap(g, pad_key(s, 0))
+        g.tap(pad_key(s, 0))
         assert g.node(CELL % k)["text"] == "", "the erase key left a digit"
 
     if by_keys:
@@ -100,7 +63,7 @@ def play(g, level, by_keys=False, wrong_first=False):
     else:
         for k in cells:
             g.tap_node(CELL % k, s)
-            tap(g, pad_key(s, answer[k]))
+            g.tap(pad_key(s, answer[k]))
         values_now, _ = read_board(g.state())
         assert all(values_now[k] == answer[k] for k in cells), "a tapped digit did not show"
         g.tap_node(PANEL + "okBt", s)
@@ -111,7 +74,7 @@ def same_seed_same_board(binary):
     boards = []
     for _ in range(2):
         with Game(binary, seed=4242) as g:
-            start(g, 12)
+            open_level(g, 12, 4)
             boards.append(read_board(g.state()))
     assert boards[0] == boards[1], "one seed dealt two boards"
 
@@ -126,11 +89,7 @@ def main(binary):
         check("level 12 again", play, g, 12)
         assert g.close() == 0
     check("same seed", same_seed_same_board, binary)
-    failed = [(n, e) for n, e in results if e is not None]
-    for n, e in failed:
-        print("FAILED %s: %s" % (n, e))
-    print("e2e sudoku: %d passed, %d failed" % (len(results) - len(failed), len(failed)))
-    return 1 if failed else 0
+    return results.summary("e2e sudoku")
 
 
 if __name__ == "__main__":
