@@ -33,8 +33,9 @@ if [ -f "$BUILD/CMakeCache.txt" ] &&
     log "the libraries changed: configuring $BUILD afresh"
     rm -rf "$BUILD"
 fi
+# The game's own code for size: its frames are light (the physics, Box2D, keeps -O2).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake -DFIFTY_WEB_PREFIX="$PREFIX" >/dev/null
 cmake --build "$BUILD" --target fifty
 log "game built ($((SECONDS - T0)) s)"

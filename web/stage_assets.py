@@ -59,10 +59,12 @@ BACKGROUND_SIZE = (720, 1280)
 # shapes, where JPEG's artefacts do not show and a palette costs ten times as much.
 JPEG_MIN_SIZE = (64, 64)
 JPEG_QUALITY = 82
+# Sounds are resampled to this rate (see adpcm_wav).
+SOUND_RATE = 22050
 # zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
 ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
-CACHE_VERSION = "4"
+CACHE_VERSION = "5"
 
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -134,10 +136,12 @@ def subset_font(unicodes: str):
     def make(source: str, data: bytes) -> bytes:
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "font.ttf")
-            # Hinting stays: SDL_ttf renders the subset exactly as the desktop renders the font.
-            # The browser's SDL_ttf has no HarfBuzz and reads no OpenType layout tables.
+            # No hinting: the game's text is large on a high-density screen, where the
+            # instructions move nothing visible, and they were over half of each font. The
+            # browser's SDL_ttf has no HarfBuzz and reads no OpenType layout tables.
             subprocess.run(["pyftsubset", source, f"--unicodes={unicodes}", "--layout-features=",
                             "--drop-tables+=GDEF,GPOS,GSUB,MATH", "--notdef-outline",
+                            "--no-hinting",
                             "--name-IDs=*", f"--output-file={out}"],
                            check=True, stderr=subprocess.DEVNULL)
             with open(out, "rb") as f:
@@ -266,10 +270,13 @@ def deflate_png(source: str, data: bytes) -> bytes:
 
 
 def adpcm_wav(source: str, data: bytes) -> bytes:
-    """The sound as MS-ADPCM: 4 bits a sample; SDL's WAV loader decodes it."""
+    """The sound as MS-ADPCM at 22050 Hz: 4 bits a sample; SDL's WAV loader decodes it.
+
+    The game's sounds hold next to nothing above 10 kHz (34 dB below the signal in the click,
+    60 dB or more in the others), so half the rate loses nothing heard."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "sound.wav")
-        r = subprocess.run(["sox", source, "-e", "ms-adpcm", out],
+        r = subprocess.run(["sox", source, "-r", str(SOUND_RATE), "-e", "ms-adpcm", out],
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if r.returncode != 0 or not os.path.exists(out):
             print(f"stage_assets: sox failed on {source} ({r.stderr.strip()}); kept as it is",
