@@ -318,16 +318,16 @@ build_sdl2() {
 }
 
 build_freetype() {
-    # Only the TrueType driver and both rasterisers (TTF_RenderText_Solid is mono): the game
-    # ships TrueType fonts only, the CFF and PostScript modules would be dead weight. No
-    # auto-hinter either: the text is drawn large on a high-density screen, where outlines
-    # need no fitting to the pixel grid.
+    # Only the TrueType driver and the smooth rasteriser: the game ships TrueType fonts only,
+    # the CFF and PostScript modules would be dead weight; it draws its text blended, never
+    # mono; its fonts' Unicode maps need no glyph names (the names module carries the whole
+    # Adobe glyph list: it and the mono rasteriser were 42 KB of the gzip). No auto-hinter
+    # either: the text is drawn large on a high-density screen, where outlines need no fitting
+    # to the pixel grid.
     cat >"$(srcdir freetype)/include/freetype/config/ftmodule.h" <<'EOF'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 EOF
     # Plain TrueType outlines are all the game's fonts hold (their hinting instructions are cut
     # for the browser, so no bytecode interpreter either): no compressed, Mac, variable, colour,
