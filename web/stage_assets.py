@@ -15,7 +15,8 @@ Everything the game loads is kept under the same names; what changes is the weig
   other pictures; opaque pictures (the backgrounds) are then stored as JPEG under the same name
   with .jpg (a tenth of the palette PNG; the game reads either);
 - sounds become MS-ADPCM WAV (a quarter of the size; SDL decodes it when it loads them);
-- the app icon and the README files stay out (the browser never loads them).
+- the app icon, the README files and the fonts' licence file (the fonts hold the same text)
+  stay out (the browser never loads them).
 Converted files are cached by content, so a rebuild only converts what changed.
 
     stage_assets.py --assets assets --out build-web/web-assets --cache DIR --texts FILES...
@@ -48,6 +49,8 @@ BASE_UNICODES = [
     (0x2212, 0x2212),  # minus sign
 ]
 SKIP_DIRS = {"icon"}
+# The fonts carry this licence whole in their name tables (the subsetter keeps every name).
+SKIP_FILES = {os.path.join("Fonts", "LICENSE-DejaVu.txt")}
 # pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless.
 PNG_QUALITY = "80-98"
 # Level pictures (under this folder): flat colour, text and emoji.
@@ -322,7 +325,8 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
         rel_root = os.path.relpath(root, assets)
         dirs[:] = sorted(d for d in dirs
                          if not d.startswith(".") and not (rel_root == "." and d in SKIP_DIRS))
-        names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md"))
+        names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md")
+                       and os.path.normpath(os.path.join(rel_root, n)) not in SKIP_FILES)
         rel = {n: os.path.normpath(os.path.join(rel_root, n)) for n in names}
         pictures = [os.path.join(root, n) for n in names if n.endswith(".png")]
         grouped = set()
