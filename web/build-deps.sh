@@ -318,26 +318,28 @@ build_sdl2() {
 }
 
 build_freetype() {
-    # Only the TrueType driver and both rasterisers (TTF_RenderText_Solid is mono): the game
-    # ships TrueType fonts only, the CFF and PostScript modules would be dead weight. No
-    # auto-hinter either: the fonts carry their own hinting, which FreeType prefers at
-    # SDL_ttf's normal hinting.
+    # Only the TrueType driver and the smooth rasteriser: the game ships TrueType fonts only,
+    # the CFF and PostScript modules would be dead weight; it draws its text blended, never
+    # mono; its fonts' Unicode maps need no glyph names (the names module carries the whole
+    # Adobe glyph list: it and the mono rasteriser were 42 KB of the gzip). No auto-hinter
+    # either: the text is drawn large on a high-density screen, where outlines need no fitting
+    # to the pixel grid.
     cat >"$(srcdir freetype)/include/freetype/config/ftmodule.h" <<'EOF'
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
-FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 EOF
-    # Plain TrueType outlines with their hinting are all the game's fonts hold: no compressed,
-    # Mac, variable, colour, SVG or bitmap fonts, and only the common character maps.
+    # Plain TrueType outlines are all the game's fonts hold (their hinting instructions are cut
+    # for the browser, so no bytecode interpreter either): no compressed, Mac, variable, colour,
+    # SVG or bitmap fonts, and only the common character maps.
     local opt
     for opt in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_MAC_FONTS \
         FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK FT_CONFIG_OPTION_INCREMENTAL \
         FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_COLOR_LAYERS \
         TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF TT_CONFIG_CMAP_FORMAT_0 \
         TT_CONFIG_CMAP_FORMAT_2 TT_CONFIG_CMAP_FORMAT_6 TT_CONFIG_CMAP_FORMAT_8 \
-        TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14; do
+        TT_CONFIG_CMAP_FORMAT_10 TT_CONFIG_CMAP_FORMAT_13 TT_CONFIG_CMAP_FORMAT_14 \
+        TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_SUBPIXEL_HINTING; do
         sed -i "s|^#define $opt\\b.*|/* $opt left out for the browser */|" \
             "$(srcdir freetype)/include/freetype/config/ftoption.h"
     done

@@ -33,8 +33,11 @@ if [ -f "$BUILD/CMakeCache.txt" ] &&
     log "the libraries changed: configuring $BUILD afresh"
     rm -rf "$BUILD"
 fi
+# The game's own code for size: its frames are light (the physics, Box2D, keeps -O2), and as
+# bitcode optimised across its files at the link (17 KB less gzip; the libraries as bitcode
+# too made it larger).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-Oz -flto -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-flto \
     -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake -DFIFTY_WEB_PREFIX="$PREFIX" >/dev/null
 cmake --build "$BUILD" --target fifty
 log "game built ($((SECONDS - T0)) s)"

@@ -15,7 +15,8 @@ Everything the game loads is kept under the same names; what changes is the weig
   other pictures; opaque pictures (the backgrounds) are then stored as JPEG under the same name
   with .jpg (a tenth of the palette PNG; the game reads either);
 - sounds become MS-ADPCM WAV (a quarter of the size; SDL decodes it when it loads them);
-- the app icon and the README files stay out (the browser never loads them).
+- the app icon, the README files and the fonts' licence file (the fonts hold the same text)
+  stay out (the browser never loads them).
 Converted files are cached by content, so a rebuild only converts what changed.
 
     stage_assets.py --assets assets --out build-web/web-assets --cache DIR --texts FILES...
@@ -48,6 +49,8 @@ BASE_UNICODES = [
     (0x2212, 0x2212),  # minus sign
 ]
 SKIP_DIRS = {"icon"}
+# The fonts carry this licence whole in their name tables (the subsetter keeps every name).
+SKIP_FILES = {os.path.join("Fonts", "LICENSE-DejaVu.txt")}
 # pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless.
 PNG_QUALITY = "80-98"
 # Level pictures (under this folder): flat colour, text and emoji.
@@ -59,10 +62,12 @@ BACKGROUND_SIZE = (720, 1280)
 # shapes, where JPEG's artefacts do not show and a palette costs ten times as much.
 JPEG_MIN_SIZE = (64, 64)
 JPEG_QUALITY = 82
+# Sounds are resampled to this rate (see adpcm_wav).
+SOUND_RATE = 22050
 # zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
 ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
-CACHE_VERSION = "4"
+CACHE_VERSION = "5"
 
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 
@@ -134,10 +139,12 @@ def subset_font(unicodes: str):
     def make(source: str, data: bytes) -> bytes:
         with tempfile.TemporaryDirectory() as tmp:
             out = os.path.join(tmp, "font.ttf")
-            # Hinting stays: SDL_ttf renders the subset exactly as the desktop renders the font.
-            # The browser's SDL_ttf has no HarfBuzz and reads no OpenType layout tables.
+            # No hinting: the game's text is large on a high-density screen, where the
+            # instructions move nothing visible, and they were over half of each font. The
+            # browser's SDL_ttf has no HarfBuzz and reads no OpenType layout tables.
             subprocess.run(["pyftsubset", source, f"--unicodes={unicodes}", "--layout-features=",
                             "--drop-tables+=GDEF,GPOS,GSUB,MATH", "--notdef-outline",
+                            "--no-hinting",
                             "--name-IDs=*", f"--output-file={out}"],
                            check=True, stderr=subprocess.DEVNULL)
             with open(out, "rb") as f:
@@ -266,10 +273,13 @@ def deflate_png(source: str, data: bytes) -> bytes:
 
 
 def adpcm_wav(source: str, data: bytes) -> bytes:
-    """The sound as MS-ADPCM: 4 bits a sample; SDL's WAV loader decodes it."""
+    """The sound as MS-ADPCM at 22050 Hz: 4 bits a sample; SDL's WAV loader decodes it.
+
+    The game's sounds hold next to nothing above 10 kHz (34 dB below the signal in the click,
+    60 dB or more in the others), so half the rate loses nothing heard."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "sound.wav")
-        r = subprocess.run(["sox", source, "-e", "ms-adpcm", out],
+        r = subprocess.run(["sox", source, "-r", str(SOUND_RATE), "-e", "ms-adpcm", out],
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if r.returncode != 0 or not os.path.exists(out):
             print(f"stage_assets: sox failed on {source} ({r.stderr.strip()}); kept as it is",
@@ -315,7 +325,8 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
         rel_root = os.path.relpath(root, assets)
         dirs[:] = sorted(d for d in dirs
                          if not d.startswith(".") and not (rel_root == "." and d in SKIP_DIRS))
-        names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md"))
+        names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md")
+                       and os.path.normpath(os.path.join(rel_root, n)) not in SKIP_FILES)
         rel = {n: os.path.normpath(os.path.join(rel_root, n)) for n in names}
         pictures = [os.path.join(root, n) for n in names if n.endswith(".png")]
         grouped = set()
