@@ -107,18 +107,31 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   SDL_Rect region = canvasClip;
   if (partial && !ChangedRegion(canvasClip, region, partial)) return false;
   SDL_SetRenderTarget(sdl_, target);
-  if (!partial) {
+  // An opaque picture over the whole region (a screen's background) hides everything under
+  // it: the bars, the ground and the copies before it are not drawn at all.
+  size_t first = 0;
+  bool covered = Covered(region, first);
+  int outW = 0, outH = 0;
+  if (target)
+    SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
+  else
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+  bool bars =
+      region.x > 0 || region.y > 0 || region.x + region.w < outW || region.y + region.h < outH;
+  if (!partial && (!covered || bars)) {
     SetDrawColor(sdl_, style_.letterBox);
     SDL_RenderClear(sdl_);
   }
   SDL_RenderSetClipRect(sdl_, &region);
-  SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
-  SetDrawColor(sdl_, style_.ground);
-  // Opaque: with blending on, the software renderer blends every pixel of this fill.
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(sdl_, &canvas);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  Play(region);
+  if (!covered) {
+    SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
+    SetDrawColor(sdl_, style_.ground);
+    // Opaque: with blending on, the software renderer blends every pixel of this fill.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(sdl_, &canvas);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+  Play(region, first);
   SDL_RenderSetClipRect(sdl_, nullptr);
   if (target == nullptr) {
     shownItems_.swap(items_);
@@ -151,8 +164,24 @@ bool Renderer::ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& par
   return true;
 }
 
-void Renderer::Play(const SDL_Rect& clip) {
-  for (const DrawItem& it : items_) {
+bool Renderer::Covered(const SDL_Rect& clip, size_t& first) const {
+  for (size_t i = items_.size(); i-- > 0;) {
+    const DrawItem& it = items_[i];
+    if (!it.opaque || (it.mod & 0xFF) != 0xFF) continue;
+    // Drawn pixel for pixel from its whole-pixel corner.
+    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
+    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
+    if (x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h) {
+      first = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Renderer::Play(const SDL_Rect& clip, size_t first) {
+  for (size_t i = first; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
     SDL_Rect reach = Reach(it.dst, it.rotated);
     if (!SDL_HasIntersection(&reach, &clip)) continue;
     SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
@@ -243,6 +272,10 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   item.solid = tex == white_ && !item.rotated && !item.flipped;
   item.exact = item.solid || (!item.rotated && !item.flipped && static_cast<int>(dst.w) == tw &&
                               static_cast<int>(dst.h) == th);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  if (item.exact && !item.solid) SDL_GetTextureBlendMode(tex, &blend);
+  item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
+                dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
   Emit(item);
 }
 

@@ -58,8 +58,9 @@ class Renderer {
     uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
     float angle = 0;
     bool rotated = false, flipped = false;
-    bool solid = false;  // a plain rectangle, filled rather than copied
-    bool exact = false;  // lands on whole pixels at its own size: safe to draw clipped
+    bool solid = false;   // a plain rectangle, filled rather than copied
+    bool exact = false;   // lands on whole pixels at its own size: safe to draw clipped
+    bool opaque = false;  // exact and copied without blending: hides what is under it
     bool operator==(const DrawItem& o) const;
   };
   // A node as this frame places it.
@@ -82,7 +83,9 @@ class Renderer {
   // Where a software window must redraw: false when nothing changed. partial is cleared when
   // a scaled or turned copy crosses the region (cut by the clip it would not match).
   bool ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const;
-  void Play(const SDL_Rect& clip);
+  // True when a copy covers clip and hides all below it; first is the last such copy.
+  bool Covered(const SDL_Rect& clip, size_t& first) const;
+  void Play(const SDL_Rect& clip, size_t first);
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two
   // drawn frames, so tweens do not fill the cache.
