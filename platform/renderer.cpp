@@ -194,7 +194,10 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
     moving_.swap(fresh);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    if (moving_[first] || held < 2 || static_cast<size_t>(w) * h * 4 > kScaledCopyMaxBytes) {
+    // Within the scaled copies' budget, so that it adds no memory at a screen's peak.
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (moving_[first] || held < 2 || bytes > kScaledCopyMaxBytes ||
+        scaledBytes_ + bytes > kScaledBytesLimit) {
       DropUnder();
       return false;
     }
