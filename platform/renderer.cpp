@@ -70,6 +70,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resourc
 }
 
 Renderer::~Renderer() {
+  DropUnder();
   DropScaledCopies();
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -77,6 +78,7 @@ Renderer::~Renderer() {
 void Renderer::SetStyle(const DrawStyle& style) {
   style_ = style;
   windowShown_ = false;  // the ground and bars are in no list of copies
+  DropUnder();
 }
 
 bool Renderer::DrawItem::operator==(const DrawItem& o) const {
@@ -107,18 +109,32 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   SDL_Rect region = canvasClip;
   if (partial && !ChangedRegion(canvasClip, region, partial)) return false;
   SDL_SetRenderTarget(sdl_, target);
-  if (!partial) {
+  // An opaque picture over the whole region (a screen's background) hides everything under
+  // it: the bars, the ground and the copies before it are not drawn at all.
+  size_t first = 0;
+  bool covered = Covered(region, first);
+  int outW = 0, outH = 0;
+  if (target)
+    SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
+  else
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+  bool bars =
+      region.x > 0 || region.y > 0 || region.x + region.w < outW || region.y + region.h < outH;
+  if (!partial && (!covered || bars)) {
     SetDrawColor(sdl_, style_.letterBox);
     SDL_RenderClear(sdl_);
   }
   SDL_RenderSetClipRect(sdl_, &region);
-  SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
-  SetDrawColor(sdl_, style_.ground);
-  // Opaque: with blending on, the software renderer blends every pixel of this fill.
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRectF(sdl_, &canvas);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  Play(region);
+  if (!covered) {
+    SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
+    SetDrawColor(sdl_, style_.ground);
+    // Opaque: with blending on, the software renderer blends every pixel of this fill.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRectF(sdl_, &canvas);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+  if (!covered || partial || target || !software_ || !holding_ || !PlayUnder(region, first))
+    Play(region, first, -1);
   SDL_RenderSetClipRect(sdl_, nullptr);
   if (target == nullptr) {
     shownItems_.swap(items_);
@@ -127,6 +143,105 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
     ++drawn_;
   }
   return true;
+}
+
+bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
+  auto same = [&](size_t i, const DrawItem& o) {
+    return i < items_.size() && items_[i] == o && items_[i].texture == o.texture;
+  };
+  // moving[i]: the copy is drawn over the cached picture, after it. A held copy must not
+  // overlap a moving one before it, or drawing it first would change the pixels.
+  auto fits = [&]() {
+    for (size_t i = first; i < items_.size(); ++i) {
+      if (!moving_[i]) continue;
+      SDL_Rect ri = Reach(items_[i].dst, items_[i].rotated);
+      for (size_t j = i + 1; j < items_.size(); ++j) {
+        SDL_Rect rj = Reach(items_[j].dst, items_[j].rotated);
+        if (!moving_[j] && SDL_HasIntersection(&ri, &rj)) return false;
+      }
+    }
+    return true;
+  };
+  bool valid = under_ && underFirst_ == first && underClip_[0] == region.x &&
+               underClip_[1] == region.y && underClip_[2] == region.w && underClip_[3] == region.h;
+  if (valid) {
+    moving_.assign(items_.size(), 1);
+    for (const auto& [i, item] : underItems_) {
+      if (!same(i, item)) {
+        valid = false;
+        break;
+      }
+      moving_[i] = 0;
+    }
+    for (size_t i = 0; i < first; ++i) moving_[i] = 0;
+  }
+  // Held: the copies the frame on screen drew as well, unless one overlaps a moving one
+  // before it. A cache that holds fewer than that is drawn again.
+  std::vector<char> fresh(items_.size(), 0);
+  size_t held = 0;
+  for (size_t i = first; i < items_.size(); ++i) {
+    bool moves = i >= shownItems_.size() || !same(i, shownItems_[i]);
+    SDL_Rect r = Reach(items_[i].dst, items_[i].rotated);
+    for (size_t k = first; k < i && !moves; ++k) {
+      if (!fresh[k]) continue;
+      SDL_Rect rk = Reach(items_[k].dst, items_[k].rotated);
+      moves = SDL_HasIntersection(&r, &rk);
+    }
+    fresh[i] = moves;
+    held += !moves;
+  }
+  if (!valid || !fits() || held > underItems_.size()) {
+    moving_.swap(fresh);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    // Within the scaled copies' budget, so that it adds no memory at a screen's peak.
+    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    if (moving_[first] || held < 2 || bytes > kScaledCopyMaxBytes ||
+        scaledBytes_ + bytes > kScaledBytesLimit) {
+      DropUnder();
+      return false;
+    }
+    if (under_ && (underW_ != w || underH_ != h)) DropUnder();
+    if (!under_) {
+      under_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!under_) return false;
+      SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+      underW_ = w;
+      underH_ = h;
+    }
+    if (SDL_SetRenderTarget(sdl_, under_) != 0) {
+      DropUnder();
+      SDL_SetRenderTarget(sdl_, nullptr);
+      return false;
+    }
+    SDL_RenderSetClipRect(sdl_, &region);
+    Play(region, first, 0);
+    SDL_SetRenderTarget(sdl_, nullptr);
+    SDL_RenderSetClipRect(sdl_, &region);
+    underItems_.clear();
+    for (size_t i = first; i < items_.size(); ++i)
+      if (!moving_[i]) underItems_.emplace_back(i, items_[i]);
+    underFirst_ = first;
+    underClip_[0] = region.x;
+    underClip_[1] = region.y;
+    underClip_[2] = region.w;
+    underClip_[3] = region.h;
+  }
+  SDL_RenderCopy(sdl_, under_, &region, &region);
+  Play(region, first, 1);
+  ++heldDraws_;
+  return true;
+}
+
+void Renderer::SetHolding(bool on) {
+  holding_ = on;
+  if (!on) DropUnder();
+}
+
+void Renderer::DropUnder() {
+  if (under_) SDL_DestroyTexture(under_);
+  under_ = nullptr;
+  underItems_.clear();
 }
 
 bool Renderer::ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const {
@@ -151,8 +266,25 @@ bool Renderer::ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& par
   return true;
 }
 
-void Renderer::Play(const SDL_Rect& clip) {
-  for (const DrawItem& it : items_) {
+bool Renderer::Covered(const SDL_Rect& clip, size_t& first) const {
+  for (size_t i = items_.size(); i-- > 0;) {
+    const DrawItem& it = items_[i];
+    if (!it.opaque || (it.mod & 0xFF) != 0xFF) continue;
+    // Drawn pixel for pixel from its whole-pixel corner.
+    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
+    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
+    if (x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h) {
+      first = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
+  for (size_t i = first; i < items_.size(); ++i) {
+    if (moving >= 0 && moving_[i] != moving) continue;
+    const DrawItem& it = items_[i];
     SDL_Rect reach = Reach(it.dst, it.rotated);
     if (!SDL_HasIntersection(&reach, &clip)) continue;
     SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
@@ -243,6 +375,10 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   item.solid = tex == white_ && !item.rotated && !item.flipped;
   item.exact = item.solid || (!item.rotated && !item.flipped && static_cast<int>(dst.w) == tw &&
                               static_cast<int>(dst.h) == th);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  if (item.exact && !item.solid) SDL_GetTextureBlendMode(tex, &blend);
+  item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
+                dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
   Emit(item);
 }
 
@@ -345,6 +481,7 @@ void Renderer::BuildScaledCopies() {
 void Renderer::ReleasePictures() {
   std::vector<SDL_Texture*> gone = resources_.ReleaseOverBudget();
   if (gone.empty()) return;
+  DropUnder();  // it may hold a released picture's pixels under a reused address
   auto released = [&](SDL_Texture* t) {
     return std::find(gone.begin(), gone.end(), t) != gone.end();
   };

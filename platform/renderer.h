@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -48,6 +49,10 @@ class Renderer {
   bool Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, bool full = true);
   // Window frames that redrew only the places that changed.
   uint64_t partialDraws() const { return partialDraws_; }
+  // Full window frames copied from a held picture of their steady copies, and whether that
+  // picture is kept at all (off: every full frame plays every copy).
+  uint64_t heldDraws() const { return heldDraws_; }
+  void SetHolding(bool on);
 
  private:
   // One copy of a texture, as drawn.
@@ -58,8 +63,9 @@ class Renderer {
     uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
     float angle = 0;
     bool rotated = false, flipped = false;
-    bool solid = false;  // a plain rectangle, filled rather than copied
-    bool exact = false;  // lands on whole pixels at its own size: safe to draw clipped
+    bool solid = false;   // a plain rectangle, filled rather than copied
+    bool exact = false;   // lands on whole pixels at its own size: safe to draw clipped
+    bool opaque = false;  // exact and copied without blending: hides what is under it
     bool operator==(const DrawItem& o) const;
   };
   // A node as this frame places it.
@@ -82,7 +88,15 @@ class Renderer {
   // Where a software window must redraw: false when nothing changed. partial is cleared when
   // a scaled or turned copy crosses the region (cut by the clip it would not match).
   bool ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const;
-  void Play(const SDL_Rect& clip);
+  // True when a copy covers clip and hides all below it; first is the last such copy.
+  bool Covered(const SDL_Rect& clip, size_t& first) const;
+  // Plays the copies from first on: all of them (moving < 0), or those whose moving_ is moving.
+  void Play(const SDL_Rect& clip, size_t first, int moving);
+  // A full window redraw: the copies from first on that the frame on screen drew as well are
+  // drawn once into a texture, then copied from it while they stay the same; the others are
+  // played over it. False when nothing is held (the frame is played as usual).
+  bool PlayUnder(const SDL_Rect& region, size_t first);
+  void DropUnder();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two
   // drawn frames, so tweens do not fill the cache.
@@ -104,6 +118,8 @@ class Renderer {
   bool windowShown_ = false;
   uint64_t drawn_ = 0;  // window frames drawn
   uint64_t partialDraws_ = 0;
+  uint64_t heldDraws_ = 0;
+  bool holding_ = true;
 
   struct ScaledKey {
     SDL_Texture* source;
@@ -124,6 +140,13 @@ class Renderer {
   std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
   std::vector<ScaledKey> toScale_;
   size_t scaledBytes_ = 0;
+
+  SDL_Texture* under_ = nullptr;  // a window-sized picture of underItems_, in underClip_
+  int underW_ = 0, underH_ = 0;
+  std::vector<std::pair<size_t, DrawItem>> underItems_;  // index in the frame's list, copy
+  std::vector<char> moving_;
+  size_t underFirst_ = 0;
+  int underClip_[4] = {};  // x, y, w, h
 };
 
 }  // namespace plat

@@ -240,6 +240,74 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   EXPECT_GE(engine.partialDraws(), 4u);
 }
 
+// A full redraw over an opaque background copies the copies that held still from a picture
+// kept of them and plays the rest over it: the window must show what playing every copy shows,
+// also where a moving copy lies under held ones, which then have to move with it.
+TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "UI");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 24, SDL_PIXELFORMAT_RGB24);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 160; y += 8) {
+    SDL_Rect band{0, y, 90, 8};
+    SDL_FillRect(s, &band, SDL_MapRGB(s->format, 30, static_cast<Uint8>(y), 120));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/ground.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{720, 1280}, Size{540, 1000}}) {  // the canvas's own; letter-boxed
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.windowWidth = size.w;
+    cfg.windowHeight = size.h;
+    cfg.assetsDir = dir.path();
+    Engine engine(cfg);
+    ASSERT_TRUE(engine.ok());
+    plat::Scene& scene = engine.scene();
+    Node* root = scene.root();
+    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
+    plat::AddImage(root, "back", ground, {0, 0}, {720, 1280}, plat::Color{1, 1, 1, 1});
+    Node* pulser =
+        plat::AddImage(root, "pulser", nullptr, {-150, 200}, {140, 140}, plat::Color{1, 0, 0, 1});
+    for (int i = 0; i < 4; ++i)  // the first one overlaps the pulser
+      plat::AddImage(root, "tile" + std::to_string(i), nullptr, {-100.f + 120 * i, 240}, {100, 100},
+                     plat::Color{0, 0.8f, 0.3f, 0.6f});
+    Node* label = plat::AddLabel(root, "label", "held", 48, {0, -300}, {400, 80});
+    label->text->outline = plat::Color{0, 0, 0, 0.5f};
+    auto compare = [&](const char* step) {
+      int w = 0, h = 0;
+      engine.ForceRedraw();
+      engine.RunOneFrame(plat::kFixedStep);  // whatever tweens moves in this frame
+      std::vector<uint32_t> held = engine.WindowPixels(w, h);
+      engine.renderer()->SetHolding(false);
+      engine.ForceRedraw();
+      engine.RunOneFrame(0);
+      std::vector<uint32_t> played = engine.WindowPixels(w, h);
+      engine.renderer()->SetHolding(true);
+      ASSERT_FALSE(played.empty());
+      size_t differing = 0;
+      for (size_t i = 0; i < played.size(); ++i) differing += held[i] != played[i];
+      EXPECT_EQ(differing, 0u) << "after " << step;
+    };
+    Frames(engine, 3);
+    compare("a still screen");
+    uint64_t heldBefore = engine.renderer()->heldDraws();
+    scene.tweens().Scale(pulser, {1.4f, 1.4f}, 0.5);
+    for (int i = 0; i < 4; ++i) {
+      Frames(engine, 4);
+      compare("a growing copy under a held one");
+    }
+    label->text->text = "changed";
+    scene.MarkDirty();
+    Frames(engine, 1);
+    compare("a changed text");
+    EXPECT_GT(engine.renderer()->heldDraws(), heldBefore);
+  }
+}
+
 // The button tints and the colours round and under the canvas come from the game's style; the
 // defaults are the ones the game has always drawn with.
 TEST(EngineWindow, TheDrawStyleTintsButtonsAndColoursTheGroundAndBars) {
