@@ -17,8 +17,8 @@ constexpr size_t kTextCacheLimit = 600;
 // full-screen background, let a software window redraw only the places that changed: a
 // clipped scaled copy does not land on the same pixels as an unclipped one.
 constexpr size_t kScaledCopyMaxBytes = 4 << 20;
-// One full-screen background's copy and the small art: two screens' backgrounds at once (while
-// one replaces the other) would be 7 MB at the peak.
+// One full-screen background's copy (3.7 MB at 720x1280) and the small art; two screens'
+// backgrounds at once, while one replaces the other, would be 7 MB more at the peak.
 constexpr size_t kScaledBytesLimit = 4 << 20;
 constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
 // Above this, copies the last frame did not draw are dropped at once (the screen left).
@@ -314,6 +314,9 @@ void Renderer::BuildScaledCopies() {
     return true;
   });
   if (toScale_.empty()) return;
+  // Small art first: it is drawn many times a frame and its copies are cheap to keep.
+  std::sort(toScale_.begin(), toScale_.end(),
+            [](const ScaledKey& a, const ScaledKey& b) { return a.w * a.h < b.w * b.h; });
   for (const ScaledKey& k : toScale_) {
     size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
     if (scaledBytes_ + bytes > kScaledBytesLimit) continue;  // a smaller one may fit

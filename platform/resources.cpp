@@ -273,8 +273,9 @@ void Resources::ReleaseIdlePictures(size_t incoming) {
     any = true;
   }
 #if defined(__GLIBC__)
-  // The pages of a released picture go back now, before the next one is decoded.
-  if (any) malloc_trim(0);
+  // Large pictures have pages of their own, gone with them; the heap's free top goes back once
+  // the frame is listed, not before each picture it decodes.
+  if (any && incoming == 0) malloc_trim(0);
 #endif
 }
 
