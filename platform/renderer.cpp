@@ -17,10 +17,14 @@ constexpr size_t kTextCacheLimit = 600;
 // full-screen background, let a software window redraw only the places that changed: a
 // clipped scaled copy does not land on the same pixels as an unclipped one.
 constexpr size_t kScaledCopyMaxBytes = 4 << 20;
-constexpr size_t kScaledBytesLimit = 8 << 20;
+// One full-screen background's copy (3.7 MB at 720x1280) and the small art; two screens'
+// backgrounds at once, while one replaces the other, would be 7 MB more at the peak.
+constexpr size_t kScaledBytesLimit = 4 << 20;
 constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: dropped
 // Above this, copies the last frame did not draw are dropped at once (the screen left).
 constexpr size_t kScaledIdleBytes = 3 << 20;
+// The held picture of the window (below) comes on top: one window's worth, 3.7 MB at 720x1280.
+constexpr size_t kHeldPictureMaxBytes = 4 << 20;
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -67,9 +71,11 @@ Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resourc
   SDL_FillRect(s, nullptr, 0xFFFFFFFF);
   white_ = SDL_CreateTextureFromSurface(sdl_, s);
   SDL_FreeSurface(s);
+  resources_.SetReleaseListener([this](SDL_Texture* t) { ForgetSource(t); });
 }
 
 Renderer::~Renderer() {
+  resources_.SetReleaseListener(nullptr);
   DropUnder();
   DropScaledCopies();
   if (white_) SDL_DestroyTexture(white_);
@@ -97,7 +103,7 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   offset_ = offset;
   if (root) DrawNode(*root, Affine{}, 1.f);
   // Pictures this frame does not draw may go; none of them is in items_.
-  if (target == nullptr) ReleasePictures();
+  if (target == nullptr) resources_.ReleaseOverBudget();
 
   SDL_Rect canvasClip{static_cast<int>(std::floor(offset.x)),
                       static_cast<int>(std::floor(offset.y)),
@@ -194,10 +200,9 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
     moving_.swap(fresh);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
-    // Within the scaled copies' budget, so that it adds no memory at a screen's peak.
+    // One window-sized picture beside the scaled copies: a full redraw then costs one copy.
     size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (moving_[first] || held < 2 || bytes > kScaledCopyMaxBytes ||
-        scaledBytes_ + bytes > kScaledBytesLimit) {
+    if (moving_[first] || held < 2 || bytes > kHeldPictureMaxBytes) {
       DropUnder();
       return false;
     }
@@ -446,9 +451,12 @@ void Renderer::BuildScaledCopies() {
     return true;
   });
   if (toScale_.empty()) return;
+  // Small art first: it is drawn many times a frame and its copies are cheap to keep.
+  std::sort(toScale_.begin(), toScale_.end(),
+            [](const ScaledKey& a, const ScaledKey& b) { return a.w * a.h < b.w * b.h; });
   for (const ScaledKey& k : toScale_) {
     size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
-    if (scaledBytes_ + bytes > kScaledBytesLimit) break;
+    if (scaledBytes_ + bytes > kScaledBytesLimit) continue;  // a smaller one may fit
     SDL_Texture* t =
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
     if (!t || SDL_SetRenderTarget(sdl_, t) != 0) {
@@ -478,22 +486,17 @@ void Renderer::BuildScaledCopies() {
   SDL_SetRenderTarget(sdl_, nullptr);
 }
 
-void Renderer::ReleasePictures() {
-  std::vector<SDL_Texture*> gone = resources_.ReleaseOverBudget();
-  if (gone.empty()) return;
-  DropUnder();  // it may hold a released picture's pixels under a reused address
-  auto released = [&](SDL_Texture* t) {
-    return std::find(gone.begin(), gone.end(), t) != gone.end();
-  };
+void Renderer::ForgetSource(SDL_Texture* source) {
+  DropUnder();  // it may hold the released picture's pixels under a reused address
   // A new texture may be given a released one's address: no copy may outlive its source.
   std::erase_if(scaled_, [&](auto& e) {
-    if (!released(e.first.source)) return false;
+    if (e.first.source != source) return false;
     scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
     SDL_DestroyTexture(e.second.texture);
     return true;
   });
-  std::erase_if(asked_, [&](const auto& a) { return released(a.first.source); });
-  std::erase_if(toScale_, [&](const ScaledKey& k) { return released(k.source); });
+  std::erase_if(asked_, [&](const auto& a) { return a.first.source == source; });
+  std::erase_if(toScale_, [&](const ScaledKey& k) { return k.source == source; });
 }
 
 void Renderer::DropScaledCopies() {

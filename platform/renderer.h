@@ -103,8 +103,8 @@ class Renderer {
   SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
   void BuildScaledCopies();
   void DropScaledCopies();
-  // Frees decoded pictures over the budget, and the scaled copies made of them.
-  void ReleasePictures();
+  // Drops the scaled copies made of a picture being released.
+  void ForgetSource(SDL_Texture* source);
 
   SDL_Renderer* sdl_;
   Resources& resources_;

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
@@ -208,6 +212,7 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   sp.lastUse = frame_;
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
+  ReleaseIdlePictures(static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height) * 4);
   std::string file = PictureFile(sp.path);
   SDL_Surface* surf = IMG_Load(file.c_str());
   if (surf && renderer_) {
@@ -218,6 +223,7 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
       SDL_SetTextureScaleMode(sp.texture, SDL_ScaleModeLinear);
       sp.bytes = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
       decodedBytes_ += sp.bytes;
+      decodedPeak_ = std::max(decodedPeak_, decodedBytes_);
     }
   }
   if (surf) SDL_FreeSurface(surf);
@@ -229,7 +235,7 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   return sp.texture;
 }
 
-std::vector<SDL_Texture*> Resources::ReleaseOverBudget() {
+void Resources::ReleaseOverBudget() {
   if (textBytes_ > textBudget_) {
     using Entry = decltype(texts_)::iterator;
     std::vector<Entry> idle;
@@ -244,24 +250,33 @@ std::vector<SDL_Texture*> Resources::ReleaseOverBudget() {
       texts_.erase(e);
     }
   }
-  std::vector<SDL_Texture*> released;
-  if (decodedBytes_ <= budget_) return released;
+  ReleaseIdlePictures(0);
+}
+
+void Resources::ReleaseIdlePictures(size_t incoming) {
+  if (decodedBytes_ + incoming <= budget_) return;
   std::vector<Sprite*> idle;
   for (auto& [path, sp] : sprites_)
     if (sp->decoded && !sp->placeholder && sp->texture && sp->lastUse < frame_)
       idle.push_back(sp.get());
   std::sort(idle.begin(), idle.end(),
             [](const Sprite* a, const Sprite* b) { return a->lastUse < b->lastUse; });
+  bool any = false;
   for (Sprite* sp : idle) {
-    if (decodedBytes_ <= budget_) break;
-    released.push_back(sp->texture);
+    if (decodedBytes_ + incoming <= budget_) break;
+    if (onRelease_) onRelease_(sp->texture);
     SDL_DestroyTexture(sp->texture);
     decodedBytes_ -= sp->bytes;
     sp->texture = nullptr;
     sp->bytes = 0;
     sp->decoded = false;
+    any = true;
   }
-  return released;
+#if defined(__GLIBC__)
+  // Large pictures have pages of their own, gone with them; the heap's free top goes back once
+  // the frame is listed, not before each picture it decodes.
+  if (any && incoming == 0) malloc_trim(0);
+#endif
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,12 +49,21 @@ class Resources {
   // A new frame begins: pictures drawn from now on are in use.
   void BeginFrame() { ++frame_; }
   // Releases decoded pictures the current frame did not draw, least recently drawn first,
-  // until the decoded ones fit the budget; texts likewise within their own budget. Returns the
-  // pictures' textures destroyed, so that copies made of them can go too.
-  std::vector<SDL_Texture*> ReleaseOverBudget();
-  void SetPictureBudget(size_t bytes) { budget_ = bytes; }
+  // until the decoded ones fit the budget; texts likewise within their own budget. A picture
+  // about to be decoded first makes room for itself the same way, so that a screen switch
+  // does not hold the old screen's pictures and the new one's at once.
+  void ReleaseOverBudget();
+  // Told of each picture's texture as it is destroyed, so that copies made of it can go too
+  // (a new texture may be given its address).
+  void SetReleaseListener(std::function<void(SDL_Texture*)> f) { onRelease_ = std::move(f); }
+  void SetPictureBudget(size_t bytes) {
+    budget_ = bytes;
+    decodedPeak_ = decodedBytes_;
+  }
   size_t pictureBudget() const { return budget_; }
   size_t decodedBytes() const { return decodedBytes_; }
+  // The most decodedBytes() has been since the budget was last set.
+  size_t decodedPeak() const { return decodedPeak_; }
   size_t textBytes() const { return textBytes_; }
   bool Exists(const std::string& path) const;
   // A texture of the text in colour rgba (0xRRGGBBAA), cached by its key. The colour is baked
@@ -75,6 +85,9 @@ class Resources {
   std::string PictureFile(const std::string& path) const;
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
+  // Releases pictures the current frame has not drawn until incoming more bytes fit the budget.
+  void ReleaseIdlePictures(size_t incoming);
+  std::function<void(SDL_Texture*)> onRelease_;
   SDL_Renderer* renderer_;
   bool software_ = false;
   std::string dir_;
@@ -84,7 +97,7 @@ class Resources {
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
   uint64_t frame_ = 1;
-  size_t decodedBytes_ = 0;
+  size_t decodedBytes_ = 0, decodedPeak_ = 0;
   // What a screen draws is 4 to 6 MB decoded; the rest of the budget keeps the screens just left
   // (the level list, the shared interface) for a quick way back.
   size_t budget_ = 8u << 20;

@@ -481,10 +481,12 @@ TEST_F(EngineTest, PicturesOverTheBudgetAreReleasedLeastRecentlyDrawnFirst) {
   EXPECT_FALSE(mute->decoded) << "the least recently drawn goes first";
   EXPECT_EQ(mute->texture, nullptr);
   EXPECT_EQ(res.decodedBytes(), 2 * icon);
+  res.SetPictureBudget(2 * icon);  // the peak counts from here
   show({2});
   EXPECT_FALSE(back->decoded) << "now back is the oldest";
   EXPECT_TRUE(hint->decoded && mute->decoded);
   EXPECT_EQ(res.decodedBytes(), 2 * icon);
+  EXPECT_EQ(res.decodedPeak(), 2 * icon) << "room is made before a picture is decoded";
 
   // Drawn again, a released picture is decoded again and looks as before.
   ptest::TempDir dir;
