@@ -261,7 +261,7 @@ void Resources::ReleaseIdlePictures(size_t incoming) {
       idle.push_back(sp.get());
   std::sort(idle.begin(), idle.end(),
             [](const Sprite* a, const Sprite* b) { return a->lastUse < b->lastUse; });
-  bool any = false;
+  [[maybe_unused]] bool any = false;  // only the glibc build trims the heap after
   for (Sprite* sp : idle) {
     if (decodedBytes_ + incoming <= budget_) break;
     if (onRelease_) onRelease_(sp->texture);
