@@ -23,11 +23,13 @@ class Game:
         self.own_dir = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="fifty-e2e-")
         env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+        # The game's log goes to a file: a pipe nobody reads until the end fills up on a long
+        # run and stops the game mid-line.
+        self.log = tempfile.TemporaryFile(mode="w+")
         self.proc = subprocess.Popen(
             [binary, "--headless", "--control", "--seed", str(seed), "--data-dir", self.data_dir,
              *extra],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            env=env)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log, text=True, env=env)
         if not ads:
             s = self.state()
             if self.node("Canvas/Game/GDPR/noBt", s) is not None:
@@ -38,7 +40,12 @@ class Game:
         self.proc.stdin.flush()
         answer = self.proc.stdout.readline()
         if not answer:
-            raise RuntimeError("the game ended on: " + line + "\n" + self.proc.stderr.read())
+            try:
+                self.proc.wait(timeout=10)  # its last lines reach the file as it ends
+            except subprocess.TimeoutExpired:
+                pass
+            self.log.seek(0)
+            raise RuntimeError("the game ended on: " + line + "\n" + self.log.read())
         return json.loads(answer)
 
     def ok(self, line):
@@ -91,6 +98,7 @@ class Game:
                 self.proc.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+        self.log.close()
         if self.own_dir:
             shutil.rmtree(self.data_dir, ignore_errors=True)
         return self.proc.returncode
