@@ -5,12 +5,7 @@
 namespace tiles {
 
 shell::PuzzleKind Kind() {
-  shell::PuzzleKind k;
-  k.type = kTilesType;
-  k.panelName = kPanelName;
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) { return BuildTilesPanel(panel, host); };
-  k.resetStatics = &ResetStatics;
-  return k;
+  return shell::MakeKind(kTilesType, kPanelName, false, &BuildTilesPanel, &ResetStatics);
 }
 
 }  // namespace tiles

@@ -9,7 +9,7 @@
 #include "platform/audio.h"
 #include "platform/scene.h"
 #include "puzzles/matchsticks/kind.h"
-#include "puzzles/matchsticks/match_panel.h"
+#include "puzzles/matchsticks/panel.h"
 #include "puzzles/matchsticks/match_puzzle_scr.h"
 #include "puzzles/matchsticks/matchs_obj.h"
 #include "puzzles/matchsticks/rules.h"

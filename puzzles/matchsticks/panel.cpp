@@ -1,4 +1,4 @@
-#include "puzzles/matchsticks/match_panel.h"
+#include "puzzles/matchsticks/panel.h"
 
 #include <string>
 
