@@ -51,10 +51,10 @@ class CreateLevelBoard : public plat::Component {
   bool FreePairShown() const;
   const std::vector<plat::NodeRef>& GetAllItem() const { return allItem; }
   const std::vector<plat::NodeRef>& GetItemsOn() const { return itemsOn; }
-  void TweakImage() {}
 
-  // Steps 2 to 9 of a build at once, once the containers are empty (the build routine, the
-  // benchmark and tests use it).
+  // A whole build at once, once the containers are empty: picture set, containers, tiles and
+  // their links, the first deal and the opening (the build routine, the benchmark and tests
+  // use it).
   void Build(int level);
   // Deals after the first of a build: every re-deal, and every tile set down by the rescue.
   int redeals = 0;

@@ -39,8 +39,6 @@ class Itemscr : public plat::Component {
   void SetPos(Pos p) { pos = p; }
   int GetPosIndex() const { return PosIndex; }
   void SetIndex(int i) { PosIndex = i; }
-  void GetTypeItem() {}
-  void SetTypeItem() {}
   // The name of the picture shown: tiles with the same name make a pair.
   const std::string& PictureName() const;
   int Layer() const;  // 0 to 2, from the tile's container
