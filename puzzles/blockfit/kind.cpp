@@ -3,12 +3,8 @@
 #include "puzzles/blockfit/panel.h"
 #include "puzzles/blockfit/tblock.h"
 
-namespace blockfit {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind blockfit::Kind() {
   return shell::MakeKind(kBlockfitType, "blockPz", false,
                          shell::SetUpEachLevel(&BuildBlockfitPanel, &SetUpLevel),
                          &Tblock::ResetStatics);
 }
-
-}  // namespace blockfit

@@ -65,10 +65,8 @@ plat::Template PieceTemplate(int family, const plat::Sprite* cellSprite) {
 }  // namespace
 
 BlockPz* BuildBlockfitPanel(Node* panel, shell::PuzzleHost& host) {
-  plat::Scene& scene = panel->scene();
-  plat::Resources& res = *scene.services().resources;
-  auto* b = panel->AddComponent<BlockPz>();
-  b->gameControl = &host;
+  plat::Resources& res = *panel->scene().services().resources;
+  auto* b = panel->AddComponent<BlockPz>(host);
   b->colours = kColours;
 
   Node* play = plat::AddPanel(panel, "play", {720 / kPlayScale, 1280 / kPlayScale});

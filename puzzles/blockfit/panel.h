@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/node.h"
+#include "puzzles/blockfit/block_pz.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
 
 namespace blockfit {
-
-class BlockPz;
 
 // Builds the panel's content into `panel`; returns the board's component.
 BlockPz* BuildBlockfitPanel(plat::Node* panel, shell::PuzzleHost& host);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/node.h"
+#include "puzzles/bricks/break_bricks_control.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
 
 namespace bricks {
-
-class BreakBricksControl;
 
 // Builds the panel's content into `panel`; returns the controller.
 BreakBricksControl* BuildBricksPanel(plat::Node* panel, shell::PuzzleHost& host);

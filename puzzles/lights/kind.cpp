@@ -2,12 +2,8 @@
 
 #include "puzzles/lights/panel.h"
 
-namespace lights {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind lights::Kind() {
   // No resetStatics: the grid keeps no class-wide fields.
   return shell::MakeKind(kLightsType, "lightUpScr", false,
                          shell::SetUpEachLevel(&BuildLightsPanel, &SetUpLevel));
 }
-
-}  // namespace lights

@@ -79,8 +79,7 @@ void SetTemplate(LightUpScr* c, plat::Resources& res) {
 
 LightUpScr* BuildLightsPanel(Node* panel, shell::PuzzleHost& host) {
   plat::Resources& res = *panel->scene().services().resources;
-  auto* c = panel->AddComponent<LightUpScr>();
-  c->host = &host;
+  auto* c = panel->AddComponent<LightUpScr>(host);
   SetLook(c, res);
   BuildBoard(panel, c, res);
   SetTemplate(c, res);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "platform/node.h"
+#include "puzzles/lights/light_up_scr.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
 
 namespace lights {
-
-class LightUpScr;
 
 // Builds the panel's nodes and its LightUpScr into the shell's empty panel.
 LightUpScr* BuildLightsPanel(plat::Node* panel, shell::PuzzleHost& host);

@@ -2,11 +2,7 @@
 
 #include "puzzles/matchsticks/panel.h"
 
-namespace matchsticks {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind matchsticks::Kind() {
   return shell::MakeKind(kMatchType, "matchPuzzleScr", false,
                          shell::SetUpEachLevel(&BuildMatchPanel, &SetUpLevel), &ResetStatics);
 }
-
-}  // namespace matchsticks

@@ -3,9 +3,7 @@
 #include "puzzles/sudoku/panel.h"
 #include "puzzles/sudoku/sudoku_puzzle.h"
 
-namespace sudoku {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind sudoku::Kind() {
   return shell::MakeKind(
       kSudokuType, "sudokuPuzzle", false, [](plat::Node* panel, shell::PuzzleHost& host) {
         SudokuPuzzle* sp = BuildSudokuPanel(panel, host);
@@ -16,5 +14,3 @@ shell::PuzzleKind Kind() {
         return hooks;
       });
 }
-
-}  // namespace sudoku

@@ -2,10 +2,6 @@
 
 #include "puzzles/tiles/panel.h"
 
-namespace tiles {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind tiles::Kind() {
   return shell::MakeKind(kTilesType, kPanelName, false, &BuildTilesPanel, &ResetStatics);
 }
-
-}  // namespace tiles

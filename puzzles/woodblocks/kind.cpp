@@ -3,12 +3,8 @@
 #include "puzzles/woodblocks/move_blocks.h"
 #include "puzzles/woodblocks/panel.h"
 
-namespace woodblocks {
-
-shell::PuzzleKind Kind() {
+shell::PuzzleKind woodblocks::Kind() {
   return shell::MakeKind(kWoodType, "moveBlocks", false,
                          shell::SetUpEachLevel(&BuildPanel, &SetUpLevel),
                          &MoveBlocks::ResetStatics);
 }
-
-}  // namespace woodblocks

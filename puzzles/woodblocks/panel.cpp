@@ -46,8 +46,7 @@ plat::Template BlockTemplate(const plat::Sprite* sprite, int cells) {
 
 MoveBlocks* BuildPanel(Node* panel, shell::PuzzleHost& host) {
   plat::Resources& res = *panel->scene().services().resources;
-  auto* m = panel->AddComponent<MoveBlocks>();
-  m->host = &host;
+  auto* m = panel->AddComponent<MoveBlocks>(host);
   m->bg1 = res.GetSprite("Woodblocks/bg1");
   m->bg2 = res.GetSprite("Woodblocks/bg2");
 

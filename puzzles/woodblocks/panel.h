@@ -3,12 +3,11 @@
 #pragma once
 
 #include "platform/node.h"
+#include "puzzles/woodblocks/move_blocks.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
 
 namespace woodblocks {
-
-class MoveBlocks;
 
 // Builds the panel's scene into `panel`; returns the board's component.
 MoveBlocks* BuildPanel(plat::Node* panel, shell::PuzzleHost& host);
