@@ -17,7 +17,11 @@
 #include "platform/log.h"
 #include "puzzles/bricks/break_bricks_control.h"
 #include "puzzles/bricks/brick_layouts.h"
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/itemscr.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
+#include "puzzles/tiles/types_of_items.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
 

@@ -8,8 +8,12 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/itemscr.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/panel.h"
+#include "puzzles/tiles/types_of_items.h"
 
 namespace {
 

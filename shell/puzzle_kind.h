@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/node.h"
 #include "shell/level_record.h"
@@ -65,5 +66,32 @@ struct PuzzleKind {
   // Puts the kind's class-wide fields back to their initial values; runs at scene teardown.
   std::function<void()> resetStatics;
 };
+
+using KindBuilder = std::function<KindHooks(plat::Node* panel, PuzzleHost& host)>;
+
+// A kind's registration in one expression, so every kind.cpp reads the same.
+inline PuzzleKind MakeKind(int type, std::string panelName, bool hasHint, KindBuilder build,
+                           std::function<void()> resetStatics = {}) {
+  PuzzleKind k;
+  k.type = type;
+  k.panelName = std::move(panelName);
+  k.hasHint = hasHint;
+  k.build = std::move(build);
+  k.resetStatics = std::move(resetStatics);
+  return k;
+}
+
+// The builder of a kind whose panel is one component, set up from each level's record and
+// asked nothing else (no hint, no keys).
+template <class Component>
+KindBuilder SetUpEachLevel(Component* (*build)(plat::Node*, PuzzleHost&),
+                           void (*setUp)(Component&, const LevelRecord&)) {
+  return [build, setUp](plat::Node* panel, PuzzleHost& host) {
+    Component* c = build(panel, host);
+    KindHooks hooks;
+    hooks.setUp = [c, setUp](const LevelRecord& record) { setUp(*c, record); };
+    return hooks;
+  };
+}
 
 }  // namespace shell

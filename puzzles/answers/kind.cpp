@@ -20,17 +20,13 @@ namespace {
 using shell::KindHooks;
 using shell::LevelRecord;
 
-// The four kinds differ in their panel and their set-up; this is the rest.
+// The four kinds differ in their panel and their set-up; their builders take the resources too.
 template <class Build>
 shell::PuzzleKind AnswerKind(int type, std::string panelName, bool hasHint, Build build) {
-  shell::PuzzleKind k;
-  k.type = type;
-  k.panelName = std::move(panelName);
-  k.hasHint = hasHint;
-  k.build = [build](plat::Node* panel, shell::PuzzleHost& host) {
-    return build(panel, *panel->scene().services().resources, host);
-  };
-  return k;
+  return shell::MakeKind(type, std::move(panelName), hasHint,
+                         [build](plat::Node* panel, shell::PuzzleHost& host) {
+                           return build(panel, *panel->scene().services().resources, host);
+                         });
 }
 
 // The number and letter panels take the same keys: their own characters, Backspace for the

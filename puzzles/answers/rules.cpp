@@ -69,7 +69,7 @@ std::vector<std::string> DealLetters(const std::string& word, size_t buttons,
 }
 
 plat::Vec2 ParseSpot(const std::string& text) {
-  // Parts after the second one are ignored, as they always were.
+  // Only x and y count: anything after a second "/" is ignored.
   std::vector<std::string> parts = shell::Split(text, '/');
   try {
     if (parts.size() >= 2) return {shell::ParseDec(parts[0]), shell::ParseDec(parts[1])};

@@ -32,6 +32,8 @@ inline constexpr int kPieceColours = 6;
 
 class BlockPz : public plat::Component {
  public:
+  explicit BlockPz(shell::PuzzleHost& h) : gameControl(&h) {}
+
   // Builds a level; `ver` columns, `hor` rows. The old cells and pieces go first; a field that
   // does not read throws std::invalid_argument (FieldError) and leaves the board empty.
   void SetGame(int ver, int hor, const std::string& mergeO, const std::string& hides);

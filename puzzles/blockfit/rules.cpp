@@ -1,6 +1,7 @@
 #include "puzzles/blockfit/rules.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -27,104 +28,60 @@ PieceCode ParsePieceCode(const std::string& code) {
   return p;
 }
 
+namespace {
+// One orientation of a family: its other cells as offsets from the anchor, and whether they
+// are placed at set-up. A count of 0 marks an orientation the family does not have.
+struct Orientation {
+  int count = 0;
+  std::array<Offset, 4> others{};
+  bool laidOut = true;
+};
+using Orientations = std::array<Orientation, 4>;  // orientations 1 to 4
+
+// Families 0 and 1 keep the template's own layout upright.
+constexpr std::array<Orientations, kFamilies> kShapes = {{
+    {{{3, {{{0, 1}, {0, 2}, {0, 3}}}, false}, {3, {{{-1, 0}, {1, 0}, {2, 0}}}}}},
+    {{{3, {{{0, 1}, {1, 0}, {1, 1}}}, false}}},
+    {{{3, {{{0, 1}, {1, 0}, {2, 0}}}},
+      {3, {{{1, 0}, {0, -1}, {0, -2}}}},
+      {3, {{{0, -1}, {-1, 0}, {-2, 0}}}},
+      {3, {{{-1, 0}, {0, 1}, {0, 2}}}}}},
+    {{{3, {{{1, 0}, {1, 1}, {2, 0}}}},
+      {3, {{{0, 1}, {1, 1}, {0, 2}}}},
+      {3, {{{0, 1}, {-1, 1}, {1, 1}}}},
+      {3, {{{0, 1}, {-1, 1}, {0, 2}}}}}},
+    {{{4, {{{-1, 0}, {1, 0}, {0, 1}, {0, 2}}}},
+      {4, {{{2, 1}, {1, 1}, {0, 1}, {0, 2}}}},
+      {4, {{{-1, 2}, {1, 2}, {0, 1}, {0, 2}}}},
+      {4, {{{-1, 1}, {-2, 1}, {0, 1}, {0, 2}}}}}},
+    {{{4, {{{1, 0}, {2, 0}, {0, 1}, {0, 2}}}},
+      {4, {{{0, 1}, {0, 2}, {1, 2}, {2, 2}}}},
+      {4, {{{0, 1}, {0, 2}, {-1, 2}, {-2, 2}}}},
+      {4, {{{0, 1}, {0, 2}, {-1, 0}, {-2, 0}}}}}},
+}};
+
+// Family 2 mirrored (any mirror choice but 1): the first cell sits two further out.
+constexpr Orientations kFamily2Mirrored = {{
+    {3, {{{2, 1}, {1, 0}, {2, 0}}}},
+    {3, {{{1, -2}, {0, -1}, {0, -2}}}},
+    {3, {{{-2, -1}, {-1, 0}, {-2, 0}}}},
+    {3, {{{-1, 2}, {0, 1}, {0, 2}}}},
+}};
+}  // namespace
+
 Shape ShapeOf(const PieceCode& p) {
-  using V = std::vector<Offset>;
-  const int h = p.f == 1 ? 0 : 2, l = p.f == 1 ? 0 : -2;
-  const int n = TemplateOthers(p.c);
-  Shape s;
-  s.laidOut = true;
-  auto bad = [&]() -> Shape {
+  const Orientation* o = nullptr;
+  if (p.c >= 0 && p.c < kFamilies && p.d >= 1 && p.d <= 4) {
+    const Orientations& family = p.c == 2 && p.f != 1 ? kFamily2Mirrored : kShapes[size_t(p.c)];
+    o = &family[size_t(p.d - 1)];
+  }
+  if (!o || o->count == 0)
     throw std::invalid_argument("piece family " + std::to_string(p.c) + " has no orientation " +
                                 std::to_string(p.d));
-  };
-  switch (p.c) {
-    case 0:
-      if (p.d == 1) {
-        for (int k = 1; k <= n; ++k) s.others.push_back({0, k});
-        s.laidOut = false;  // the template is drawn upright
-      } else if (p.d == 2) {
-        s.others.push_back({-1, 0});
-        for (int k = 1; k < n; ++k) s.others.push_back({k, 0});
-      } else {
-        return bad();
-      }
-      return s;
-    case 1:
-      if (p.d != 1) return bad();
-      s.others = V{{0, 1}, {1, 0}, {1, 1}};
-      s.laidOut = false;
-      return s;
-    case 2:
-      switch (p.d) {
-        case 1:
-          s.others = V{{h, 1}, {1, 0}, {2, 0}};
-          return s;
-        case 2:
-          s.others = V{{1, l}, {0, -1}, {0, -2}};
-          return s;
-        case 3:
-          s.others = V{{l, -1}, {-1, 0}, {-2, 0}};
-          return s;
-        case 4:
-          s.others = V{{-1, h}, {0, 1}, {0, 2}};
-          return s;
-        default:
-          return bad();
-      }
-    case 3:
-      switch (p.d) {
-        case 1:
-          s.others = V{{1, 0}, {1, 1}, {2, 0}};
-          return s;
-        case 2:
-          s.others = V{{0, 1}, {1, 1}, {0, 2}};
-          return s;
-        case 3:
-          s.others = V{{0, 1}, {-1, 1}, {1, 1}};
-          return s;
-        case 4:
-          s.others = V{{0, 1}, {-1, 1}, {0, 2}};
-          return s;
-        default:
-          return bad();
-      }
-    case 4:
-      switch (p.d) {
-        case 1:
-          s.others = V{{-1, 0}, {1, 0}, {0, 1}, {0, 2}};
-          return s;
-        case 2:
-          s.others = V{{2, 1}, {1, 1}, {0, 1}, {0, 2}};
-          return s;
-        case 3:
-          s.others = V{{-1, 2}, {1, 2}, {0, 1}, {0, 2}};
-          return s;
-        case 4:
-          s.others = V{{-1, 1}, {-2, 1}, {0, 1}, {0, 2}};
-          return s;
-        default:
-          return bad();
-      }
-    case 5:
-      switch (p.d) {
-        case 1:
-          s.others = V{{1, 0}, {2, 0}, {0, 1}, {0, 2}};
-          return s;
-        case 2:
-          s.others = V{{0, 1}, {0, 2}, {1, 2}, {2, 2}};
-          return s;
-        case 3:
-          s.others = V{{0, 1}, {0, 2}, {-1, 2}, {-2, 2}};
-          return s;
-        case 4:
-          s.others = V{{0, 1}, {0, 2}, {-1, 0}, {-2, 0}};
-          return s;
-        default:
-          return bad();
-      }
-    default:
-      return bad();
-  }
+  Shape s;
+  s.others.assign(o->others.begin(), o->others.begin() + o->count);
+  s.laidOut = o->laidOut;
+  return s;
 }
 
 std::vector<int> Board::Visible() const {

@@ -32,8 +32,6 @@ class pptInfo : public plat::Component {  // NOLINT: lower case like ppt and pp,
   // -1 is a column power-up, -2 a row one, anything else a plus.
   void SetTyp(int t);
   Sup GetTyp() const { return typ; }
-  // Power-ups take no part in play yet: their effects are never animated.
-  void AnimEff() {}
 
   plat::Image* ig = nullptr;
   Sup typ = Sup::none;

@@ -5,13 +5,8 @@
 
 namespace bricks {
 
-class BreakBricksControl;
-
 inline constexpr int kBricksType = 10;
 
 shell::PuzzleKind Kind();
-
-// Builds the field, the templates and the recall button into the panel; returns the controller.
-BreakBricksControl* BuildBricksPanel(plat::Node* panel, shell::PuzzleHost& host);
 
 }  // namespace bricks

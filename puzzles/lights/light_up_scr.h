@@ -16,6 +16,8 @@ namespace lights {
 
 class LightUpScr : public plat::Component {
  public:
+  explicit LightUpScr(shell::PuzzleHost& h) : host(&h) {}
+
   // A new grid of len x len cells: the old cells are destroyed, a new pattern drawn, its counts
   // shown and every lamp dark.
   void SetUp(int len);

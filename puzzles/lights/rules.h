@@ -8,9 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace plat {
-class Random;
-}
+#include "platform/random.h"
 
 namespace lights {
 

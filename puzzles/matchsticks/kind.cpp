@@ -1,21 +1,8 @@
 #include "puzzles/matchsticks/kind.h"
 
-#include "puzzles/matchsticks/match_panel.h"
+#include "puzzles/matchsticks/panel.h"
 
-namespace matchsticks {
-
-shell::PuzzleKind Kind() {
-  shell::PuzzleKind k;
-  k.type = kMatchType;
-  k.panelName = "matchPuzzleScr";
-  k.build = [](plat::Node* panel, shell::PuzzleHost& host) {
-    MatchPuzzleScr* puzzle = BuildMatchPanel(panel, host);
-    shell::KindHooks hooks;
-    hooks.setUp = [puzzle](const shell::LevelRecord& record) { SetUpLevel(*puzzle, record); };
-    return hooks;
-  };
-  k.resetStatics = &ResetStatics;
-  return k;
+shell::PuzzleKind matchsticks::Kind() {
+  return shell::MakeKind(kMatchType, "matchPuzzleScr", false,
+                         shell::SetUpEachLevel(&BuildMatchPanel, &SetUpLevel), &ResetStatics);
 }
-
-}  // namespace matchsticks

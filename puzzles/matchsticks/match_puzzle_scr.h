@@ -14,6 +14,8 @@ namespace matchsticks {
 
 class MatchPuzzleScr : public plat::Component {
  public:
+  explicit MatchPuzzleScr(shell::PuzzleHost& h) : host(&h) {}
+
   // Every matchstick back to its starting slot and lit; nothing stays picked.
   void ResetInfo();
   // The level's move limit and hidden matchsticks (list positions 0 to 22; std::out_of_range

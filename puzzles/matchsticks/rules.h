@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
-class LevelRecord;
-}
+#include "shell/level_record.h"
 
 namespace matchsticks {
 

@@ -3,9 +3,13 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/levels_m.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/rules.h"
+#include "puzzles/tiles/types_of_items.h"
 
 namespace tiles {
 namespace {

@@ -11,9 +11,7 @@
 
 #include "platform/math.h"
 
-namespace plat {
-class Random;
-}
+#include "platform/random.h"
 
 namespace tiles {
 

@@ -20,6 +20,8 @@ class WoodScr;
 
 class MoveBlocks : public plat::Component {
  public:
+  explicit MoveBlocks(shell::PuzzleHost& h) : host(&h) {}
+
   void SetPosWin(const std::string& s);
   // Throws std::invalid_argument for codes that are not blocks on the board, or none at all;
   // the board is left empty then.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/scene.h"
-#include "puzzles/matchsticks/match_panel.h"
 #include "puzzles/matchsticks/match_puzzle_scr.h"
 #include "puzzles/matchsticks/matchs_obj.h"
+#include "puzzles/matchsticks/panel.h"
 #include "puzzles/matchsticks/rules.h"
 #include "puzzles/matchsticks/tests/match_fixture.h"
 

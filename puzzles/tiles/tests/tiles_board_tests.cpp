@@ -13,10 +13,14 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/levels_m.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/panel.h"
 #include "puzzles/tiles/rules.h"
+#include "puzzles/tiles/types_of_items.h"
 #include "shell/level_record.h"
 
 namespace {

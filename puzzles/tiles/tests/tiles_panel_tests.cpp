@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/kind.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/panel.h"
+#include "puzzles/tiles/types_of_items.h"
 #include "shell/game_control.h"
 #include "tests/support/game_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "puzzles/matchsticks/match_panel.h"
+#include "puzzles/matchsticks/panel.h"
 
 #include <string>
 
@@ -68,10 +68,8 @@ Node* Button(Node* panel, const std::string& name, const plat::Sprite* s, float 
 }  // namespace
 
 MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
-  plat::Scene& scene = panel->scene();
-  plat::Resources& res = *scene.services().resources;
-  auto* puzzle = panel->AddComponent<MatchPuzzleScr>();
-  puzzle->host = &host;
+  plat::Resources& res = *panel->scene().services().resources;
+  auto* puzzle = panel->AddComponent<MatchPuzzleScr>(host);
 
   // A press that reaches no matchstick still ends a drag: a second finger may have taken
   // the pointer over from the one holding a matchstick.
@@ -97,7 +95,7 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   const plat::Sprite* liftedSide = res.GetSprite("Matchsticks/stick_lifted_side");
   const plat::Sprite* slotMark = res.GetSprite("Matchsticks/slot");
   const plat::Sprite* slotTarget = res.GetSprite("Matchsticks/slot_target");
-  plat::PhysicsWorld& physics = scene.physics();
+  plat::PhysicsWorld& physics = panel->scene().physics();
   for (int slot = 1; slot <= kSlots; ++slot) {
     Node* n = plat::AddImage(panel, std::to_string(slot), stick, SlotAt(slot), kStickRect);
     bool upright = IsUpright(slot);

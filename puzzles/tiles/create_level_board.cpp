@@ -1,4 +1,4 @@
-#include "puzzles/tiles/components.h"
+#include "puzzles/tiles/create_level_board.h"
 
 #include <algorithm>
 
@@ -7,8 +7,12 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+#include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/levels_m.h"
+#include "puzzles/tiles/look.h"
+#include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/rules.h"
+#include "puzzles/tiles/types_of_items.h"
 #include "shell/puzzle_kind.h"
 
 namespace tiles {
@@ -16,94 +20,11 @@ namespace {
 using plat::Node;
 using plat::NodeRef;
 
-constexpr double kStepSeconds = 0.1;  // between two tiles of the opening
-constexpr double kTurnSeconds = 0.5;  // one tile's opening or leaving
-constexpr float kTurnDegrees = 720;
+constexpr double kStepSeconds = 0.1;   // between two tiles of the opening
 constexpr double kDealSeconds = 0.3;   // the pictures of a new deal pop in
 constexpr double kSlideSeconds = 0.4;  // a stranded tile sliding down to its new cell
 constexpr int kDealTries = 8;          // a deal always shows a pair; this only bounds a fault
-
-void Paint(Node* n, plat::Color c) {
-  if (n) n->SetColor(c);
-}
-
-void ShowImage(Node* n, bool shown) {
-  if (n) n->SetImageEnabled(shown);
-}
-
-void Erase(std::vector<NodeRef>& list, const NodeRef& r) {
-  std::erase(list, r);
-}
-
-const std::string kNoName;
 }  // namespace
-
-// ----- TypesOfItems ---------------------------------------------------------------------------
-
-int TypesOfItems::typesCount = 3;
-
-void TypesOfItems::Awake() {
-  fishMainSprite = {0.65f, 0.65f, 0.65f, 0.65f, 0.65f, 0.65f,
-                    0.75f, 0.75f, 0.75f, 0.7f,  0.6f,  0.65f};
-  cakesMainSprite = {0.4f, 0.4f, 0.4f, 0.5f, 0.45f, 0.45f, 0.45f, 0.5f, 0.45f, 0.4f, 0.5f};
-  animalsMainSprite = {0.65f, 0.85f, 0.85f, 0.85f, 0.85f, 0.85f, 0.9f, 1.f, 0.9f, 0.85f, 0.65f};
-  spritesItem = {Fishs, Cakes, Animals};
-  tweakSprite = {fishMainSprite, cakesMainSprite, animalsMainSprite};
-  for (size_t i = 0; i < spritesItem.size(); ++i) {
-    if (spritesItem[i].size() > tweakSprite[i].size()) {
-      plat::Log("tiles: picture set " + std::to_string(i) + " has more pictures than scales; " +
-                "the extra ones are left out");
-      spritesItem[i].resize(tweakSprite[i].size());
-    }
-  }
-}
-
-// ----- Itemscr --------------------------------------------------------------------------------
-
-void Itemscr::AddAroundObjects(Node* go) {
-  if (!go || go == node()) return;
-  auto* t = go->Get<Itemscr>();
-  if (!t) return;
-  for (const Around& a : objectsAround)
-    if (a.tile == t) return;
-  objectsAround.push_back({go->ref(), t});
-}
-
-Node* Itemscr::SetOnOff() {
-  std::erase_if(objectsAround, [](const Around& a) { return !a.node || a.tile->isRMove; });
-  bool beside = objectsAround.size() == 1 && objectsAround[0].node->parent() == node()->parent();
-  bool free = FreeRule(objectsAround.size(), beside);
-  node()->SetInteractable(free);
-  plat::Color c = free ? kFreeColour : kBlockedColour;
-  Paint(ig.get(), c);
-  Paint(igb.get(), c);
-  return free ? node() : nullptr;
-}
-
-void Itemscr::ClickItem() {
-  MahjongsControl* mc = mahjongsControl;
-  if (!mc) return;
-  if (mc->host) mc->host->ClickSound();
-  auto& chosen = mc->ChosenItem;
-  if (std::find(chosen.begin(), chosen.end(), NodeRef(node())) != chosen.end()) return;
-  if (chosen.size() > 1) return;
-  chosen.push_back(node());
-  mc->ColorMark(node());
-  if (chosen.size() == 2) mc->Check2Objects();
-}
-
-const std::string& Itemscr::PictureName() const {
-  Node* p = ig.get();
-  if (!p || !p->image || !p->image->sprite) return kNoName;
-  return p->image->sprite->path;
-}
-
-int Itemscr::Layer() const {
-  const std::string& n = node()->name;
-  return n.empty() ? 0 : std::clamp(n[0] - '1', 0, kMaxLayers - 1);
-}
-
-// ----- CreateLevelBoard -----------------------------------------------------------------------
 
 CreateLevelBoard::~CreateLevelBoard() = default;
 
@@ -285,7 +206,7 @@ void CreateLevelBoard::SetImages(int) {
   std::vector<NodeRef> pool = allItem;
   auto take = [&pool](const std::array<Node*, 2>& pair) {
     for (Node* t : pair)
-      if (t) Erase(pool, NodeRef(t));
+      if (t) std::erase(pool, NodeRef(t));
   };
   int pairs = static_cast<int>(allItem.size()) / 2;
   if (itemsOn.size() >= 2) {
@@ -459,101 +380,6 @@ plat::Routine CreateLevelBoard::EffectStartPlay(std::vector<NodeRef> gos) {
         },
         node());
   }
-}
-
-// ----- MahjongsControl ------------------------------------------------------------------------
-
-int MahjongsControl::levelNumber = 118;
-
-void MahjongsControl::ClearIndex() {
-  ChosenItem.clear();
-  isWin = false;
-}
-
-void MahjongsControl::ColorMark(Node* go) {
-  if (!go || go->childCount() == 0) return;
-  // Pulses while the tile is picked and on screen, one round at a time: once the player has
-  // left the level the tile stays lit, and the screen shown instead can rest.
-  NodeRef tile = go;
-  go->scene()
-      .tweens()
-      .ColorTo(go->child(0), kMarkColour, 0.5)
-      .SetLoopPingPong(1)
-      .OnComplete([this, tile] {
-        Node* t = tile.get();
-        if (!t || std::find(ChosenItem.begin(), ChosenItem.end(), tile) == ChosenItem.end()) return;
-        if (t->activeInHierarchy())
-          ColorMark(t);
-        else
-          Paint(t->child(0), kMarkColour);
-      });
-}
-
-void MahjongsControl::Unmark(Node* go) {
-  if (!go || go->childCount() == 0) return;
-  go->scene().tweens().Cancel(go->child(0));
-  Paint(go->child(0), kFreeColour);
-}
-
-void MahjongsControl::Evaluate() {
-  clb->itemsOn.clear();
-  for (const NodeRef& r : clb->allItem)
-    if (Node* t = r.get())
-      if (Node* free = t->Get<Itemscr>()->SetOnOff()) clb->itemsOn.push_back(free);
-}
-
-void MahjongsControl::Check2Objects() {
-  if (ChosenItem.size() < 2) return;
-  Node* first = ChosenItem[0].get();
-  Node* second = ChosenItem[1].get();
-  if (!first || !second) {
-    std::erase_if(ChosenItem, [](const NodeRef& r) { return !r; });
-    return;
-  }
-  auto* a = first->Get<Itemscr>();
-  auto* b = second->Get<Itemscr>();
-  if (a->PictureName() != b->PictureName()) {
-    Unmark(first);
-    ChosenItem.erase(ChosenItem.begin());
-    return;
-  }
-  if (host) host->CorrectSound();
-  plat::Tweens& tw = node()->scene().tweens();
-  for (Itemscr* t : {a, b}) {
-    Node* n = t->node();
-    t->SetIRMove();
-    tw.Cancel(n->child(0));           // the highlight would otherwise loop on a tile that is gone
-    Paint(n->child(0), kMarkColour);  // both leave lit, wherever the pulse was
-    tw.Cancel(n);
-    NodeRef ig = t->ig, igb = t->igb, self = n;
-    tw.Scale(n, {0, 0}, kTurnSeconds).SetEase(plat::Ease::kInBack);
-    tw.RotateZ(n, n->rect.rotation + kTurnDegrees, kTurnSeconds)
-        .SetEase(plat::Ease::kInBack)
-        .OnComplete([ig, igb, self] {
-          ShowImage(ig.get(), false);
-          ShowImage(igb.get(), false);
-          // Gone from sight and from the pointer: a node shrunk to nothing would still
-          // catch presses.
-          if (Node* s = self.get()) s->SetActive(false);
-        });
-    n->SetInteractable(false);
-    n->SetButtonEnabled(false);
-    Erase(clb->allItem, NodeRef(n));
-    Erase(clb->itemsOn, NodeRef(n));
-  }
-  ChosenItem.clear();
-  clb->itemsOn.clear();
-  if (clb->allItem.empty()) {
-    clb->ClearLevelAfterLastPair();
-    isWin = true;
-    if (host) {
-      host->SaveSetting("level" + std::to_string(levelNumber), levelNumber);
-      host->RightStat();
-    }
-    return;
-  }
-  Evaluate();
-  clb->CheckCP();
 }
 
 }  // namespace tiles
