@@ -559,6 +559,7 @@ TEST_F(Differences, BadSpotRecordsAreLoggedNotPlayed) {
     const char* field;
   } cases[] = {{"7,1/2,3/4,5/6,7/8", "field 5"}, {"7,1/2,3/4,oops,7/8,9/10", "field 3"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
     logLines.clear();
     game.levelsInfo->levelStr[16] = c.record;
     OpenLevel(17);

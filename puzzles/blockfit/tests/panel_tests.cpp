@@ -354,6 +354,7 @@ TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
       {"8,6,4,01", 4},      {"8,6,x,01,0", 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
     try {
       SetUpRecord(c.record);
       ADD_FAILURE() << c.record << " was set up";

@@ -189,8 +189,8 @@ TEST_F(Bricks, TheFourLevelsBuildTheirLayouts) {
        "25 25 20 20 25 25 25"},
   };
   for (const Case& c : cases) {
-    Open(c.level);
     SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
     BreakBricksControl* ctl = Control();
     EXPECT_EQ(ctl->g->columns, c.columns);
     EXPECT_EQ(Find(kBoard)->childCount(), c.places);

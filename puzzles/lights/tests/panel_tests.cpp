@@ -83,6 +83,7 @@ TEST_F(LightsPanel, LevelsOpenAGridOfTheirSizeWithEveryLampDark) {
     int level, len;
   } cases[] = {{13, 5}, {25, 5}, {33, 6}, {42, 6}};
   for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     Open(c.level);
     LightUpScr* g = Grid();
     const int m = c.len - 1;

@@ -99,6 +99,7 @@ TEST_F(MatchPanel, AReleaseAwayFromEveryFreeSlotOfItsKindPutsTheMatchBack) {
       {"5", 0, "equals", "over the equals sign"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     plat::Node* n = Stick(c.stick);
     Vec2 rest = n->rect.anchoredPosition;
     Drag(ScreenOf(c.stick) + Vec2{c.grab, 0}, ScreenOf(c.over));
@@ -126,6 +127,7 @@ TEST_F(MatchPanel, TouchingTwoFreeSlotsDropsOnTheNearerAndOnATieOnTheLaterTouche
       {-150, 0, "1", "a tie, coming up: the upper was touched later"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     OpenLevel(30);
     ASSERT_EQ(EquationText(BoardNow()), "7 - 7 = 9");
     Vec2 between = (Stick("1")->WorldPosition() + Stick("2")->WorldPosition()) / 2;
