@@ -4,8 +4,10 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell/puzzle_kind.h"
+#include "tests/support/game_fixture.h"
 
 namespace testkit {
 
@@ -45,5 +47,17 @@ inline shell::PuzzleKind Counted(shell::PuzzleKind kind, CountingHost* counts) {
   };
   return kind;
 }
+
+// The game with one kind, whose panel reports through `host`.
+class CountedKindGame : public GameFixture {
+ protected:
+  explicit CountedKindGame(shell::PuzzleKind (*kind)()) : kind_(kind) {}
+  std::vector<shell::PuzzleKind> Kinds() const override { return {Counted(kind_(), &host)}; }
+
+  mutable CountingHost host;
+
+ private:
+  shell::PuzzleKind (*kind_)();
+};
 
 }  // namespace testkit

@@ -25,11 +25,9 @@ using plat::Vec2;
 const std::string kPanel = "Canvas/Game/gameScene/types/blockPz";
 
 // The game with only the block-fitting kind, its reports counted on their way to the shell.
-class BlockfitPanel : public testkit::GameFixture {
+class BlockfitPanel : public testkit::CountedKindGame {
  protected:
-  std::vector<shell::PuzzleKind> Kinds() const override {
-    return {testkit::Counted(blockfit::Kind(), &host)};
-  }
+  BlockfitPanel() : CountedKindGame(blockfit::Kind) {}
   void SetUp() override {
     GameFixture::SetUp();
     board = Find(kPanel)->Get<BlockPz>();
@@ -82,7 +80,6 @@ class BlockfitPanel : public testkit::GameFixture {
     EXPECT_EQ(t->node()->tag, "tray");
   }
 
-  mutable testkit::CountingHost host;
   BlockPz* board = nullptr;
 };
 

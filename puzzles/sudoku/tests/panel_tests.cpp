@@ -43,11 +43,9 @@ bool Complete(sudoku::Grid& g, const std::vector<int>& blanks, size_t at = 0) {
   return false;
 }
 
-class SudokuPanel : public testkit::GameFixture {
+class SudokuPanel : public testkit::CountedKindGame {
  protected:
-  std::vector<shell::PuzzleKind> Kinds() const override {
-    return {testkit::Counted(sudoku::Kind(), &host)};
-  }
+  SudokuPanel() : CountedKindGame(sudoku::Kind) {}
   void SetUp() override {
     GameFixture::SetUp();
     Attach();
@@ -105,7 +103,6 @@ class SudokuPanel : public testkit::GameFixture {
     }
   }
 
-  mutable testkit::CountingHost host;
   Node* panel = nullptr;
   SudokuPuzzle* board = nullptr;
 };
