@@ -4,9 +4,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "app/game.h"
@@ -16,27 +14,11 @@
 #include "platform/resources.h"
 #include "shell/game_control.h"
 #include "shell/shell_scene.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-// A fresh settings folder, removed with the object.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("fifty-bench-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
+using testkit::TempDir;
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {

@@ -77,10 +77,7 @@ TEST_F(AdsGame, EachAnswerStoresItsTypeAndEveryLaterRequestFollowsIt) {
 
 TEST_F(AdsGame, BackButtonClosesThePromptUnanswered) {
   Wait(0.25);
-  plat::InputEvent e;
-  e.kind = plat::InputEvent::kKey;
-  e.key = "escape";
-  scene().Queue(e);
+  scene().Queue(testkit::KeyEvent("escape"));
   Wait(0.2);
   EXPECT_FALSE(Shown("Canvas/Game/GDPR"));
   EXPECT_TRUE(Shown("Canvas/Game/homeScene"));  // the back button went to the prompt only
@@ -114,14 +111,14 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   ASSERT_TRUE(admob()->hasInads());
   game.gameControl->ShowGame(0);
   Frames(1);
-  int plays = engine->audio().playsRequested();
+  int plays = Plays();
   game.gameControl->RightStat();
   Frames(1);
   EXPECT_TRUE(Shown("Canvas/Game/ad/interstitial"));
   EXPECT_FALSE(Shown("Canvas/Game/banner"));
   EXPECT_EQ(Setting("stat1"), 0);
-  EXPECT_EQ(engine->audio().playsRequested(), plays);  // no win sound yet
-  Wait(3);                                             // the ad stays until the player closes it
+  EXPECT_EQ(Plays(), plays);  // no win sound yet
+  Wait(3);                    // the ad stays until the player closes it
   EXPECT_TRUE(Shown("Canvas/Game/ad/interstitial"));
   EXPECT_FALSE(Shown("Canvas/Game/resultP"));
 
@@ -130,12 +127,8 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   scene().Layout();
   plat::Vec2 at = ScreenCentre(close);
   for (int i = 0; i < 2; ++i) {
-    plat::InputEvent e;
-    e.screen = at;
-    e.phase = plat::PointerPhase::kDown;
-    scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    scene().Queue(e);
+    QueuePointer(plat::PointerPhase::kDown, at);
+    QueuePointer(plat::PointerPhase::kUp, at);
   }
   Frames(1);
   TapScreen(at);
@@ -144,12 +137,12 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   EXPECT_TRUE(Shown("Canvas/Game/banner"));
   EXPECT_EQ(Setting("stat1"), 1);
-  EXPECT_EQ(engine->audio().playsRequested(), plays + 1);  // one win sound, nothing beneath hit
+  EXPECT_EQ(Plays(), plays + 1);  // one win sound, nothing beneath hit
   EXPECT_FALSE(Shown("Canvas/Game/soundBt/muteSymbol"));
   // A stray closed event or a second right answer does not win the level again.
   game.gameControl->ShowWin();
   game.gameControl->RightStat();
-  EXPECT_EQ(engine->audio().playsRequested(), plays + 1);
+  EXPECT_EQ(Plays(), plays + 1);
   Wait(1.3);
   EXPECT_TRUE(Shown("Canvas/Game/resultP"));
   // Leaving the result panel asks for a new interstitial, which the next win shows.
@@ -313,13 +306,7 @@ TEST_F(AdsGame, BackButtonSkipsTheVideoAndTheKindGetsNoKeysUnderIt) {
   game.gameControl->YesHintBoard();
   Frames(1);
   ASSERT_TRUE(Shown("Canvas/Game/ad/video"));
-  for (const char* key : {"5", "escape"}) {
-    plat::InputEvent e;
-    e.kind = plat::InputEvent::kKey;
-    e.key = key;
-    scene().Queue(e);
-    Frames(1);
-  }
+  for (const char* key : {"5", "escape"}) PressKey(key);
   Wait(0.2);
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
   EXPECT_EQ(Find(kNumberDisplay)->text->text, "21");  // the hint, not a typed 5

@@ -67,6 +67,7 @@ TEST(NodeSetters, MarkForRedrawOnlyOnAChange) {
   };
   plat::Scene scene;
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Node* full = scene.root()->AddChild("full");
     full->image.emplace();
     full->text.emplace();

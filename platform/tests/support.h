@@ -6,13 +6,14 @@
 
 #include <cctype>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "tests/support/input_events.h"
+#include "tests/support/temp_dir.h"
 
 namespace ptest {
 
@@ -40,25 +41,7 @@ class LogCapture {
   plat::LogSink old_;
 };
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() /
-            ("fifty-platform-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  std::string path() const { return path_.string(); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using testkit::TempDir;
 
 // A test-name-safe form of a description: "A and B" -> "A_and_B".
 inline std::string Slug(const std::string& s) {
@@ -76,11 +59,7 @@ inline void Frames(plat::Scene& s, int n) {
 }
 
 inline void Pointer(plat::Scene& s, plat::PointerPhase phase, plat::Vec2 world) {
-  plat::InputEvent e;
-  e.kind = plat::InputEvent::kPointer;
-  e.phase = phase;
-  e.screen = plat::WorldToScreen(world);
-  s.Queue(e);
+  s.Queue(testkit::PointerEvent(phase, plat::WorldToScreen(world)));
 }
 inline void Down(plat::Scene& s, plat::Vec2 w) {
   Pointer(s, plat::PointerPhase::kDown, w);

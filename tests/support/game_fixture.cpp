@@ -1,26 +1,9 @@
 #include "tests/support/game_fixture.h"
 
-#include <random>
-
 #include "platform/log.h"
 #include "shell/build_game.h"
 
 namespace testkit {
-namespace fs = std::filesystem;
-
-TempDir::TempDir() {
-  std::random_device rd;
-  fs::path p =
-      fs::temp_directory_path() / ("fifty-test-" + std::to_string(rd()) + std::to_string(rd()));
-  fs::create_directories(p);
-  path_ = p.string();
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 void GameFixture::Boot(uint64_t seed) {
   Shutdown();
   plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
@@ -59,12 +42,34 @@ plat::Vec2 GameFixture::ScreenCentre(const plat::Node* n) const {
 }
 
 void GameFixture::TapScreen(plat::Vec2 s) {
-  plat::InputEvent e;
-  e.phase = plat::PointerPhase::kDown;
-  e.screen = s;
-  engine->scene().Queue(e);
-  e.phase = plat::PointerPhase::kUp;
-  engine->scene().Queue(e);
+  QueuePointer(plat::PointerPhase::kDown, s);
+  QueuePointer(plat::PointerPhase::kUp, s);
+  Frames(1);
+}
+
+void GameFixture::QueuePointer(plat::PointerPhase phase, plat::Vec2 screen) {
+  engine->scene().Queue(PointerEvent(phase, screen));
+  lastPointer = screen;
+}
+
+void GameFixture::Pointer(plat::PointerPhase phase, plat::Vec2 screen) {
+  QueuePointer(phase, screen);
+  Frames(1);
+}
+
+void GameFixture::MoveTo(plat::Vec2 to, int steps) {
+  const plat::Vec2 from = lastPointer;
+  for (int i = 1; i <= steps; ++i) Move(from + (to - from) * (static_cast<float>(i) / steps));
+}
+
+void GameFixture::Drag(plat::Vec2 from, plat::Vec2 to, int steps) {
+  Press(from);
+  MoveTo(to, steps);
+  Release(to);
+}
+
+void GameFixture::PressKey(const std::string& key) {
+  engine->scene().Queue(KeyEvent(key));
   Frames(1);
 }
 
@@ -79,6 +84,28 @@ void GameFixture::OpenLevelByTaps(int level) {
   if (Shown("Canvas/Game/gameScene")) Tap("Canvas/Game/backBt");
   Wait(3);  // fifty buttons, one every 0.05 s
   Tap("Canvas/Game/levelScene/LevelContain/level" + std::to_string(level));
+}
+
+void GameFixture::OpenLevel(int level, RatingPopUp rating) {
+  game.gameControl->ShowGame(level - 1);
+  if (rating == RatingPopUp::kHidden) Find("Canvas/Game/ratePop")->SetActive(false);
+  Frames(1);
+}
+
+void GameFixture::ForEachSprite(
+    const plat::Node* root, const std::function<void(const plat::Node&, const plat::Sprite&)>& f) {
+  if (root->image && root->image->sprite) f(*root, *root->image->sprite);
+  for (const auto& c : root->children()) ForEachSprite(c.get(), f);
+}
+
+int GameFixture::ExpectNoPlaceholderSprites(const plat::Node* root, const std::string& where) {
+  int seen = 0;
+  ForEachSprite(root, [&](const plat::Node& n, const plat::Sprite& s) {
+    ++seen;
+    engine->resources().Texture(s);  // a picture whose header reads may still fail to decode
+    EXPECT_FALSE(s.placeholder) << where << ": " << n.Path() << " shows " << s.path;
+  });
+  return seen;
 }
 
 }  // namespace testkit

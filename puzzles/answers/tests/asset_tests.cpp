@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -68,17 +67,7 @@ TEST_F(AnswerAssets, NoPanelSpriteIsAPlaceholderOnAnyAnswerLevel) {
     int type = shell::GameControl::typeG;
     plat::Node* panel = game.panels[static_cast<size_t>(type)];
     ASSERT_TRUE(panel->activeSelf()) << level;
-    int images = 0;
-    std::function<void(plat::Node*)> walk = [&](plat::Node* n) {
-      if (n->image && n->image->sprite) {
-        ++images;
-        EXPECT_FALSE(n->image->sprite->placeholder)
-            << "level " << level << ": " << n->Path() << " shows " << n->image->sprite->path;
-      }
-      for (auto& c : n->children()) walk(c.get());
-    };
-    walk(panel);
-    EXPECT_GT(images, 1) << level;
+    EXPECT_GT(ExpectNoPlaceholderSprites(panel, "level " + std::to_string(level)), 1) << level;
   }
   for (const std::string& l : logLines) EXPECT_EQ(l.find("missing"), std::string::npos) << l;
 }

@@ -30,24 +30,10 @@ const std::string kHints = "Canvas/Game/gameScene/Hints";
 
 class AnswerPanels : public answers_test::AnswersGame {
  protected:
-  int Plays() { return engine->audio().playsRequested(); }
   std::string Text(const std::string& path) { return Find(path)->text->text; }
   std::string SpriteOf(const std::string& path) {
     plat::Node* n = Find(path);
     return n && n->image && n->image->sprite ? n->image->sprite->path : "";
-  }
-  // A level opened the way its button does, without walking the list each time.
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    Frames(1);
-  }
-  // A key as the window passes it on ("7", "keypad 7", "backspace", "return", "q").
-  void Press(const std::string& key) {
-    plat::InputEvent e;
-    e.kind = plat::InputEvent::kKey;
-    e.key = key;
-    scene().Queue(e);
-    Frames(1);
   }
   template <class T>
   T* Panel(const std::string& path) {
@@ -81,7 +67,7 @@ TEST_F(NumberAnswer, OpeningLevel1ShowsItsRiddleAndClicksOnceMoreForTheClear) {
 }
 
 TEST_F(NumberAnswer, TwoDigitLimitIgnoresTheThirdPressButStillClicks) {
-  Open(1);
+  OpenLevel(1);
   Type("2");
   EXPECT_EQ(Display(), "2");
   Type("1");
@@ -97,34 +83,34 @@ TEST_F(NumberAnswer, TwoDigitLimitIgnoresTheThirdPressButStillClicks) {
 }
 
 TEST_F(NumberAnswer, KeyboardTypesClearsAndAnswers) {
-  Open(1);
-  Press("2");
-  Press("keypad 1");
+  OpenLevel(1);
+  PressKey("2");
+  PressKey("keypad 1");
   EXPECT_EQ(Display(), "21");
-  Press("backspace");
+  PressKey("backspace");
   EXPECT_EQ(Display(), "");
-  Press("return");
+  PressKey("return");
   EXPECT_TRUE(Shown(kWrong));
-  Press("a");  // not a key of this panel: nothing typed
+  PressKey("a");  // not a key of this panel: nothing typed
   EXPECT_EQ(Display(), "");
-  Press("m");  // left to the shell: the sound switch
+  PressKey("m");  // left to the shell: the sound switch
   EXPECT_FALSE(engine->audio().enabled());
-  Press("m");
-  for (const char* k : {"2", "1", "keypad enter"}) Press(k);
+  PressKey("m");
+  for (const char* k : {"2", "1", "keypad enter"}) PressKey(k);
   EXPECT_EQ(Setting("stat1"), 1);
-  Press("5");  // the level is won: keys no longer reach the panel
+  PressKey("5");  // the level is won: keys no longer reach the panel
   EXPECT_EQ(Display(), "21");
 }
 
 TEST_F(NumberAnswer, OkWithNothingTypedIsWrong) {
-  Open(1);
+  OpenLevel(1);
   Tap(kNumber + "okBt");
   EXPECT_TRUE(Shown(kWrong));
   EXPECT_EQ(Setting("stat1"), 0);
 }
 
 TEST_F(NumberAnswer, WrongAnswerKeepsTheDigitsUntilCleared) {
-  Open(2);  // answer 35
+  OpenLevel(2);  // answer 35
   Type("53");
   Tap(kNumber + "okBt");
   EXPECT_TRUE(Shown(kWrong));
@@ -139,7 +125,7 @@ TEST_F(NumberAnswer, WrongAnswerKeepsTheDigitsUntilCleared) {
 }
 
 TEST_F(NumberAnswer, LeadingZerosCountAsDigitsNotInTheValue) {
-  Open(50);  // three digits, answer 51
+  OpenLevel(50);  // three digits, answer 51
   Type("0512");
   EXPECT_EQ(Display(), "051");
   Tap(kNumber + "okBt");
@@ -148,7 +134,7 @@ TEST_F(NumberAnswer, LeadingZerosCountAsDigitsNotInTheValue) {
 }
 
 TEST_F(NumberAnswer, RightAfterAWrongHidesTheWrongMarkAtOnce) {
-  Open(1);
+  OpenLevel(1);
   Type("12");
   Tap(kNumber + "okBt");
   EXPECT_TRUE(Shown(kWrong));
@@ -160,11 +146,11 @@ TEST_F(NumberAnswer, RightAfterAWrongHidesTheWrongMarkAtOnce) {
 }
 
 TEST_F(NumberAnswer, RecordScaleAndANewLevelClearTheEntry) {
-  Open(11);  // "0,0.9,2,71"
+  OpenLevel(11);  // "0,0.9,2,71"
   EXPECT_FLOAT_EQ(Find(kNumber + "content")->rect.scale.x, 0.9f);
   EXPECT_FLOAT_EQ(Find(kNumber + "content")->rect.scale.y, 0.9f);
   Type("7");
-  Open(45);
+  OpenLevel(45);
   EXPECT_EQ(Display(), "");
   EXPECT_EQ(SpriteOf(kNumber + "content"), "Levels/45");
   Type("3641");
@@ -172,7 +158,7 @@ TEST_F(NumberAnswer, RecordScaleAndANewLevelClearTheEntry) {
 }
 
 TEST_F(NumberAnswer, HintShowsTheAnswerButOnlyTypedDigitsAreJudged) {
-  Open(45);
+  OpenLevel(45);
   auto* en = Panel<answers::EnterNumber>(kNumber);
   en->ShowHint();
   EXPECT_EQ(Display(), "364");
@@ -183,10 +169,10 @@ TEST_F(NumberAnswer, HintShowsTheAnswerButOnlyTypedDigitsAreJudged) {
 }
 
 TEST_F(NumberAnswer, ClearsBeforeReadingABrokenRecord) {
-  Open(1);
+  OpenLevel(1);
   Type("2");
   game.levelsInfo->levelStr[0] = "0,big,2,21";
-  Open(1);
+  OpenLevel(1);
   EXPECT_EQ(Display(), "");
   EXPECT_EQ(SpriteOf(kNumber + "content"), "Levels/1");
   bool logged = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
@@ -197,7 +183,7 @@ TEST_F(NumberAnswer, ClearsBeforeReadingABrokenRecord) {
 
 TEST_F(NumberAnswer, AHugePictureScaleIsRefusedWithALogLine) {
   game.levelsInfo->levelStr[0] = "0,120,2,21";
-  Open(1);
+  OpenLevel(1);
   EXPECT_LE(Find(kNumber + "content")->rect.scale.x, answers::kMaxPictureScale);
   bool logged = std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {
     return l.find("level 1") != std::string::npos &&
@@ -211,7 +197,7 @@ TEST_F(NumberAnswer, AHugePictureScaleIsRefusedWithALogLine) {
 class PictureChoice : public AnswerPanels {};
 
 TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
-  Open(4);
+  OpenLevel(4);
   EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/4");
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(SpriteOf(kChoice + "rss" + std::to_string(k - 1)),
@@ -231,25 +217,25 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
 // The wrong mark covers the tapped picture, a little smaller than it; a wrong answer on a
 // number level afterwards has it back in the middle at its own size.
 TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
-  Open(1);
+  OpenLevel(1);
   Tap(kNumber + "okBt");
   plat::Node* mark = Find(kWrong);
   const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
-  Open(4);
+  OpenLevel(4);
   for (int slot : {0, 4}) {
     plat::Node* picture = Find(kChoice + "rss" + std::to_string(slot));
     Tap(picture);
     EXPECT_EQ(mark->WorldPosition(), picture->WorldPosition()) << slot;
     EXPECT_LT(mark->rect.size.x, picture->rect.size.x) << slot;
   }
-  Open(1);
+  OpenLevel(1);
   Tap(kNumber + "okBt");
   EXPECT_EQ(mark->WorldPosition(), home);
   EXPECT_EQ(mark->rect.size, homeSize);
 }
 
 TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
-  Open(21);
+  OpenLevel(21);
   EXPECT_EQ(SpriteOf(kChoice + "content"), "Levels/21");
   EXPECT_EQ(SpriteOf(kChoice + "rss2"), "Levels/21rs/21rs3");
   Tap(kChoice + "rss5");
@@ -258,15 +244,15 @@ TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
 }
 
 TEST_F(PictureChoice, Level10ShowsTheQuestionAtNineTenths) {
-  Open(10);
+  OpenLevel(10);
   plat::Node* c = Find(kChoice + "content");
   EXPECT_FLOAT_EQ(c->rect.scale.x, 0.9f);
   EXPECT_FLOAT_EQ(c->rect.scale.y, 0.9f);
   // Its card shrinks with it, so the picture fills the card.
   EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 0.9f);
-  Open(4);
+  OpenLevel(4);
   EXPECT_FLOAT_EQ(Find(kChoice + "card")->rect.scale.x, 1.f);
-  Open(10);
+  OpenLevel(10);
   Tap(kChoice + "rss3");  // picture 4
   EXPECT_EQ(Setting("stat10"), 1);
 }
@@ -297,7 +283,7 @@ class LetterWord : public AnswerPanels {
 };
 
 TEST_F(LetterWord, PancakeHasItsTwoAsOnTwoButtonsAndSpellsRight) {
-  Open(8);
+  OpenLevel(8);
   EXPECT_EQ(SpriteOf(kWord + "content"), "Levels/8");
   std::vector<std::string> letters = Letters();
   std::map<std::string, int> count;
@@ -317,7 +303,7 @@ TEST_F(LetterWord, PancakeHasItsTwoAsOnTwoButtonsAndSpellsRight) {
 }
 
 TEST_F(LetterWord, KeyboardSpellsWithTheDealtLetters) {
-  Open(8);
+  OpenLevel(8);
   auto* ws = Panel<answers::WordsScr>(kWord);
   std::string absent;
   std::vector<std::string> letters = Letters();
@@ -326,18 +312,18 @@ TEST_F(LetterWord, KeyboardSpellsWithTheDealtLetters) {
       absent = std::string(1, static_cast<char>(c - 'A' + 'a'));
   ASSERT_FALSE(absent.empty());
   int before = Plays();
-  Press(absent);  // no button shows it: nothing typed, no click, and not the shell's key
+  PressKey(absent);  // no button shows it: nothing typed, no click, and not the shell's key
   EXPECT_EQ(Display(), "");
   EXPECT_EQ(Plays(), before);
   EXPECT_FALSE(ws->TypeLetter(absent[0] - 'a' + 'A'));
-  Press("p");
-  Press("a");
+  PressKey("p");
+  PressKey("a");
   EXPECT_EQ(Display(), "PA");
-  Press("backspace");
+  PressKey("backspace");
   EXPECT_EQ(Display(), "");
-  for (const char* k : {"p", "a", "n", "c", "a", "k", "e"}) Press(k);
+  for (const char* k : {"p", "a", "n", "c", "a", "k", "e"}) PressKey(k);
   EXPECT_EQ(Display(), "PANCAKE");
-  Press("return");
+  PressKey("return");
   EXPECT_FALSE(Shown(kWrong));
   EXPECT_EQ(Setting("stat8"), 1);
 }
@@ -345,7 +331,7 @@ TEST_F(LetterWord, KeyboardSpellsWithTheDealtLetters) {
 // With every button showing a letter pressed, typing it again presses one of them again:
 // the buttons themselves may be pressed twice.
 TEST_F(LetterWord, ATypedLetterMayPressAUsedButtonAgain) {
-  Open(9);
+  OpenLevel(9);
   std::string first = Text(kWord + "str/letter0");
   std::vector<std::string> letters = Letters();
   long shows = std::count(letters.begin(), letters.end(), first);
@@ -355,7 +341,7 @@ TEST_F(LetterWord, ATypedLetterMayPressAUsedButtonAgain) {
 }
 
 TEST_F(LetterWord, DisplayStopsAtFourteenLettersAndClearEmptiesIt) {
-  Open(9);
+  OpenLevel(9);
   std::string first = Text(kWord + "str/letter0");
   int before = Plays();
   for (int i = 0; i < 16; ++i) Tap(kWord + "str/letter0");
@@ -371,7 +357,7 @@ TEST_F(LetterWord, DisplayStopsAtFourteenLettersAndClearEmptiesIt) {
 }
 
 TEST_F(LetterWord, FourteenOfTheWidestLetterStillFitOnTheDisplay) {
-  Open(8);
+  OpenLevel(8);
   auto* ws = Panel<answers::WordsScr>(kWord);
   plat::Node* res = Find(kWord + "display/res");
   auto width = [&](const std::string& text) {
@@ -389,16 +375,16 @@ TEST_F(LetterWord, FourteenOfTheWidestLetterStillFitOnTheDisplay) {
 }
 
 TEST_F(LetterWord, SameLevelDealtTwiceDifferently) {
-  Open(36);  // TIMELINE
+  OpenLevel(36);  // TIMELINE
   std::vector<std::string> first = Letters();
   Tap(kWord + "str/letter0");
-  Open(36);
+  OpenLevel(36);
   EXPECT_NE(Letters(), first);
   EXPECT_EQ(Display(), "");  // a set-up empties the display
 }
 
 TEST_F(LetterWord, RecordScaleAndWordIndex) {
-  Open(15);  // "3,0.8,2": carpet
+  OpenLevel(15);  // "3,0.8,2": carpet
   EXPECT_FLOAT_EQ(Find(kWord + "content")->rect.scale.x, 0.8f);
   EXPECT_EQ(Panel<answers::WordsScr>(kWord)->resultS, "CARPET");
   Spell("CARPE");
@@ -408,7 +394,7 @@ TEST_F(LetterWord, RecordScaleAndWordIndex) {
 }
 
 TEST_F(LetterWord, HintThenOkIsRight) {
-  Open(44);
+  OpenLevel(44);
   Panel<answers::WordsScr>(kWord)->ShowHint();
   EXPECT_EQ(Display(), "CUISINE");
   Tap(kWord + "okBt");
@@ -431,7 +417,7 @@ class Differences : public AnswerPanels {
 };
 
 TEST_F(Differences, Level17SpotsSitAtTheRecordsPositionsOnBothPictures) {
-  Open(17);
+  OpenLevel(17);
   EXPECT_EQ(SpriteOf(kDiff + "top/i1"), "Levels/17/1_1");
   EXPECT_EQ(Fd()->i2->image->sprite->path, "Levels/17/1_1");
   EXPECT_EQ(SpriteOf(kDiff + "bottom/i3"), "Levels/17/1_2");
@@ -454,7 +440,7 @@ TEST_F(Differences, Level17SpotsSitAtTheRecordsPositionsOnBothPictures) {
 }
 
 TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
-  Open(17);
+  OpenLevel(17);
   int before = Plays();
   Tap(Spot(2, 2));
   EXPECT_EQ(Plays() - before, 1);  // the correct sound
@@ -473,23 +459,23 @@ TEST_F(Differences, ATapOnEitherPictureFindsTheDifferenceOnBothAndCountsOnce) {
   EXPECT_EQ(Fd()->countF, 2);
   EXPECT_FALSE(Found(1, 1));
   EXPECT_EQ(Text(kDiff + "foundCount"), "2 / 5");
-  Open(17);
+  OpenLevel(17);
   EXPECT_EQ(Text(kDiff + "foundCount"), "0 / 5");
 }
 
 // Level 39's fish and jellyfish are 40.5 units apart: their rings shrink to meet, not cross;
 // spots far from the others keep the full ring.
 TEST_F(Differences, FoundRingsOfCloseSpotsDoNotReachEachOther) {
-  Open(39);
+  OpenLevel(39);
   auto ring = [&](int i) { return answers::FoundMark(Find(Spot(1, i)))->rect.size.x; };
   EXPECT_LE(ring(3) / 2 + ring(4) / 2, 40.6f);
   EXPECT_EQ(ring(3), ring(4));
-  Open(17);
+  OpenLevel(17);
   EXPECT_EQ(ring(4), 100.f);  // the balloon, far from every other spot
 }
 
 TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {
-  Open(24);
+  OpenLevel(24);
   for (int i = 0; i < 3; ++i) Tap(Spot(i % 2 + 1, i));
   EXPECT_TRUE(Shown(kHints));
   Tap(Spot(1, 3));
@@ -506,7 +492,7 @@ TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFift
 }
 
 TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {
-  Open(39);
+  OpenLevel(39);
   Tap(Spot(1, 0));
   Tap(Spot(2, 1));
   Fd()->ShowHint();
@@ -526,7 +512,7 @@ TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {
 }
 
 TEST_F(Differences, OverlappingSpotsFindTheDifferenceUnderTheFinger) {
-  Open(39);  // the fish (3) sits inside the jellyfish's (4) spot
+  OpenLevel(39);  // the fish (3) sits inside the jellyfish's (4) spot
   plat::Vec2 fish = ScreenCentre(Find(Spot(1, 3)));
   plat::Vec2 jelly = ScreenCentre(Find(Spot(2, 4)));
   TapScreen(fish);
@@ -538,7 +524,7 @@ TEST_F(Differences, OverlappingSpotsFindTheDifferenceUnderTheFinger) {
   EXPECT_TRUE(Found(2, 4));
   EXPECT_EQ(Fd()->countF, 2);
   // The other way round: a found jellyfish does not hide the fish.
-  Open(39);
+  OpenLevel(39);
   TapScreen(ScreenCentre(Find(Spot(1, 4))));
   TapScreen(fish);
   EXPECT_TRUE(Found(1, 3));
@@ -546,9 +532,9 @@ TEST_F(Differences, OverlappingSpotsFindTheDifferenceUnderTheFinger) {
 }
 
 TEST_F(Differences, ReopeningTheLevelResetsEverySpot) {
-  Open(17);
+  OpenLevel(17);
   for (int i = 0; i < 4; ++i) Tap(Spot(1, i));
-  Open(17);
+  OpenLevel(17);
   EXPECT_EQ(Fd()->countF, 0);
   EXPECT_TRUE(Shown(kHints));
   for (int i = 0; i < 5; ++i)
@@ -573,9 +559,10 @@ TEST_F(Differences, BadSpotRecordsAreLoggedNotPlayed) {
     const char* field;
   } cases[] = {{"7,1/2,3/4,5/6,7/8", "field 5"}, {"7,1/2,3/4,oops,7/8,9/10", "field 3"}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
     logLines.clear();
     game.levelsInfo->levelStr[16] = c.record;
-    Open(17);
+    OpenLevel(17);
     bool logged = std::any_of(logLines.begin(), logLines.end(), [&](const std::string& l) {
       return l.find("level 17") != std::string::npos && l.find(c.field) != std::string::npos;
     });
@@ -583,7 +570,7 @@ TEST_F(Differences, BadSpotRecordsAreLoggedNotPlayed) {
   }
   // More than five: the first five are used.
   game.levelsInfo->levelStr[16] = "7,1/2,3/4,5/6,7/8,9/10,11/12";
-  Open(17);
+  OpenLevel(17);
   EXPECT_FLOAT_EQ(Find(Spot(2, 4))->rect.anchoredPosition.x, 9.f);
 }
 

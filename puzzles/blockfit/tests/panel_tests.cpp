@@ -12,6 +12,7 @@
 #include "puzzles/blockfit/tblock.h"
 #include "shell/game_control.h"
 #include "shell/level_record.h"
+#include "tests/support/counting_host.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -21,48 +22,18 @@ using plat::Node;
 using plat::PointerPhase;
 using plat::Vec2;
 
-// Counts what the board reports, and passes it on to the game's own controller.
-class CountingHost : public shell::PuzzleHost {
- public:
-  shell::PuzzleHost* inner = nullptr;
-  int right = 0, clicks = 0;
-  void RightStat() override { ++right, inner->RightStat(); }
-  void WrongStat() override { inner->WrongStat(); }
-  void HideWrong() override { inner->HideWrong(); }
-  void MarkSolved() override { inner->MarkSolved(); }
-  void ShowResultPanel() override { inner->ShowResultPanel(); }
-  void ClickSound() override { ++clicks, inner->ClickSound(); }
-  void CorrectSound() override { inner->CorrectSound(); }
-  void BallContactSound() override { inner->BallContactSound(); }
-  void WinSound() override { inner->WinSound(); }
-  void SetHintShown(bool shown) override { inner->SetHintShown(shown); }
-  void SaveSetting(const std::string& key, int value) override { inner->SaveSetting(key, value); }
-};
-
 const std::string kPanel = "Canvas/Game/gameScene/types/blockPz";
 
 // The game with only the block-fitting kind, its reports counted on their way to the shell.
-class BlockfitPanel : public testkit::GameFixture {
+class BlockfitPanel : public testkit::CountedKindGame {
  protected:
-  std::vector<shell::PuzzleKind> Kinds() const override {
-    shell::PuzzleKind k = blockfit::Kind();
-    CountingHost* counted = &host;
-    k.build = [build = k.build, counted](Node* panel, shell::PuzzleHost& real) {
-      counted->inner = &real;
-      return build(panel, *counted);
-    };
-    return {k};
-  }
+  BlockfitPanel() : CountedKindGame(blockfit::Kind) {}
   void SetUp() override {
     GameFixture::SetUp();
     board = Find(kPanel)->Get<BlockPz>();
     ASSERT_NE(board, nullptr);
   }
 
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    Frames(1);
-  }
   // A record of our own, set up the way a level's is.
   void OpenRecord(const std::string& record) {
     game.gameControl->ShowGame(17);
@@ -71,13 +42,6 @@ class BlockfitPanel : public testkit::GameFixture {
   }
   void SetUpRecord(const std::string& record) {
     game.gameControl->kinds[blockfit::kBlockfitType].hooks.setUp(shell::LevelRecord(0, record));
-  }
-  void Pointer(PointerPhase ph, Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = ph;
-    e.screen = screen;
-    engine->scene().Queue(e);
-    Frames(1);
   }
   static Vec2 Screen(const Node* n) { return plat::WorldToScreen(n->WorldPosition()); }
 
@@ -116,15 +80,14 @@ class BlockfitPanel : public testkit::GameFixture {
     EXPECT_EQ(t->node()->tag, "tray");
   }
 
-  mutable CountingHost host;
   BlockPz* board = nullptr;
 };
 
 constexpr float kCellScreen = blockfit::kBoardPitch * 1.8f;  // one board cell on the canvas
 
 TEST_F(BlockfitPanel, LevelEighteenBuildsItsBoardOnceHoweverOftenItOpens) {
-  Open(18);
-  Open(18);
+  OpenLevel(18);
+  OpenLevel(18);
   ASSERT_EQ(board->blocks->childCount(), 24);
   EXPECT_EQ(board->mers->childCount(), 4);
   EXPECT_EQ(board->noBl,
@@ -151,7 +114,7 @@ TEST_F(BlockfitPanel, LevelEighteenBuildsItsBoardOnceHoweverOftenItOpens) {
 }
 
 TEST_F(BlockfitPanel, OffsetsReadBackFromTheLaidOutCellsInTheTrayAndOnTheBoard) {
-  Open(40);
+  OpenLevel(40);
   DropOn(5, 0);  // the L "22" on cell 0, at board size
   ASSERT_TRUE(Piece(5)->placed());
   for (int k = 0; k < 6; ++k) {
@@ -169,7 +132,7 @@ TEST_F(BlockfitPanel, EveryLevelIsWonByDraggingItsCover) {
     host.right = host.clicks = 0;
     Boot();  // a fresh run: the last win's result panel is over the board
     board = Find(kPanel)->Get<BlockPz>();
-    Open(level);
+    OpenLevel(level);
     auto cover = blockfit::SolveCover(board->board());
     ASSERT_TRUE(cover);
     EXPECT_TRUE(board->trayBg->activeSelf());
@@ -206,7 +169,7 @@ TEST_F(BlockfitPanel, PiecesThatDoNotFitGoBackToTheTray) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Open(18);
+    OpenLevel(18);
     DropOn(1, 21);
     ASSERT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
     const std::vector<int> noBl = board->noBl, hasBl = board->hasBl;
@@ -244,7 +207,7 @@ TEST_F(BlockfitPanel, ADropThatWouldWrapIntoTheNextRowIsRefused) {
 }
 
 TEST_F(BlockfitPanel, APlacedPieceMovesOverItsOwnCellsOrStaysWhenRefused) {
-  Open(18);
+  OpenLevel(18);
   DropOn(1, 21);  // square: 21, 15, 22, 16
   const Vec2 placed = Piece(1)->node()->WorldPosition();
   // One cell left: 20, 14, 21, 15 overlaps its own old cells and is taken.
@@ -269,7 +232,7 @@ TEST_F(BlockfitPanel, APlacedPieceMovesOverItsOwnCellsOrStaysWhenRefused) {
 }
 
 TEST_F(BlockfitPanel, APieceLetGoOffTheScreenReturnsToTheTray) {
-  Open(18);
+  OpenLevel(18);
   DropOn(0, 23);
   ASSERT_EQ(Piece(0)->nbg.size(), 4u);
   // Lifted over the board but let go past the screen's right edge.
@@ -285,7 +248,7 @@ TEST_F(BlockfitPanel, APieceLetGoOffTheScreenReturnsToTheTray) {
 }
 
 TEST_F(BlockfitPanel, AFastDragLandsWhereItEndsAndAHeldPieceIsOnTopWithItsShadow) {
-  Open(18);
+  OpenLevel(18);
   // Down, one jump across half the screen, up: the piece lands on the cell under it.
   Vec2 at = Hold(2, Screen(Cell(18)), 1);
   Node* slot = Piece(2)->node()->parent();
@@ -310,7 +273,7 @@ TEST_F(BlockfitPanel, AFastDragLandsWhereItEndsAndAHeldPieceIsOnTopWithItsShadow
 }
 
 TEST_F(BlockfitPanel, APressWithoutADragChangesNothing) {
-  Open(18);
+  OpenLevel(18);
   Node* ori = Piece(3)->ori.get();
   Pointer(PointerPhase::kDown, Screen(ori));
   Pointer(PointerPhase::kUp, Screen(ori));
@@ -329,7 +292,7 @@ TEST_F(BlockfitPanel, APressWithoutADragChangesNothing) {
 }
 
 TEST_F(BlockfitPanel, APressBesideATrayPieceInItsSlotPicksItUp) {
-  Open(18);
+  OpenLevel(18);
   // The upright line is one cell wide: press in its slot well to the right of it.
   Node* slot = board->m[0].get();
   Vec2 beside = Screen(slot) + Vec2{70, 0};
@@ -348,7 +311,7 @@ TEST_F(BlockfitPanel, APressBesideATrayPieceInItsSlotPicksItUp) {
 }
 
 TEST_F(BlockfitPanel, TheNearerOfTwoCellsTakesTheAnchor) {
-  Open(18);
+  OpenLevel(18);
   // The square held 0.4 of a cell right of 21 and a little up: 21 is nearer than 22.
   DropOn(1, 21, {0.4f * kCellScreen, -0.1f * kCellScreen});
   EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
@@ -357,7 +320,7 @@ TEST_F(BlockfitPanel, TheNearerOfTwoCellsTakesTheAnchor) {
 }
 
 TEST_F(BlockfitPanel, TheWinComesWithTheLastCellAndOnlyOnce) {
-  Open(18);
+  OpenLevel(18);
   DropOn(0, 23);
   DropOn(1, 21);
   DropOn(2, 18);
@@ -370,7 +333,7 @@ TEST_F(BlockfitPanel, TheWinComesWithTheLastCellAndOnlyOnce) {
   board->CheckWin();
   EXPECT_EQ(host.right, 1);
   // The next set-up starts afresh.
-  Open(18);
+  OpenLevel(18);
   DropOn(0, 23);
   DropOn(1, 21);
   DropOn(2, 18);
@@ -379,7 +342,7 @@ TEST_F(BlockfitPanel, TheWinComesWithTheLastCellAndOnlyOnce) {
 }
 
 TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
-  Open(18);
+  OpenLevel(18);
   struct Case {
     const char* record;
     size_t field;
@@ -388,6 +351,7 @@ TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
       {"8,6,4,01", 4},      {"8,6,x,01,0", 2},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
     try {
       SetUpRecord(c.record);
       ADD_FAILURE() << c.record << " was set up";
@@ -398,7 +362,7 @@ TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
   Frames(1);
   // Whatever was built before is gone; the panel stays usable.
   EXPECT_LE(board->mers->childCount(), 0);
-  Open(28);
+  OpenLevel(28);
   EXPECT_EQ(board->mers->childCount(), 4);
   EXPECT_EQ(board->noBl.size(), 17u);
 }

@@ -119,12 +119,7 @@ class Bricks : public testkit::GameFixture {
  protected:
   std::vector<shell::PuzzleKind> Kinds() const override { return {bricks::Kind()}; }
   BreakBricksControl* Control() { return Find(kPanel)->Get<BreakBricksControl>(); }
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    // Every eighth level opened brings the rating pop-up over the field.
-    Find("Canvas/Game/ratePop")->SetActive(false);
-    Frames(1);
-  }
+  void Open(int level) { OpenLevel(level, RatingPopUp::kHidden); }
   // Logic frames without drawing: long volleys stay quick.
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) scene().Advance(plat::kFixedStep);
@@ -133,27 +128,18 @@ class Bricks : public testkit::GameFixture {
   Node* Brick(const std::string& name) { return Find(std::string(kBoard) + "/" + name); }
   BrickInfo* Info(const std::string& name) { return Brick(name)->Get<BrickInfo>(); }
   Vec2 LaunchScreen() { return plat::WorldToScreen(BreakBricksControl::firstB->WorldPosition()); }
+  // Pointer events followed by a logic frame.
   void PressAndRelease(Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = plat::PointerPhase::kDown;
-    e.screen = screen;
-    scene().Queue(e);
-    e.phase = plat::PointerPhase::kUp;
-    scene().Queue(e);
+    QueuePointer(plat::PointerPhase::kDown, screen);
+    QueuePointer(plat::PointerPhase::kUp, screen);
     Step();
   }
-  void Press(Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = plat::PointerPhase::kDown;
-    e.screen = screen;
-    scene().Queue(e);
+  void PressAndStep(Vec2 screen) {
+    QueuePointer(plat::PointerPhase::kDown, screen);
     Step();
   }
-  void Release(Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = plat::PointerPhase::kUp;
-    e.screen = screen;
-    scene().Queue(e);
+  void ReleaseAndStep(Vec2 screen) {
+    QueuePointer(plat::PointerPhase::kUp, screen);
     Step();
   }
   // Puts the launch ball at x on the bottom line and fires straight up.
@@ -186,7 +172,6 @@ class Bricks : public testkit::GameFixture {
     }
     return out.str();
   }
-  int Plays() { return engine->audio().playsRequested(); }
 };
 
 TEST_F(Bricks, TheFourLevelsBuildTheirLayouts) {
@@ -204,8 +189,8 @@ TEST_F(Bricks, TheFourLevelsBuildTheirLayouts) {
        "25 25 20 20 25 25 25"},
   };
   for (const Case& c : cases) {
-    Open(c.level);
     SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
     BreakBricksControl* ctl = Control();
     EXPECT_EQ(ctl->g->columns, c.columns);
     EXPECT_EQ(Find(kBoard)->childCount(), c.places);
@@ -361,7 +346,7 @@ TEST_F(Bricks, AimLineTurnsTowardsThePointerAndReachesAWall) {
     BreakBricksControl::firstB->rect.anchoredPosition = {0, bricks::kBottomY};
     Vec2 ball = LaunchScreen();
     // A shown aim from the previous case must not survive a refused one.
-    Press(ball + k.offset);
+    PressAndStep(ball + k.offset);
     EXPECT_EQ(line->activeSelf(), k.shown);
     if (k.shown) {
       float rot = line->rect.rotation;
@@ -376,7 +361,7 @@ TEST_F(Bricks, AimLineTurnsTowardsThePointerAndReachesAWall) {
       Vec2 toTip = c->point2->WorldPosition() - line->WorldPosition();
       EXPECT_LT(plat::AngleDegrees(toPointer, toTip), 0.5f);
     }
-    Release(ball + k.offset);
+    ReleaseAndStep(ball + k.offset);
     // A refused aim fires nothing; a shown one fires.
     EXPECT_EQ(c->isBallMoved, k.shown);
     if (c->isBallMoved) {

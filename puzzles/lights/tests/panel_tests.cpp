@@ -41,11 +41,7 @@ class LightsPanel : public testkit::GameFixture {
   std::vector<shell::PuzzleKind> Kinds() const override { return {lights::Kind()}; }
   LightUpScr* Grid() { return Find(kPanel)->Get<LightUpScr>(); }
   // Level n opened as its button does; the rating pop-up kept out of the way.
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    Find("Canvas/Game/ratePop")->SetActive(false);
-    Frames(1);
-  }
+  void Open(int level) { OpenLevel(level, RatingPopUp::kHidden); }
   // A grid of len drawn from the given seed, on the panel of level 13.
   void Deal(int len, uint64_t seed) {
     Open(13);
@@ -62,7 +58,6 @@ class LightsPanel : public testkit::GameFixture {
   }
   std::string CountText(const std::string& cell) { return Find(kGrid + cell + "/t")->text->text; }
   bool CountMet(const std::string& cell) { return Shown(kGrid + cell + "/done"); }
-  int Plays() { return engine->audio().playsRequested(); }
   void Light(const Pattern& p, int len) {
     int m = len - 1;
     for (int j = 0; j < m * m; ++j)
@@ -88,6 +83,7 @@ TEST_F(LightsPanel, LevelsOpenAGridOfTheirSizeWithEveryLampDark) {
     int level, len;
   } cases[] = {{13, 5}, {25, 5}, {33, 6}, {42, 6}};
   for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
     Open(c.level);
     LightUpScr* g = Grid();
     const int m = c.len - 1;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/random.h"
@@ -76,6 +77,9 @@ TEST(LightRules, CheckTakesAnyPatternWithTheCounts) {
       {{true, true, false, false}, Verdict::kWrong, 2},  // the columns match, row 0 has two
   };
   for (const Case& c : cases) {
+    std::string lamps;  // the row's pattern, "1001"
+    for (bool on : c.lit) lamps += on ? '1' : '0';
+    SCOPED_TRACE(lamps);
     lights::Judgement j = lights::Judge(target, c.lit, 3);
     EXPECT_EQ(j.verdict, c.verdict);
     EXPECT_EQ(j.firstMismatch, c.firstMismatch);

@@ -37,14 +37,10 @@ class MatchFixture : public testkit::GameFixture {
     ASSERT_NE(puzzle, nullptr);
   }
 
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    Frames(1);
-  }
   // Level 3 opened with another record in its place.
   void OpenRecord(const std::string& record) {
     game.levelsInfo->levelStr[2] = record;
-    Open(3);
+    OpenLevel(3);
   }
 
   plat::Node* Stick(const std::string& name) { return Find(kPanel + name); }
@@ -69,49 +65,17 @@ class MatchFixture : public testkit::GameFixture {
     scene().Layout();
     return ScreenCentre(Find(kPanel + name));
   }
-  void Queue(plat::PointerPhase phase, plat::Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = phase;
-    e.screen = screen;
-    scene().Queue(e);
-    pointer_ = screen;
-  }
-  void Press(plat::Vec2 s) {
-    Queue(plat::PointerPhase::kDown, s);
-    Frames(1);
-  }
-  // Drag events from where the pointer is to s, a frame after each.
-  void MoveTo(plat::Vec2 s, int steps) {
-    plat::Vec2 from = pointer_;
-    for (int i = 1; i <= steps; ++i) {
-      Queue(plat::PointerPhase::kMove, from + (s - from) * (static_cast<float>(i) / steps));
-      Frames(1);
-    }
-  }
   // A drag event with no frame after it: the next event comes in the same frame.
-  void QueueMove(plat::Vec2 s) { Queue(plat::PointerPhase::kMove, s); }
-  void Release(plat::Vec2 s) {
-    Queue(plat::PointerPhase::kUp, s);
-    Frames(1);
-  }
-  void Drag(plat::Vec2 from, plat::Vec2 to, int steps = 10) {
-    Press(from);
-    MoveTo(to, steps);
-    Release(to);
-  }
+  void QueueMove(plat::Vec2 s) { QueuePointer(plat::PointerPhase::kMove, s); }
   void DragStick(const std::string& from, const std::string& to) {
     Drag(ScreenOf(from), ScreenOf(to));
   }
   void TapPanel(const std::string& name) { Tap(kPanel + name); }
 
-  int Plays() { return engine->audio().playsRequested(); }
   bool WrongShown() { return Shown("Canvas/Game/gameScene/wrong"); }
   bool RightShown() { return Shown("Canvas/Game/gameScene/right"); }
 
   MatchPuzzleScr* puzzle = nullptr;
-
- private:
-  plat::Vec2 pointer_;
 };
 
 }  // namespace matchsticks

@@ -19,7 +19,7 @@ using plat::Vec2;
 class MatchPanel : public MatchFixture {};
 
 TEST_F(MatchPanel, Level3ShowsNinePlusTwoIsEightWithItsInstruction) {
-  Open(3);
+  OpenLevel(3);
   EXPECT_EQ(Empty(), (std::vector<std::string>{"2", "8", "11"}));
   EXPECT_EQ(Text("t"), "Move 1 match to fix the equation");
   EXPECT_EQ(Text("counterPill/moves"), "0 / 1 move");
@@ -30,14 +30,14 @@ TEST_F(MatchPanel, Level3ShowsNinePlusTwoIsEightWithItsInstruction) {
   EXPECT_TRUE(Shown(kPanel + "2/slot"));
   EXPECT_FALSE(Shown(kPanel + "5/slot"));
 
-  Open(14);
+  OpenLevel(14);
   EXPECT_EQ(Text("t"), "Move 2 match to fix the equation");
   EXPECT_EQ(Text("counterPill/moves"), "0 / 2 moves");
   EXPECT_EQ(EquationText(BoardNow()), "5 - 9 = 9");
 }
 
 TEST_F(MatchPanel, MovingTheUpperRightIntoTheLowerLeftGivesSixPlusTwoIsEight) {
-  Open(3);
+  OpenLevel(3);
   plat::Node* moved = Stick("5");
   plat::Node* slot = Stick("2");
   Vec2 from = moved->rect.anchoredPosition, to = slot->rect.anchoredPosition;
@@ -66,7 +66,7 @@ TEST_F(MatchPanel, MovingTheUpperRightIntoTheLowerLeftGivesSixPlusTwoIsEight) {
 }
 
 TEST_F(MatchPanel, CheckingWithoutAMoveIsWrongAndARightMoveLaterHidesTheWrongMark) {
-  Open(3);
+  OpenLevel(3);
   logLines.clear();
   int plays = Plays();
   TapPanel("checkBt");
@@ -85,7 +85,7 @@ TEST_F(MatchPanel, CheckingWithoutAMoveIsWrongAndARightMoveLaterHidesTheWrongMar
 }
 
 TEST_F(MatchPanel, AReleaseAwayFromEveryFreeSlotOfItsKindPutsTheMatchBack) {
-  Open(3);
+  OpenLevel(3);
   struct Case {
     const char* stick;
     float grab;  // screen x from the stick's centre where the finger takes it
@@ -99,6 +99,7 @@ TEST_F(MatchPanel, AReleaseAwayFromEveryFreeSlotOfItsKindPutsTheMatchBack) {
       {"5", 0, "equals", "over the equals sign"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     plat::Node* n = Stick(c.stick);
     Vec2 rest = n->rect.anchoredPosition;
     Drag(ScreenOf(c.stick) + Vec2{c.grab, 0}, ScreenOf(c.over));
@@ -126,7 +127,8 @@ TEST_F(MatchPanel, TouchingTwoFreeSlotsDropsOnTheNearerAndOnATieOnTheLaterTouche
       {-150, 0, "1", "a tie, coming up: the upper was touched later"},
   };
   for (const Case& c : cases) {
-    Open(30);
+    SCOPED_TRACE(c.what);
+    OpenLevel(30);
     ASSERT_EQ(EquationText(BoardNow()), "7 - 7 = 9");
     Vec2 between = (Stick("1")->WorldPosition() + Stick("2")->WorldPosition()) / 2;
     plat::Node* moved = Stick("4");
@@ -140,7 +142,7 @@ TEST_F(MatchPanel, TouchingTwoFreeSlotsDropsOnTheNearerAndOnATieOnTheLaterTouche
 }
 
 TEST_F(MatchPanel, TheMoveLimitRefusesFurtherPicksUntilRevert) {
-  Open(3);
+  OpenLevel(3);
   DragStick("5", "2");
   ASSERT_EQ(MatchsObj::move, 1);
   plat::Node* other = Stick("4");
@@ -171,7 +173,7 @@ TEST_F(MatchPanel, TheMoveLimitRefusesFurtherPicksUntilRevert) {
 }
 
 TEST_F(MatchPanel, AFreedSlotTakesAMatchAndMovingBackCountsTwice) {
-  Open(14);  // 5 - 9 = 9, two moves
+  OpenLevel(14);  // 5 - 9 = 9, two moves
   plat::Node* moved = Stick("8");
   Vec2 home = moved->rect.anchoredPosition;
   DragStick("8", "2");
@@ -188,7 +190,7 @@ TEST_F(MatchPanel, AFreedSlotTakesAMatchAndMovingBackCountsTwice) {
 }
 
 TEST_F(MatchPanel, ASecondPointerPicksNothingWhileOneMatchIsHeld) {
-  Open(3);
+  OpenLevel(3);
   plat::Node* held = Stick("5");
   plat::Node* other = Stick("4");
   Vec2 otherRest = other->rect.anchoredPosition;
@@ -207,11 +209,11 @@ TEST_F(MatchPanel, ASecondPointerPicksNothingWhileOneMatchIsHeld) {
 }
 
 TEST_F(MatchPanel, LeavingALevelMidDragLeavesNothingPicked) {
-  Open(3);
+  OpenLevel(3);
   Press(ScreenOf("5"));
   MoveTo(ScreenOf("15"), 4);
   ASSERT_TRUE(MatchsObj::m);
-  Open(7);  // the finger never lifted on level 3
+  OpenLevel(7);  // the finger never lifted on level 3
   EXPECT_FALSE(MatchsObj::m);
   EXPECT_EQ(EquationText(BoardNow()), "9 + 1 = 8");
   DragStick("16", "2");
@@ -221,7 +223,7 @@ TEST_F(MatchPanel, LeavingALevelMidDragLeavesNothingPicked) {
 }
 
 TEST_F(MatchPanel, AFastDragLandsUnderTheFingerNeverOnASlotItFlewOver) {
-  Open(3);
+  OpenLevel(3);
   // Over the empty slot 2 for a frame, then in one frame away to a lit matchstick and let go.
   Press(ScreenOf("5"));
   MoveTo(ScreenOf("2"), 6);
@@ -244,7 +246,7 @@ TEST_F(MatchPanel, AFastDragLandsUnderTheFingerNeverOnASlotItFlewOver) {
 }
 
 TEST_F(MatchPanel, ContactsStillComeAfterTheMatchsticksHaveRestedAWhile) {
-  Open(3);
+  OpenLevel(3);
   Wait(5);  // long enough for resting bodies to fall asleep
   DragStick("5", "2");
   EXPECT_EQ(EquationText(BoardNow()), "6 + 2 = 8");
@@ -256,7 +258,7 @@ TEST_F(MatchPanel, ContactsStillComeAfterTheMatchsticksHaveRestedAWhile) {
 }
 
 TEST_F(MatchPanel, AHeldMatchIsLiftedAndMarksTheSlotItWouldFill) {
-  Open(3);
+  OpenLevel(3);
   plat::Node* n = Stick("5");
   const plat::Sprite* flat = n->image->sprite;
   auto outline = [this](const std::string& slot) {
@@ -281,20 +283,20 @@ TEST_F(MatchPanel, AHeldMatchIsLiftedAndMarksTheSlotItWouldFill) {
 }
 
 TEST_F(MatchPanel, EmptySlotsTakeNoPresses) {
-  Open(3);
+  OpenLevel(3);
   Press(ScreenOf("2"));
   EXPECT_FALSE(MatchsObj::m);
   Release(ScreenOf("5"));
   EXPECT_EQ(MatchsObj::move, 0);
   // Where the operator's bars cross, an empty upright leaves the bar to be picked.
-  Open(14);  // the upright of the minus is empty
+  OpenLevel(14);  // the upright of the minus is empty
   Press(ScreenOf("22"));
   EXPECT_EQ(MatchsObj::m.get(), Stick("22"));
   Release(ScreenOf("22"));
 }
 
 TEST_F(MatchPanel, ABadRecordStopsTheSetUpBeforeAnythingIsHidden) {
-  Open(3);
+  OpenLevel(3);
   logLines.clear();
   OpenRecord("1,1,3,23");
   EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& l) {

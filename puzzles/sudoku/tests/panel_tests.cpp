@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include "puzzles/sudoku/sudoku_puzzle.h"
 #include "shell/game_control.h"
 #include "shell/puzzle_kind.h"
+#include "tests/support/counting_host.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -24,31 +24,6 @@ using plat::Node;
 using sudoku::SudokuPuzzle;
 
 constexpr const char* kPanel = "Canvas/Game/gameScene/types/sudokuPuzzle";
-
-struct CountingHost : shell::PuzzleHost {
-  shell::PuzzleHost* game = nullptr;
-  int right = 0, wrong = 0, clicks = 0;
-  void RightStat() override {
-    ++right;
-    game->RightStat();
-  }
-  void WrongStat() override {
-    ++wrong;
-    game->WrongStat();
-  }
-  void HideWrong() override { game->HideWrong(); }
-  void MarkSolved() override { game->MarkSolved(); }
-  void ShowResultPanel() override { game->ShowResultPanel(); }
-  void ClickSound() override {
-    ++clicks;
-    game->ClickSound();
-  }
-  void CorrectSound() override { game->CorrectSound(); }
-  void BallContactSound() override { game->BallContactSound(); }
-  void WinSound() override { game->WinSound(); }
-  void SetHintShown(bool shown) override { game->SetHintShown(shown); }
-  void SaveSetting(const std::string& key, int value) override { game->SaveSetting(key, value); }
-};
 
 // Fills the blank cells of a board so that every group is whole; false if it cannot.
 bool Complete(sudoku::Grid& g, const std::vector<int>& blanks, size_t at = 0) {
@@ -68,18 +43,9 @@ bool Complete(sudoku::Grid& g, const std::vector<int>& blanks, size_t at = 0) {
   return false;
 }
 
-class SudokuPanel : public testkit::GameFixture {
+class SudokuPanel : public testkit::CountedKindGame {
  protected:
-  std::vector<shell::PuzzleKind> Kinds() const override {
-    shell::PuzzleKind k = sudoku::Kind();
-    CountingHost* counts = &host;
-    k.build = [build = k.build, counts](Node* p, shell::PuzzleHost& game) {
-      *counts = CountingHost{};
-      counts->game = &game;
-      return build(p, *counts);
-    };
-    return {k};
-  }
+  SudokuPanel() : CountedKindGame(sudoku::Kind) {}
   void SetUp() override {
     GameFixture::SetUp();
     Attach();
@@ -126,13 +92,6 @@ class SudokuPanel : public testkit::GameFixture {
     for (int k = 0; k < 81; ++k) g[k] = Label(k).empty() ? 0 : std::stoi(Label(k));
     return g;
   }
-  void Key(const std::string& name) {
-    plat::InputEvent e;
-    e.kind = plat::InputEvent::kKey;
-    e.key = name;
-    scene().Queue(e);
-    Frames(1);
-  }
   void Digit(int d) { Tap(Part(d == 0 ? "pad/erase" : "pad/key" + std::to_string(d))); }
   // Taps every blank cell and its digit from a completion of the shown board.
   void SolveByTaps() {
@@ -144,7 +103,6 @@ class SudokuPanel : public testkit::GameFixture {
     }
   }
 
-  mutable CountingHost host;
   Node* panel = nullptr;
   SudokuPuzzle* board = nullptr;
 };
@@ -329,23 +287,23 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   std::vector<int> blanks = Blanks();
 
   // An arrow with nothing selected takes the first blank cell; digits then fill it.
-  Key("right");
+  PressKey("right");
   ASSERT_NE(board->choseN, nullptr);
   int k = 9 * board->choseN->horPos + board->choseN->verPos;
   EXPECT_EQ(k, blanks[0]);
-  Key("7");
+  PressKey("7");
   EXPECT_EQ(Label(k), "7");
-  Key("keypad 3");
+  PressKey("keypad 3");
   EXPECT_EQ(Label(k), "3");
-  Key("backspace");
+  PressKey("backspace");
   EXPECT_EQ(Label(k), "");
-  Key("8");
-  Key("delete");
+  PressKey("8");
+  PressKey("delete");
   EXPECT_EQ(Label(k), "");
 
   // Arrows move between blank cells only, never onto a given one.
   for (const char* dir : {"right", "down", "left", "up", "right", "right"}) {
-    Key(dir);
+    PressKey(dir);
     ASSERT_NE(board->choseN, nullptr);
     EXPECT_TRUE(Selectable(9 * board->choseN->horPos + board->choseN->verPos)) << dir;
   }
@@ -355,15 +313,15 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   auto selected = [&] { return 9 * board->choseN->horPos + board->choseN->verPos; };
   Tap(Cell(order[0]));
   for (size_t n = 1; n <= order.size(); ++n) {
-    Key("right");
+    PressKey("right");
     EXPECT_EQ(selected(), order[n % order.size()]);
   }
-  Key("left");
+  PressKey("left");
   EXPECT_EQ(selected(), order.back());
 
   // Keys the board does not know still reach the shell: M is the sound switch.
   bool muted = Shown("Canvas/Game/soundBt/muteSymbol");
-  Key("m");
+  PressKey("m");
   EXPECT_NE(Shown("Canvas/Game/soundBt/muteSymbol"), muted);
 
   // Enter judges like OK; after the win the board takes no more digits.
@@ -371,12 +329,12 @@ TEST_F(SudokuPanel, KeysWorkOnTheSelectedCell) {
   ASSERT_TRUE(Complete(g, blanks));
   for (int b : blanks) {
     Tap(Cell(b));
-    Key(std::to_string(g[b]));
+    PressKey(std::to_string(g[b]));
   }
-  Key("return");
+  PressKey("return");
   EXPECT_EQ(host.right, 1);
-  Key("5");
-  Key("backspace");
+  PressKey("5");
+  PressKey("backspace");
   EXPECT_EQ(Values(), g);
   Wait(1.5);
   EXPECT_EQ(Setting("stat32"), 1);
@@ -386,12 +344,12 @@ TEST_F(SudokuPanel, KeysLeaveTheBoardAloneOnceItIsLeft) {
   Open(12);
   int k = Blanks()[0];
   Tap(Cell(k));
-  Key("4");
+  PressKey("4");
   EXPECT_EQ(Label(k), "4");
   Tap("Canvas/Game/backBt");
   ASSERT_FALSE(Shown(kPanel));
-  Key("5");
-  Key("backspace");
+  PressKey("5");
+  PressKey("backspace");
   EXPECT_EQ(Label(k), "4");
 }
 
@@ -399,20 +357,13 @@ TEST_F(SudokuPanel, EveryPictureIsRealAndTheBoardsAreDrawnAtTheirSize) {
   Open(41);
   Tap(Cell(Blanks()[0]));
   int checked = 0;
-  std::function<void(const Node*)> walk = [&](const Node* n) {
-    if (n->image && n->image->sprite) {
-      const plat::Sprite* sp = n->image->sprite;
-      engine->resources().Texture(*sp);
-      EXPECT_FALSE(sp->placeholder) << sp->path;
-      if (sp->path.rfind("Sudoku/", 0) == 0) {
-        EXPECT_EQ(sp->width, static_cast<int>(n->rect.size.x)) << sp->path;
-        EXPECT_EQ(sp->height, static_cast<int>(n->rect.size.y)) << sp->path;
-        ++checked;
-      }
-    }
-    for (const auto& c : n->children()) walk(c.get());
-  };
-  walk(panel);
+  ExpectNoPlaceholderSprites(panel, "level 41");
+  ForEachSprite(panel, [&](const Node& n, const plat::Sprite& sp) {
+    if (sp.path.rfind("Sudoku/", 0) != 0) return;
+    EXPECT_EQ(sp.width, static_cast<int>(n.rect.size.x)) << sp.path;
+    EXPECT_EQ(sp.height, static_cast<int>(n.rect.size.y)) << sp.path;
+    ++checked;
+  });
   EXPECT_GT(checked, 7);  // the board, the selection, the erase icon and the markers
 }
 

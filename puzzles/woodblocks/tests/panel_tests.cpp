@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,26 +30,11 @@ class Wood : public testkit::GameFixture {
   std::vector<shell::PuzzleKind> Kinds() const override { return {woodblocks::Kind()}; }
   // The set-up the shell runs when a level of the kind opens.
   const shell::KindHooks& Hooks() { return game.gameControl->kinds[woodblocks::kWoodType].hooks; }
-  // Sounds asked for so far: a click for each block that lands on a new cell, one win sound
-  // for each start of the win sequence.
-  int Plays() { return engine->audio().playsRequested(); }
-
   MoveBlocks* Board() { return Find(kPanel)->Get<MoveBlocks>(); }
-  void Open(int level) {
-    game.gameControl->ShowGame(level - 1);
-    Find("Canvas/Game/ratePop")->SetActive(false);
-    Frames(1);
-  }
+  void Open(int level) { OpenLevel(level, RatingPopUp::kHidden); }
   Node* Block(int i) { return Find(std::string(kBoardWood) + "/wood" + std::to_string(i)); }
   WoodScr* Scr(int i) { return Block(i)->Get<WoodScr>(); }
   std::vector<int> Cells(int i) { return Scr(i)->GetCovers(); }
-  void Pointer(plat::PointerPhase phase, Vec2 screen) {
-    plat::InputEvent e;
-    e.phase = phase;
-    e.screen = screen;
-    scene().Queue(e);
-    Frames(1);
-  }
   // Presses block i at a point `along` cells from its centre (along its length), moves the
   // pointer by `by` screen pixels in `steps` events, lets go and waits for the glide.
   void Drag(int i, Vec2 by, int steps = 4, float along = 0) {
@@ -61,10 +45,7 @@ class Wood : public testkit::GameFixture {
       const bool h = Scr(i)->GetHg() == 1;
       from = from + (h ? Vec2{along * kCellPx, 0} : Vec2{0, -along * kCellPx});
     }
-    Pointer(plat::PointerPhase::kDown, from);
-    for (int s = 1; s <= steps; ++s)
-      Pointer(plat::PointerPhase::kMove, from + by * (static_cast<float>(s) / steps));
-    Pointer(plat::PointerPhase::kUp, from + by);
+    GameFixture::Drag(from, from + by, steps);
     Wait(0.3);
   }
   float AxisAt(int i) {
@@ -122,17 +103,12 @@ TEST_F(Wood, EachLevelLaysOutItsBlocks) {
 TEST_F(Wood, EverySpriteOfThePanelIsARealPicture) {
   plat::Resources& res = engine->resources();
   std::set<std::string> seen;
-  std::function<void(const Node*)> walk = [&](const Node* n) {
-    if (n->image && n->image->sprite) {
-      const std::string& path = n->image->sprite->path;
-      seen.insert(path);
-      EXPECT_TRUE(res.Exists(path)) << path << " on " << n->Path();
-    }
-    for (auto& c : n->children()) walk(c.get());
-  };
   for (int level : {16, 26}) {
     Open(level);
-    walk(Find(kPanel));
+    ForEachSprite(Find(kPanel), [&](const Node& n, const plat::Sprite& s) {
+      seen.insert(s.path);
+      EXPECT_TRUE(res.Exists(s.path)) << s.path << " on " << n.Path();
+    });
   }
   EXPECT_EQ(seen, (std::set<std::string>{"Woodblocks/bg1", "Woodblocks/bg2", "Woodblocks/block2",
                                          "Woodblocks/block3", "Woodblocks/arrow",
@@ -215,11 +191,7 @@ TEST_F(Wood, LeavingTheLevelMidDragWinsNothing) {
   Pointer(plat::PointerPhase::kDown, from);
   Pointer(plat::PointerPhase::kMove, from + Vec2{5 * kCellPx, 0});
   // The phone's back button while the finger is still down.
-  plat::InputEvent back;
-  back.kind = plat::InputEvent::kKey;
-  back.key = "escape";
-  scene().Queue(back);
-  Frames(1);
+  PressKey("escape");
   ASSERT_FALSE(Shown(kPanel));
   Pointer(plat::PointerPhase::kUp, from + Vec2{5 * kCellPx, 0});
   Wait(1.5);
