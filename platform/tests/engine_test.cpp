@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -592,6 +593,25 @@ TEST(EngineWindow, MouseEventsReachTheButtonUnderThemInAnyWindowShape) {
     Frames(engine, 1);
     EXPECT_EQ(clicks, 1) << c.w << "x" << c.h;
   }
+}
+
+// A video driver that does not exist: no engine at all, and the reason in the error and the log.
+TEST(EngineStartTest, ANoStartGivesNoEngineAndSaysWhy) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string kept = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.headless = false;  // the headless hint would name SDL's dummy driver
+  LogCapture log;
+  std::string error;
+  std::unique_ptr<Engine> engine = Engine::Start(cfg, &error);
+  if (before)
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(engine, nullptr);
+  EXPECT_NE(error.find("SDL cannot start"), std::string::npos) << error;
+  EXPECT_EQ(log.Count("engine: " + error), 1) << log.All();
 }
 
 }  // namespace
