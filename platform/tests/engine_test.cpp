@@ -312,7 +312,7 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
 }
 
 // The button tints and the colours round and under the canvas come from the game's style; the
-// defaults are the ones the game has always drawn with.
+// defaults are the colours it draws with until it sets a style of its own.
 TEST(EngineWindow, TheDrawStyleTintsButtonsAndColoursTheGroundAndBars) {
   plat::EngineConfig cfg = ptest::TestConfig();
   cfg.windowWidth = 540;  // scale 0.75: bars of 20 pixels above and below the canvas
