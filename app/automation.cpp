@@ -131,9 +131,9 @@ std::string Automation::State() {
          {"drawn", engine_.drawn()},
          {"settings", settings},
          {"nodes", nodes}};
-  // The local test network's last requests, oldest first, so tests can see their extras.
+  // The local ad network's last requests, oldest first, so tests can see their extras.
   json requests = json::array();
-  if (plat::ads::TestAdNetwork* net = TestAds(game_)) {
+  if (plat::ads::LocalAdNetwork* net = TestAds(game_)) {
     for (const plat::ads::RequestRecord& r : net->requests()) {
       json extras = json::object();
       for (const auto& [k, v] : r.extras) extras[k] = v;

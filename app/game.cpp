@@ -43,10 +43,10 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   so.storeAddress = options.storeAddress;
   if (options.ads) {
     so.beforeStart = [&options](shell::ShellScene& shell, plat::Engine& e) {
-      plat::ads::TestNetworkConfig cfg = options.testAds;
+      plat::ads::LocalNetworkConfig cfg = options.testAds;
       cfg.deviceScale = e.PixelRatio();
       plat::Node* game = shell.gameControl->node();
-      auto* net = game->AddComponent<plat::ads::TestAdNetwork>(cfg);
+      auto* net = game->AddComponent<plat::ads::LocalAdNetwork>(cfg);
       ads::Networks networks{net, net, net, [&e] { return ads::ScreenPixels{0, e.PixelWidth()}; }};
       ads::BuildAds(shell, e.scene(), networks, options.adOptions);
       net->BuildViews(game);
@@ -55,8 +55,8 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   return shell::BuildGame(engine, so, AllKinds());
 }
 
-plat::ads::TestAdNetwork* TestAds(const shell::ShellScene& game) {
-  return game.gameControl ? game.gameControl->node()->Get<plat::ads::TestAdNetwork>() : nullptr;
+plat::ads::LocalAdNetwork* TestAds(const shell::ShellScene& game) {
+  return game.gameControl ? game.gameControl->node()->Get<plat::ads::LocalAdNetwork>() : nullptr;
 }
 
 }  // namespace app

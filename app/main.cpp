@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <memory>
 #include <optional>
 
 #include "shell/levels_info.h"
@@ -57,7 +57,7 @@ int RunCommands(std::istream& in, plat::Engine& engine, shell::ShellScene& game)
 #ifdef __EMSCRIPTEN__
 // The page keeps running after main returns: the game lives on here.
 struct BrowserGame {
-  std::optional<plat::Engine> engine;
+  std::unique_ptr<plat::Engine> engine;
   std::optional<shell::ShellScene> game;
 };
 std::unique_ptr<BrowserGame> g_browser;
@@ -76,8 +76,9 @@ void StartInBrowser() {
     cfg.windowHeight = static_cast<int>(h);
   }
   g_browser = std::make_unique<BrowserGame>();
-  plat::Engine& engine = g_browser->engine.emplace(cfg);
-  if (!engine.ok()) return;
+  g_browser->engine = plat::Engine::Start(cfg);
+  if (!g_browser->engine) return;
+  plat::Engine& engine = *g_browser->engine;
   app::GameOptions options;
   g_browser->game.emplace(app::BuildGame(engine, options));
   plat::RunBrowser(engine);
@@ -158,8 +159,9 @@ int main(int argc, char** argv) {
     if (!scriptFile) return Fail("cannot read script " + script);
   }
 
-  plat::Engine engine(cfg);
-  if (!engine.ok()) return 1;
+  std::unique_ptr<plat::Engine> started = plat::Engine::Start(cfg);
+  if (!started) return 1;
+  plat::Engine& engine = *started;
   shell::ShellScene game = app::BuildGame(engine, options);
   if (!script.empty()) return RunCommands(scriptFile, engine, game);
   if (control) return RunCommands(std::cin, engine, game);

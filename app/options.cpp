@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/ads/test_network.h"
+#include "platform/ads/local_network.h"
 #include "platform/window.h"
 
 #ifndef FIFTY_VERSION

@@ -49,7 +49,7 @@ struct QuietLog {
 // A running game, as the player sees it.
 struct Game {
   explicit Game(const std::string& dir)
-      : engine(std::make_unique<plat::Engine>(plat::HeadlessConfig(dir))),
+      : engine(plat::Engine::Start(plat::HeadlessConfig(dir))),
         shell(app::BuildGame(*engine, app::GameOptions{})) {}
 
   void Frames(int n) {
@@ -124,7 +124,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     std::unique_ptr<TempDir> own = fresh ? std::make_unique<TempDir>() : nullptr;
     std::string dir = fresh ? own->path() : shared.path();
     auto t0 = Clock::now();
-    auto engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dir));
+    auto engine = plat::Engine::Start(plat::HeadlessConfig(dir));
     auto t1 = Clock::now();
     shell::ShellScene shell = app::BuildGame(*engine, app::GameOptions{});
     benchmark::DoNotOptimize(shell.gameControl);

@@ -34,7 +34,7 @@ struct QuietHost : shell::PuzzleHost {
 struct TileGame {
   TileGame() {
     plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 9));
+    engine = plat::Engine::Start(plat::HeadlessConfig("", 9));
     plat::Node* panel = plat::AddPanel(engine->scene().root(), tiles::kPanelName);
     tiles::BuildTilesPanel(panel, host);
     control = tiles::ControlOf(panel);

@@ -26,7 +26,7 @@ class QuietGame {
  public:
   explicit QuietGame(uint64_t seed) {
     plat::SetLogSink([](const std::string&) {});
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", seed));
+    engine = plat::Engine::Start(plat::HeadlessConfig("", seed));
     shell = app::BuildGame(*engine, app::GameOptions{});
   }
   ~QuietGame() {

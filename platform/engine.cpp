@@ -48,14 +48,30 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
   return cfg;
 }
 
-Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
+Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {}
+
+std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* error) {
+  std::unique_ptr<Engine> engine(new Engine(cfg));
+  std::string why = engine->OpenSdl();
+  if (why.empty()) why = engine->OpenWindow();
+  if (why.empty()) why = engine->OpenRenderer();
+  if (!why.empty()) {
+    Log("engine: " + why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  engine->BuildServices();
+  return engine;
+}
+
+std::string Engine::OpenSdl() {
 #if defined(__GLIBC__)
   // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
   // go back to the system when released. Left to itself glibc raises this threshold after the
   // first free and the heap keeps growing around the gaps (66 MB instead of 43 after every level).
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-  if (cfg.headless) {
+  if (cfg_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -67,66 +83,73 @@ Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    Log(std::string("engine: SDL cannot start: ") + SDL_GetError());
-    return;
+    return std::string("SDL cannot start: ") + SDL_GetError();
   }
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
+  return "";
+}
+
+std::string Engine::OpenWindow() {
   // The store comes first: it may hold the size the window was last closed at.
-  std::string dataDir = cfg.memorySettings    ? ""
-                        : cfg.dataDir.empty() ? DefaultDataDir()
-                                              : cfg.dataDir;
+  std::string dataDir = cfg_.memorySettings    ? ""
+                        : cfg_.dataDir.empty() ? DefaultDataDir()
+                                               : cfg_.dataDir;
   settings_ = std::make_unique<SettingsStore>(dataDir);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (cfg.headless) flags |= SDL_WINDOW_HIDDEN;
-  if (cfg.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  if (cfg_.headless) flags |= SDL_WINDOW_HIDDEN;
+  if (cfg_.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   // Left alone, SDL shows a software-drawn window through an OpenGL texture: it loads Mesa
   // (about 130 ms and 90 MB under llvmpipe) only to copy pixels to the screen.
-  if (cfg.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (cfg_.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) {
-    SDL_Rect area{0, 0, 0, 0};
-    SDL_GetDisplayUsableBounds(0, &area);
-    WindowSize size =
-        FitWindow({area.w, area.h}, kTitleBarAllowance,
-                  cfg.rememberWindow ? RememberedWindowSize(*settings_) : WindowSize{});
-    cfg_.windowWidth = size.w;
-    cfg_.windowHeight = size.h;
-    // Centred, with its title bar, in the part of the screen that panels leave free. Window
-    // managers put the frame's top where the window was asked for, the window below it.
-    if (area.w > 0 && area.h > 0) {
-      x = area.x + std::max(0, (area.w - size.w) / 2);
-      y = area.y + std::max(0, (area.h - kTitleBarAllowance - size.h) / 2);
-    }
-  }
+  if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) PlaceWindow(x, y);
   window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
-  if (!window_) {
-    Log(std::string("engine: cannot open a window: ") + SDL_GetError());
-    return;
-  }
+  if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
-  Uint32 rflags = cfg.renderer == "software" || cfg.headless ? SDL_RENDERER_SOFTWARE : 0;
+  return "";
+}
+
+void Engine::PlaceWindow(int& x, int& y) {
+  SDL_Rect area{0, 0, 0, 0};
+  SDL_GetDisplayUsableBounds(0, &area);
+  WindowSize size =
+      FitWindow({area.w, area.h}, kTitleBarAllowance,
+                cfg_.rememberWindow ? RememberedWindowSize(*settings_) : WindowSize{});
+  cfg_.windowWidth = size.w;
+  cfg_.windowHeight = size.h;
+  // Centred, with its title bar, in the part of the screen that panels leave free. Window
+  // managers put the frame's top where the window was asked for, the window below it.
+  if (area.w > 0 && area.h > 0) {
+    x = area.x + std::max(0, (area.w - size.w) / 2);
+    y = area.y + std::max(0, (area.h - kTitleBarAllowance - size.h) / 2);
+  }
+}
+
+std::string Engine::OpenRenderer() {
+  Uint32 rflags = cfg_.renderer == "software" || cfg_.headless ? SDL_RENDERER_SOFTWARE : 0;
   sdl_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_TARGETTEXTURE);
   if (!sdl_) sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!sdl_) {
-    Log(std::string("engine: no renderer: ") + SDL_GetError());
-    return;
-  }
+  if (!sdl_) return std::string("no renderer: ") + SDL_GetError();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg.assetsDir));
+  return "";
+}
+
+void Engine::BuildServices() {
+  resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg_.assetsDir));
   renderer_ = std::make_unique<Renderer>(sdl_, *resources_);
 #ifndef __EMSCRIPTEN__
-  if (!cfg.headless) SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
+  if (!cfg_.headless) SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
 #endif
-  audio_ = std::make_unique<Audio>(cfg.silent || cfg.headless);
+  audio_ = std::make_unique<Audio>(cfg_.silent || cfg_.headless);
   scene_ = std::make_unique<Scene>();
   Services& s = scene_->services();
   s.resources = resources_.get();
   s.audio = audio_.get();
   s.settings = settings_.get();
   s.random = &random_;
-  s.appId = cfg.appId;
-  bool logOnly = cfg.logUrls;
+  s.appId = cfg_.appId;
+  bool logOnly = cfg_.logUrls;
   s.openUrl = [logOnly](const std::string& url) {
     if (logOnly) {
       Log("open address: " + url);
@@ -196,88 +219,111 @@ Vec2 Engine::WindowToCanvas(float px, float py) const {
   return {(px * kx - off.x) / scale, (py * ky - off.y) / scale};
 }
 
+void Engine::QueuePointer(PointerPhase phase, Vec2 canvas) {
+  InputEvent ie;
+  ie.kind = InputEvent::kPointer;
+  ie.phase = phase;
+  ie.screen = canvas;
+  scene_->Queue(ie);
+}
+
 void Engine::HandleEvent(const SDL_Event& e) {
-  auto pointer = [&](PointerPhase ph, Vec2 canvas) {
-    InputEvent ie;
-    ie.kind = InputEvent::kPointer;
-    ie.phase = ph;
-    ie.screen = canvas;
-    scene_->Queue(ie);
-  };
   switch (e.type) {
     case SDL_QUIT:
       Quit();
       break;
     case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-          paused_ = true;
-          audio_->SetPaused(true);
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          paused_ = false;
-          audio_->SetPaused(false);
-          forceDraw_ = true;
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          forceDraw_ = true;
-          break;
-        default:
-          break;
-      }
+      HandleWindowEvent(e.window);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONUP:
+      HandleMouseEvent(e);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      HandleFingerEvent(e.tfinger);
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyEvent(e.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void Engine::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      paused_ = true;
+      audio_->SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      paused_ = false;
+      audio_->SetPaused(false);
+      forceDraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      forceDraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void Engine::HandleMouseEvent(const SDL_Event& e) {
+  switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
         mouseDown_ = true;
-        pointer(PointerPhase::kDown, WindowToCanvas(e.button.x, e.button.y));
+        QueuePointer(PointerPhase::kDown, WindowToCanvas(e.button.x, e.button.y));
       }
       break;
     case SDL_MOUSEMOTION:
       if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-        pointer(PointerPhase::kMove, WindowToCanvas(e.motion.x, e.motion.y));
+        QueuePointer(PointerPhase::kMove, WindowToCanvas(e.motion.x, e.motion.y));
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ && e.button.which != SDL_TOUCH_MOUSEID) {
         mouseDown_ = false;
-        pointer(PointerPhase::kUp, WindowToCanvas(e.button.x, e.button.y));
+        QueuePointer(PointerPhase::kUp, WindowToCanvas(e.button.x, e.button.y));
       }
       break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      int ww = cfg_.windowWidth, wh = cfg_.windowHeight;
-      if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-      Vec2 c = WindowToCanvas(e.tfinger.x * ww, e.tfinger.y * wh);
-      PointerPhase ph = e.type == SDL_FINGERDOWN ? PointerPhase::kDown
-                        : e.type == SDL_FINGERUP ? PointerPhase::kUp
-                                                 : PointerPhase::kMove;
-      pointer(ph, c);
-      break;
-    }
-    case SDL_KEYDOWN: {
-      if (e.key.repeat) break;
-      SDL_Keycode k = e.key.keysym.sym;
-      if (k == SDLK_q && (e.key.keysym.mod & KMOD_CTRL)) {
-        Quit();
-        break;
-      }
-      std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
-      std::transform(name.begin(), name.end(), name.begin(),
-                     [](unsigned char c) { return std::tolower(c); });
-      InputEvent ie;
-      ie.kind = InputEvent::kKey;
-      ie.key = name;
-      scene_->Queue(ie);
-      break;
-    }
     default:
       break;
   }
+}
+
+void Engine::HandleFingerEvent(const SDL_TouchFingerEvent& e) {
+  int ww = cfg_.windowWidth, wh = cfg_.windowHeight;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 c = WindowToCanvas(e.x * ww, e.y * wh);
+  PointerPhase ph = e.type == SDL_FINGERDOWN ? PointerPhase::kDown
+                    : e.type == SDL_FINGERUP ? PointerPhase::kUp
+                                             : PointerPhase::kMove;
+  QueuePointer(ph, c);
+}
+
+void Engine::HandleKeyEvent(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  SDL_Keycode k = e.keysym.sym;
+  if (k == SDLK_q && (e.keysym.mod & KMOD_CTRL)) {
+    Quit();
+    return;
+  }
+  std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  InputEvent ie;
+  ie.kind = InputEvent::kKey;
+  ie.key = name;
+  scene_->Queue(ie);
 }
 
 void Engine::Quit() {
@@ -293,7 +339,6 @@ double Engine::IdleFor() const {
 }
 
 void Engine::RunOneFrame(double dt) {
-  if (!ok()) return;
   Uint64 start = cfg_.reportFrames > 0 ? SDL_GetPerformanceCounter() : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -339,7 +384,7 @@ void Engine::ReportFrame(uint64_t start) {
 
 std::vector<uint32_t> Engine::WindowPixels(int& width, int& height) {
   width = height = 0;
-  if (!ok() || SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
+  if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
   std::vector<uint32_t> px(static_cast<size_t>(width) * static_cast<size_t>(height));
   SDL_SetRenderTarget(sdl_, nullptr);
   if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA8888, px.data(), width * 4) != 0)
@@ -421,7 +466,6 @@ bool WritePng(SDL_Surface* s, const std::string& file, std::string& error) {
 }
 
 bool Engine::Screenshot(const std::string& file) {
-  if (!ok()) return false;
   scene_->Layout();
   int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
   SDL_Texture* target =

@@ -18,6 +18,9 @@
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Renderer;
+struct SDL_WindowEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_KeyboardEvent;
 union SDL_Event;
 
 namespace plat {
@@ -48,14 +51,15 @@ EngineConfig HeadlessConfig(const std::string& dataDir = "", uint64_t seed = 1);
 
 class Engine {
  public:
-  explicit Engine(const EngineConfig& cfg);
+  // Opens SDL, the window and its renderer and builds the services. Null when any of them
+  // cannot start; `error` (when given) then says which and why.
+  static std::unique_ptr<Engine> Start(const EngineConfig& cfg, std::string* error = nullptr);
   ~Engine();
   Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
 
-  bool ok() const { return sdl_ != nullptr; }
   Scene& scene() { return *scene_; }
-  // Null when there is no window (ok() is false).
-  Renderer* renderer() { return renderer_.get(); }
+  Renderer& renderer() { return *renderer_; }
   // The game's colours for drawing; the next frame is drawn whole with them.
   void SetDrawStyle(const DrawStyle& style);
   Resources& resources() { return *resources_; }
@@ -74,7 +78,7 @@ class Engine {
   uint64_t frames() const { return frames_; }
   uint64_t drawn() const { return drawn_; }
   // Drawn frames that redrew only the places that changed.
-  uint64_t partialDraws() const { return renderer_ ? renderer_->partialDraws() : 0; }
+  uint64_t partialDraws() const { return renderer_->partialDraws(); }
   // Seconds until the scene needs a frame (negative: now); the desktop driver sleeps that long.
   double IdleFor() const;
   // What the window shows now, as RGBA pixels (tests compare partial and full redraws).
@@ -92,6 +96,19 @@ class Engine {
   std::string rendererName() const;
 
  private:
+  explicit Engine(const EngineConfig& cfg);
+  // The steps of Start; each returns the error text, empty when it went well.
+  std::string OpenSdl();
+  std::string OpenWindow();
+  void PlaceWindow(int& x, int& y);
+  std::string OpenRenderer();
+  void BuildServices();
+  // Input events: one per family.
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void HandleMouseEvent(const SDL_Event& e);
+  void HandleFingerEvent(const SDL_TouchFingerEvent& e);
+  void HandleKeyEvent(const SDL_KeyboardEvent& e);
+  void QueuePointer(PointerPhase phase, Vec2 canvas);
   // What closing the window (or Ctrl+Q) does: keeps the window's size, saves the settings and
   // ends the loop.
   void Quit();

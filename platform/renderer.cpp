@@ -151,42 +151,42 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   return true;
 }
 
-bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
-  auto same = [&](size_t i, const DrawItem& o) {
-    return i < items_.size() && items_[i] == o && items_[i].texture == o.texture;
-  };
-  // moving[i]: the copy is drawn over the cached picture, after it. A held copy must not
-  // overlap a moving one before it, or drawing it first would change the pixels.
-  auto fits = [&]() {
-    for (size_t i = first; i < items_.size(); ++i) {
-      if (!moving_[i]) continue;
-      SDL_Rect ri = Reach(items_[i].dst, items_[i].rotated);
-      for (size_t j = i + 1; j < items_.size(); ++j) {
-        SDL_Rect rj = Reach(items_[j].dst, items_[j].rotated);
-        if (!moving_[j] && SDL_HasIntersection(&ri, &rj)) return false;
-      }
-    }
-    return true;
-  };
+bool Renderer::SameItem(size_t i, const DrawItem& o) const {
+  return i < items_.size() && items_[i] == o && items_[i].texture == o.texture;
+}
+
+bool Renderer::HeldStillValid(const SDL_Rect& region, size_t first) {
   bool valid = under_ && underFirst_ == first && underClip_[0] == region.x &&
                underClip_[1] == region.y && underClip_[2] == region.w && underClip_[3] == region.h;
-  if (valid) {
-    moving_.assign(items_.size(), 1);
-    for (const auto& [i, item] : underItems_) {
-      if (!same(i, item)) {
-        valid = false;
-        break;
-      }
-      moving_[i] = 0;
-    }
-    for (size_t i = 0; i < first; ++i) moving_[i] = 0;
+  if (!valid) return false;
+  moving_.assign(items_.size(), 1);
+  for (const auto& [i, item] : underItems_) {
+    if (!SameItem(i, item)) return false;
+    moving_[i] = 0;
   }
-  // Held: the copies the frame on screen drew as well, unless one overlaps a moving one
-  // before it. A cache that holds fewer than that is drawn again.
-  std::vector<char> fresh(items_.size(), 0);
+  for (size_t i = 0; i < first; ++i) moving_[i] = 0;
+  return true;
+}
+
+// moving_[i]: the copy is drawn over the cached picture, after it. A held copy must not
+// overlap a moving one before it, or drawing it first would change the pixels.
+bool Renderer::HeldFits(size_t first) const {
+  for (size_t i = first; i < items_.size(); ++i) {
+    if (!moving_[i]) continue;
+    SDL_Rect ri = Reach(items_[i].dst, items_[i].rotated);
+    for (size_t j = i + 1; j < items_.size(); ++j) {
+      SDL_Rect rj = Reach(items_[j].dst, items_[j].rotated);
+      if (!moving_[j] && SDL_HasIntersection(&ri, &rj)) return false;
+    }
+  }
+  return true;
+}
+
+size_t Renderer::MarkFresh(size_t first, std::vector<char>& fresh) const {
+  fresh.assign(items_.size(), 0);
   size_t held = 0;
   for (size_t i = first; i < items_.size(); ++i) {
-    bool moves = i >= shownItems_.size() || !same(i, shownItems_[i]);
+    bool moves = i >= shownItems_.size() || !SameItem(i, shownItems_[i]);
     SDL_Rect r = Reach(items_[i].dst, items_[i].rotated);
     for (size_t k = first; k < i && !moves; ++k) {
       if (!fresh[k]) continue;
@@ -196,41 +196,55 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
     fresh[i] = moves;
     held += !moves;
   }
-  if (!valid || !fits() || held > underItems_.size()) {
-    moving_.swap(fresh);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_, &w, &h);
-    // One window-sized picture beside the scaled copies: a full redraw then costs one copy.
-    size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    if (moving_[first] || held < 2 || bytes > kHeldPictureMaxBytes) {
-      DropUnder();
-      return false;
-    }
-    if (under_ && (underW_ != w || underH_ != h)) DropUnder();
-    if (!under_) {
-      under_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-      if (!under_) return false;
-      SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
-      underW_ = w;
-      underH_ = h;
-    }
-    if (SDL_SetRenderTarget(sdl_, under_) != 0) {
-      DropUnder();
-      SDL_SetRenderTarget(sdl_, nullptr);
-      return false;
-    }
-    SDL_RenderSetClipRect(sdl_, &region);
-    Play(region, first, 0);
+  return held;
+}
+
+bool Renderer::RebuildUnder(const SDL_Rect& region, size_t first, size_t held) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  // One window-sized picture beside the scaled copies: a full redraw then costs one copy.
+  size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (moving_[first] || held < 2 || bytes > kHeldPictureMaxBytes) {
+    DropUnder();
+    return false;
+  }
+  if (under_ && (underW_ != w || underH_ != h)) DropUnder();
+  if (!under_) {
+    under_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!under_) return false;
+    SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
+    underW_ = w;
+    underH_ = h;
+  }
+  if (SDL_SetRenderTarget(sdl_, under_) != 0) {
+    DropUnder();
     SDL_SetRenderTarget(sdl_, nullptr);
-    SDL_RenderSetClipRect(sdl_, &region);
-    underItems_.clear();
-    for (size_t i = first; i < items_.size(); ++i)
-      if (!moving_[i]) underItems_.emplace_back(i, items_[i]);
-    underFirst_ = first;
-    underClip_[0] = region.x;
-    underClip_[1] = region.y;
-    underClip_[2] = region.w;
-    underClip_[3] = region.h;
+    return false;
+  }
+  SDL_RenderSetClipRect(sdl_, &region);
+  Play(region, first, 0);
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_RenderSetClipRect(sdl_, &region);
+  underItems_.clear();
+  for (size_t i = first; i < items_.size(); ++i)
+    if (!moving_[i]) underItems_.emplace_back(i, items_[i]);
+  underFirst_ = first;
+  underClip_[0] = region.x;
+  underClip_[1] = region.y;
+  underClip_[2] = region.w;
+  underClip_[3] = region.h;
+  return true;
+}
+
+bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
+  bool valid = HeldStillValid(region, first);
+  // Held: the copies the frame on screen drew as well, unless one overlaps a moving one
+  // before it. A cache that holds fewer than that is drawn again.
+  std::vector<char> fresh;
+  size_t held = MarkFresh(first, fresh);
+  if (!valid || !HeldFits(first) || held > underItems_.size()) {
+    moving_.swap(fresh);
+    if (!RebuildUnder(region, first, held)) return false;
   }
   SDL_RenderCopy(sdl_, under_, &region, &region);
   Play(region, first, 1);

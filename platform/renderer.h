@@ -96,6 +96,16 @@ class Renderer {
   // drawn once into a texture, then copied from it while they stay the same; the others are
   // played over it. False when nothing is held (the frame is played as usual).
   bool PlayUnder(const SDL_Rect& region, size_t first);
+  // The steps of PlayUnder. HeldStillValid: the cached picture was drawn for this region and
+  // its copies are all still in the frame (moving_ then marks the others).
+  bool HeldStillValid(const SDL_Rect& region, size_t first);
+  bool HeldFits(size_t first) const;
+  // Marks the copies that changed since the frame on screen, or overlap one that did before
+  // them; returns how many did not.
+  size_t MarkFresh(size_t first, std::vector<char>& fresh) const;
+  // Draws the held copies into the cached picture again; false when holding does not pay.
+  bool RebuildUnder(const SDL_Rect& region, size_t first, size_t held);
+  bool SameItem(size_t i, const DrawItem& o) const;
   void DropUnder();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two

@@ -1,5 +1,5 @@
-// The shell with the answer kinds, the consent prompt and the advertising control over the local
-// test network, on a screen whose size and scale the test sets.
+// The shell with the answer kinds, the consent prompt and the advertising control over the local ad
+// network, on a screen whose size and scale the test sets.
 #pragma once
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ads/ads_scene.h"
-#include "platform/ads/test_network.h"
+#include "platform/ads/local_network.h"
 #include "puzzles/answers/kind.h"
 #include "shell/game_control.h"
 #include "tests/support/game_fixture.h"
@@ -23,7 +23,7 @@ class AdsGame : public testkit::GameFixture {
     shell::GameOptions o;
     o.beforeStart = [this](shell::ShellScene& shell, plat::Engine& engine) {
       plat::Node* game = shell.gameControl->node();
-      net = game->AddComponent<plat::ads::TestAdNetwork>(netConfig);
+      net = game->AddComponent<plat::ads::LocalAdNetwork>(netConfig);
       ads::AdsOptions opts;
       opts.ids = ids;
       opts.privacyAddress = "https://example.org/privacy";
@@ -76,10 +76,10 @@ class AdsGame : public testkit::GameFixture {
     Tap("Canvas/Game/HintBoard/yesBt");
   }
 
-  plat::ads::TestNetworkConfig netConfig;
+  plat::ads::LocalNetworkConfig netConfig;
   ads::AdIds ids{"test-banner", "test-interstitial", "test-rewarded", "test-game"};
   ads::ScreenPixels pixels{0, 720};
-  plat::ads::TestAdNetwork* net = nullptr;
+  plat::ads::LocalAdNetwork* net = nullptr;
   ads::AdsScene built;
 };
 

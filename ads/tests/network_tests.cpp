@@ -1,7 +1,7 @@
-// The local test network on its own: fill rules and the order of its events.
+// The local ad network on its own: fill rules and the order of its events.
 #include <gtest/gtest.h>
 
-#include "platform/ads/test_network.h"
+#include "platform/ads/local_network.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -42,12 +42,12 @@ TEST(TestFill, ParsesItsThreeFormsAndRejectsTheRest) {
 class Network : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig());
-    ASSERT_TRUE(engine->ok());
+    engine = plat::Engine::Start(plat::HeadlessConfig());
+    ASSERT_TRUE(engine);
     game = plat::AddPanel(engine->scene().root(), "Game");
   }
-  void Make(plat::ads::TestNetworkConfig cfg) {
-    net = game->AddComponent<plat::ads::TestAdNetwork>(cfg);
+  void Make(plat::ads::LocalNetworkConfig cfg) {
+    net = game->AddComponent<plat::ads::LocalAdNetwork>(cfg);
     net->BuildViews(game);
   }
   void Frames(int n) {
@@ -55,7 +55,7 @@ class Network : public ::testing::Test {
   }
   std::unique_ptr<plat::Engine> engine;
   plat::Node* game = nullptr;
-  plat::ads::TestAdNetwork* net = nullptr;
+  plat::ads::LocalAdNetwork* net = nullptr;
 };
 
 struct Listener : plat::ads::VideoListener {

@@ -1,6 +1,6 @@
 // The first advertising network, as its SDK looks to the game: ad requests that carry extras,
 // a banner view, interstitials and the one rewarded video of the application. A phone build puts
-// the vendor's SDK behind this; the desktop and browser builds use the local test network.
+// the vendor's SDK behind this; the desktop and browser builds use the local ad network.
 // Events (loaded, closed, rewarded) arrive on the main thread through the frame loop, never from
 // inside the call that caused them.
 #pragma once

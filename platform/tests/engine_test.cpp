@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,8 +62,8 @@ class Picture {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine = std::make_unique<Engine>(ptest::TestConfig());
-    ASSERT_TRUE(engine->ok());
+    engine = Engine::Start(ptest::TestConfig());
+    ASSERT_TRUE(engine);
   }
   plat::Scene& scene() { return engine->scene(); }
   std::unique_ptr<Engine> engine;
@@ -176,8 +177,9 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   plat::EngineConfig cfg = ptest::TestConfig();
   cfg.windowWidth = 540;  // letter-boxed and scaled, as a real window
   cfg.windowHeight = 1000;
-  Engine engine(cfg);
-  ASSERT_TRUE(engine.ok());
+  auto started = Engine::Start(cfg);
+  ASSERT_TRUE(started);
+  Engine& engine = *started;
   plat::Scene& scene = engine.scene();
   Node* root = scene.root();
   Node* back =
@@ -264,8 +266,9 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
     cfg.windowWidth = size.w;
     cfg.windowHeight = size.h;
     cfg.assetsDir = dir.path();
-    Engine engine(cfg);
-    ASSERT_TRUE(engine.ok());
+    auto started = Engine::Start(cfg);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
     plat::Scene& scene = engine.scene();
     Node* root = scene.root();
     const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
@@ -282,11 +285,11 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
       engine.ForceRedraw();
       engine.RunOneFrame(plat::kFixedStep);  // whatever tweens moves in this frame
       std::vector<uint32_t> held = engine.WindowPixels(w, h);
-      engine.renderer()->SetHolding(false);
+      engine.renderer().SetHolding(false);
       engine.ForceRedraw();
       engine.RunOneFrame(0);
       std::vector<uint32_t> played = engine.WindowPixels(w, h);
-      engine.renderer()->SetHolding(true);
+      engine.renderer().SetHolding(true);
       ASSERT_FALSE(played.empty());
       size_t differing = 0;
       for (size_t i = 0; i < played.size(); ++i) differing += held[i] != played[i];
@@ -294,7 +297,7 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
     };
     Frames(engine, 3);
     compare("a still screen");
-    uint64_t heldBefore = engine.renderer()->heldDraws();
+    uint64_t heldBefore = engine.renderer().heldDraws();
     scene.tweens().Scale(pulser, {1.4f, 1.4f}, 0.5);
     for (int i = 0; i < 4; ++i) {
       Frames(engine, 4);
@@ -304,18 +307,19 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
     scene.MarkDirty();
     Frames(engine, 1);
     compare("a changed text");
-    EXPECT_GT(engine.renderer()->heldDraws(), heldBefore);
+    EXPECT_GT(engine.renderer().heldDraws(), heldBefore);
   }
 }
 
 // The button tints and the colours round and under the canvas come from the game's style; the
-// defaults are the ones the game has always drawn with.
+// defaults are the colours it draws with until it sets a style of its own.
 TEST(EngineWindow, TheDrawStyleTintsButtonsAndColoursTheGroundAndBars) {
   plat::EngineConfig cfg = ptest::TestConfig();
   cfg.windowWidth = 540;  // scale 0.75: bars of 20 pixels above and below the canvas
   cfg.windowHeight = 1000;
-  Engine engine(cfg);
-  ASSERT_TRUE(engine.ok());
+  auto started = Engine::Start(cfg);
+  ASSERT_TRUE(started);
+  Engine& engine = *started;
   plat::Scene& scene = engine.scene();
   Node* idle = plat::AddButton(scene.root(), "idle", nullptr, {-200, 0}, {100, 100}, [] {});
   Node* off = plat::AddButton(scene.root(), "off", nullptr, {0, 0}, {100, 100}, [] {});
@@ -569,8 +573,9 @@ TEST(EngineWindow, MouseEventsReachTheButtonUnderThemInAnyWindowShape) {
     plat::EngineConfig cfg = ptest::TestConfig();
     cfg.windowWidth = c.w;
     cfg.windowHeight = c.h;
-    Engine engine(cfg);
-    ASSERT_TRUE(engine.ok());
+    auto started = Engine::Start(cfg);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
     Vec2 canvas = engine.WindowToCanvas(c.windowPoint.x, c.windowPoint.y);
     EXPECT_NEAR(canvas.x, 540, 1e-3) << c.w << "x" << c.h;
     EXPECT_NEAR(canvas.y, 320, 1e-3) << c.w << "x" << c.h;
@@ -588,6 +593,25 @@ TEST(EngineWindow, MouseEventsReachTheButtonUnderThemInAnyWindowShape) {
     Frames(engine, 1);
     EXPECT_EQ(clicks, 1) << c.w << "x" << c.h;
   }
+}
+
+// A video driver that does not exist: no engine at all, and the reason in the error and the log.
+TEST(EngineStartTest, ANoStartGivesNoEngineAndSaysWhy) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string kept = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.headless = false;  // the headless hint would name SDL's dummy driver
+  LogCapture log;
+  std::string error;
+  std::unique_ptr<Engine> engine = Engine::Start(cfg, &error);
+  if (before)
+    setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(engine, nullptr);
+  EXPECT_NE(error.find("SDL cannot start"), std::string::npos) << error;
+  EXPECT_EQ(log.Count("engine: " + error), 1) << log.All();
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class WindowEngineTest : public testing::Test {
     cfg.windowWidth = asked.w;
     cfg.windowHeight = asked.h;
     cfg.rememberWindow = true;
-    return std::make_unique<plat::Engine>(cfg);
+    return plat::Engine::Start(cfg);
   }
   static void Send(plat::Engine& engine, SDL_Event e) { engine.HandleEvent(e); }
   static SDL_Event Key(SDL_Keycode sym, int mod) {
@@ -90,14 +90,14 @@ class WindowEngineTest : public testing::Test {
 TEST_F(WindowEngineTest, TheNextWindowOpensAtTheSizeTheLastOneClosedAt) {
   {
     auto engine = Open({300, 620});
-    ASSERT_TRUE(engine->ok());
+    ASSERT_TRUE(engine);
     SDL_Event close{};
     close.type = SDL_QUIT;
     Send(*engine, close);
     EXPECT_TRUE(engine->quitRequested());
   }
   auto again = Open({0, 0});
-  ASSERT_TRUE(again->ok());
+  ASSERT_TRUE(again);
   EXPECT_EQ(again->config().windowWidth, 300);
   EXPECT_EQ(again->config().windowHeight, 620);
 }
@@ -110,14 +110,14 @@ TEST_F(WindowEngineTest, AWindowAskedForBySizeIsThatSize) {
     ASSERT_TRUE(store.Save());
   }
   auto engine = Open({720, 1280});
-  ASSERT_TRUE(engine->ok());
+  ASSERT_TRUE(engine);
   EXPECT_EQ(engine->config().windowWidth, 720);
   EXPECT_EQ(engine->config().windowHeight, 1280);
 }
 
 TEST_F(WindowEngineTest, APlainQIsALetterForTheGame) {
   auto engine = Open({300, 620});
-  ASSERT_TRUE(engine->ok());
+  ASSERT_TRUE(engine);
   std::vector<std::string> keys;
   engine->scene().onKey = [&](const std::string& k) { keys.push_back(k); };
   for (int mod : std::initializer_list<int>{KMOD_NONE, KMOD_LSHIFT, KMOD_LALT})
@@ -135,8 +135,9 @@ TEST_F(WindowEngineTest, CtrlQQuitsAndSavesAsClosingDoes) {
       cfg.windowWidth = 300;
       cfg.windowHeight = 620;
       cfg.rememberWindow = true;
-      plat::Engine engine(cfg);
-      ASSERT_TRUE(engine.ok());
+      auto started = plat::Engine::Start(cfg);
+      ASSERT_TRUE(started);
+      plat::Engine& engine = *started;
       std::vector<std::string> keys;
       engine.scene().onKey = [&](const std::string& k) { keys.push_back(k); };
       // A value the game set but had not saved yet: closing keeps it.
@@ -158,8 +159,9 @@ TEST_F(WindowEngineTest, ARunThatDoesNotRememberLeavesTheStoredSizeAlone) {
     plat::EngineConfig cfg = plat::HeadlessConfig(dir.path());
     cfg.windowWidth = 720;
     cfg.windowHeight = 1280;
-    plat::Engine engine(cfg);
-    ASSERT_TRUE(engine.ok());
+    auto started = plat::Engine::Start(cfg);
+    ASSERT_TRUE(started);
+    plat::Engine& engine = *started;
     SDL_Event close{};
     close.type = SDL_QUIT;
     engine.HandleEvent(close);

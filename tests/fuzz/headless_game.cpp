@@ -14,8 +14,8 @@ HeadlessGame& Game() {
     auto* h = new HeadlessGame;
     plat::EngineConfig cfg = plat::HeadlessConfig("", 1);
     cfg.assetsDir = FIFTY_FUZZ_ASSETS;
-    h->engine = std::make_unique<plat::Engine>(cfg);
-    if (!h->engine->ok()) std::abort();
+    h->engine = plat::Engine::Start(cfg);
+    if (!h->engine) std::abort();
     h->game = app::BuildGame(*h->engine, app::GameOptions{});
     h->automation = std::make_unique<app::Automation>(*h->engine, h->game);
     h->Run("frames 2");

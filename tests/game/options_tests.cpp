@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/ads/test_network.h"
+#include "platform/ads/local_network.h"
 
 namespace {
 using app::ParseArguments;

@@ -7,8 +7,8 @@ namespace testkit {
 void GameFixture::Boot(uint64_t seed) {
   Shutdown();
   plat::SetLogSink([this](const std::string& l) { logLines.push_back(l); });
-  engine = std::make_unique<plat::Engine>(plat::HeadlessConfig(dataDir.path(), seed));
-  ASSERT_TRUE(engine->ok());
+  engine = plat::Engine::Start(plat::HeadlessConfig(dataDir.path(), seed));
+  ASSERT_TRUE(engine);
   game = shell::BuildGame(*engine, Options(), Kinds());
 }
 

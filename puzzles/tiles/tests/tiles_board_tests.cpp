@@ -49,7 +49,7 @@ class TileBoard : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::SetLogSink([this](const std::string& l) { log.push_back(l); });
-    engine = std::make_unique<plat::Engine>(plat::HeadlessConfig("", 1));
+    engine = plat::Engine::Start(plat::HeadlessConfig("", 1));
     panel = plat::AddPanel(engine->scene().root(), tiles::kPanelName);
     hooks = tiles::BuildTilesPanel(panel, host);
     mc = tiles::ControlOf(panel);

@@ -1,4 +1,4 @@
-// The local test network: both advertising networks in one, drawing real test ads in the game
+// The local ad network: both advertising networks in one, drawing real test ads in the game
 // window (a banner strip at the bottom of the canvas, a full-screen interstitial with a close
 // button, a video with a countdown and a skip button). Whether a request fills is set by a fill
 // rule, and every answer comes after a latency in game time, through the frame loop (so an
@@ -29,7 +29,7 @@ struct TestFill {
   bool Fills(int count) const;  // count: 1 for the first request of a kind
 };
 
-struct TestNetworkConfig {
+struct LocalNetworkConfig {
   TestFill fill;
   double latency = 0.5;     // seconds of game time from a request to its answer
   double videoSeconds = 5;  // a test video's length; a skip ends it early
@@ -45,17 +45,17 @@ struct RequestRecord {
   bool filled = false;
 };
 
-class TestAdNetwork : public Component, public FirstNetwork, public VideoNetwork, public AdScreen {
+class LocalAdNetwork : public Component, public FirstNetwork, public VideoNetwork, public AdScreen {
  public:
-  explicit TestAdNetwork(TestNetworkConfig config);
-  ~TestAdNetwork() override;
+  explicit LocalAdNetwork(LocalNetworkConfig config);
+  ~LocalAdNetwork() override;
 
   // Builds the banner strip and the ad layer as the last children of parent, so that they are
   // drawn over the game. Call once, after the game's own nodes.
   void BuildViews(Node* parent);
   // The last requests of the first network, oldest first.
   const std::deque<RequestRecord>& requests() const { return requests_; }
-  const TestNetworkConfig& config() const { return config_; }
+  const LocalNetworkConfig& config() const { return config_; }
   // Height of the banner strip on the canvas, in canvas units, for a banner of this size.
   static float StripHeight(AdSize size);
 
@@ -100,8 +100,8 @@ class TestAdNetwork : public Component, public FirstNetwork, public VideoNetwork
   void RequestRewarded(const AdRequest& request, const std::string& unitId);
   void Tell(const std::function<void(VideoListener*)>& f);
 
-  TestNetworkConfig config_;
-  std::shared_ptr<TestAdNetwork*> self_;  // what the ads it made see of it
+  LocalNetworkConfig config_;
+  std::shared_ptr<LocalAdNetwork*> self_;  // what the ads it made see of it
   std::map<std::string, int> counts_;
   std::deque<RequestRecord> requests_;
   std::vector<VideoListener*> listeners_;

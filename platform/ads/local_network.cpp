@@ -1,4 +1,4 @@
-#include "platform/ads/test_network.h"
+#include "platform/ads/local_network.h"
 
 #include <algorithm>
 #include <charconv>
@@ -72,7 +72,7 @@ bool TestFill::Fills(int count) const {
 }
 
 // What a banner view is, as the network sees it; its handle is the game's.
-struct TestAdNetwork::Banner {
+struct LocalAdNetwork::Banner {
   std::string unitId;
   AdSize size;
   bool loaded = false, visible = false, destroyed = false;
@@ -81,7 +81,7 @@ struct TestAdNetwork::Banner {
 namespace {
 class BannerHandle : public BannerView {
  public:
-  BannerHandle(std::weak_ptr<TestAdNetwork*> net, std::shared_ptr<TestAdNetwork::Banner> b,
+  BannerHandle(std::weak_ptr<LocalAdNetwork*> net, std::shared_ptr<LocalAdNetwork::Banner> b,
                std::function<void(const AdRequest&)> load, std::function<void()> changed)
       : net_(std::move(net)),
         b_(std::move(b)),
@@ -109,14 +109,14 @@ class BannerHandle : public BannerView {
     b_->visible = visible;
     if (Alive()) changed_();
   }
-  std::weak_ptr<TestAdNetwork*> net_;
-  std::shared_ptr<TestAdNetwork::Banner> b_;
+  std::weak_ptr<LocalAdNetwork*> net_;
+  std::shared_ptr<LocalAdNetwork::Banner> b_;
   std::function<void(const AdRequest&)> load_;
   std::function<void()> changed_;
 };
 }  // namespace
 
-struct TestAdNetwork::Interstitial {
+struct LocalAdNetwork::Interstitial {
   std::string unitId;
   InterstitialAd* handle = nullptr;  // cleared when the game lets the ad go
   bool loaded = false, used = false, destroyed = false;
@@ -125,8 +125,8 @@ struct TestAdNetwork::Interstitial {
 namespace {
 class InterstitialHandle : public InterstitialAd {
  public:
-  InterstitialHandle(std::weak_ptr<TestAdNetwork*> net,
-                     std::shared_ptr<TestAdNetwork::Interstitial> ad,
+  InterstitialHandle(std::weak_ptr<LocalAdNetwork*> net,
+                     std::shared_ptr<LocalAdNetwork::Interstitial> ad,
                      std::function<void(const AdRequest&)> load, std::function<void()> show)
       : net_(std::move(net)), ad_(std::move(ad)), load_(std::move(load)), show_(std::move(show)) {
     ad_->handle = this;
@@ -149,16 +149,16 @@ class InterstitialHandle : public InterstitialAd {
     auto n = net_.lock();
     return n && *n;
   }
-  std::weak_ptr<TestAdNetwork*> net_;
-  std::shared_ptr<TestAdNetwork::Interstitial> ad_;
+  std::weak_ptr<LocalAdNetwork*> net_;
+  std::shared_ptr<LocalAdNetwork::Interstitial> ad_;
   std::function<void(const AdRequest&)> load_;
   std::function<void()> show_;
 };
 }  // namespace
 
-class TestAdNetwork::Rewarded : public RewardBasedVideoAd {
+class LocalAdNetwork::Rewarded : public RewardBasedVideoAd {
  public:
-  explicit Rewarded(TestAdNetwork& net) : net_(net) {}
+  explicit Rewarded(LocalAdNetwork& net) : net_(net) {}
   void LoadAd(const AdRequest& request, const std::string& unitId) override {
     net_.RequestRewarded(request, unitId);
   }
@@ -171,25 +171,25 @@ class TestAdNetwork::Rewarded : public RewardBasedVideoAd {
   bool loaded = false;
 
  private:
-  TestAdNetwork& net_;
+  LocalAdNetwork& net_;
 };
 
-TestAdNetwork::TestAdNetwork(TestNetworkConfig config)
+LocalAdNetwork::LocalAdNetwork(LocalNetworkConfig config)
     : config_(std::move(config)),
-      self_(std::make_shared<TestAdNetwork*>(this)),
+      self_(std::make_shared<LocalAdNetwork*>(this)),
       rewarded_(std::make_unique<Rewarded>(*this)) {}
 
-TestAdNetwork::~TestAdNetwork() {
+LocalAdNetwork::~LocalAdNetwork() {
   *self_ = nullptr;
 }
 
-float TestAdNetwork::StripHeight(AdSize size) {
+float LocalAdNetwork::StripHeight(AdSize size) {
   if (size.width <= 0 || size.height <= 0) return 0;
   return std::min(kMaxStripHeight,
                   static_cast<float>(size.height) * kCanvasWidth / static_cast<float>(size.width));
 }
 
-void TestAdNetwork::BuildViews(Node* parent) {
+void LocalAdNetwork::BuildViews(Node* parent) {
   Node* strip = AddPanel(parent, "banner", {kCanvasWidth, kMaxStripHeight},
                          {0, -kCanvasHeight / 2 + kMaxStripHeight / 2});
   strip->image = Image{};
@@ -248,21 +248,21 @@ void TestAdNetwork::BuildViews(Node* parent) {
   layer->SetActive(false);
 }
 
-bool TestAdNetwork::Fill(const std::string& kind) {
+bool LocalAdNetwork::Fill(const std::string& kind) {
   return config_.fill.Fills(++counts_[kind]);
 }
 
-void TestAdNetwork::Record(const std::string& kind, const std::string& unitId,
-                           const AdRequest& request, bool filled) {
+void LocalAdNetwork::Record(const std::string& kind, const std::string& unitId,
+                            const AdRequest& request, bool filled) {
   requests_.push_back({kind, unitId, request.extras, filled});
   while (requests_.size() > config_.keepRequests) requests_.pop_front();
   Log("test ads: " + kind + " request, unit '" + unitId + "', extras " +
       ExtrasText(request.extras) + (filled ? ": fills" : ": no fill"));
 }
 
-void TestAdNetwork::Later(double seconds, std::function<void()> f) {
+void LocalAdNetwork::Later(double seconds, std::function<void()> f) {
   if (!node()) return;
-  std::weak_ptr<TestAdNetwork*> self = self_;
+  std::weak_ptr<LocalAdNetwork*> self = self_;
   node()->scene().tweens().DelayedCall(
       seconds,
       [self, f = std::move(f)] {
@@ -272,14 +272,14 @@ void TestAdNetwork::Later(double seconds, std::function<void()> f) {
       node());
 }
 
-AdSize TestAdNetwork::AnchoredAdaptiveBannerSize(int width) const {
+AdSize LocalAdNetwork::AnchoredAdaptiveBannerSize(int width) const {
   // About a sixth of the width, no lower than a classic banner and no taller than a large one.
   int h = std::clamp(static_cast<int>(std::lround(width * 0.156)), 50, 90);
   return {width, h};
 }
 
-std::unique_ptr<BannerView> TestAdNetwork::CreateBanner(const std::string& unitId, AdSize size,
-                                                        AdPosition) {
+std::unique_ptr<BannerView> LocalAdNetwork::CreateBanner(const std::string& unitId, AdSize size,
+                                                         AdPosition) {
   auto b = std::make_shared<Banner>();
   b->unitId = unitId;
   b->size = size;
@@ -301,7 +301,7 @@ std::unique_ptr<BannerView> TestAdNetwork::CreateBanner(const std::string& unitI
   return std::make_unique<BannerHandle>(self_, b, load, [this] { UpdateBanner(); });
 }
 
-void TestAdNetwork::UpdateBanner() {
+void LocalAdNetwork::UpdateBanner() {
   Node* strip = strip_.get();
   if (!strip) return;
   auto b = banner_.lock();
@@ -318,7 +318,7 @@ void TestAdNetwork::UpdateBanner() {
   strip->SetActive(shown);
 }
 
-std::unique_ptr<InterstitialAd> TestAdNetwork::CreateInterstitial(const std::string& unitId) {
+std::unique_ptr<InterstitialAd> LocalAdNetwork::CreateInterstitial(const std::string& unitId) {
   auto ad = std::make_shared<Interstitial>();
   ad->unitId = unitId;
   std::weak_ptr<Interstitial> weak = ad;
@@ -337,7 +337,7 @@ std::unique_ptr<InterstitialAd> TestAdNetwork::CreateInterstitial(const std::str
   return std::make_unique<InterstitialHandle>(self_, ad, load, show);
 }
 
-void TestAdNetwork::ShowInterstitial(const std::shared_ptr<Interstitial>& ad) {
+void LocalAdNetwork::ShowInterstitial(const std::shared_ptr<Interstitial>& ad) {
   if (Showing() || !layer_) return;
   ad->used = true;
   showing_ = ad;
@@ -349,7 +349,7 @@ void TestAdNetwork::ShowInterstitial(const std::shared_ptr<Interstitial>& ad) {
   Log("test ads: interstitial shown");
 }
 
-void TestAdNetwork::CloseInterstitial() {
+void LocalAdNetwork::CloseInterstitial() {
   if (!showing_ || closing_) return;
   // The ad keeps covering the game until its closed event has been delivered, so a second
   // tap on the close button lands on the ad, not on what lies beneath.
@@ -368,33 +368,33 @@ void TestAdNetwork::CloseInterstitial() {
   });
 }
 
-RewardBasedVideoAd& TestAdNetwork::RewardBasedVideo() {
+RewardBasedVideoAd& LocalAdNetwork::RewardBasedVideo() {
   return *rewarded_;
 }
 
-void TestAdNetwork::RequestRewarded(const AdRequest& request, const std::string& unitId) {
+void LocalAdNetwork::RequestRewarded(const AdRequest& request, const std::string& unitId) {
   bool filled = !unitId.empty() && Fill("rewarded");
   Record("rewarded", unitId, request, filled);
   if (!filled) return;
   Later(config_.latency, [this] { rewarded_->loaded = true; });
 }
 
-void TestAdNetwork::AddListener(VideoListener* listener) {
+void LocalAdNetwork::AddListener(VideoListener* listener) {
   if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
     listeners_.push_back(listener);
 }
 
-void TestAdNetwork::RemoveListener(VideoListener* listener) {
+void LocalAdNetwork::RemoveListener(VideoListener* listener) {
   std::erase(listeners_, listener);
 }
 
-void TestAdNetwork::Tell(const std::function<void(VideoListener*)>& f) {
+void LocalAdNetwork::Tell(const std::function<void(VideoListener*)>& f) {
   // A listener may go while the others are told: each is asked for only if it is still there.
   for (VideoListener* l : std::vector<VideoListener*>(listeners_))
     if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) f(l);
 }
 
-void TestAdNetwork::Initialize(const std::string& gameId) {
+void LocalAdNetwork::Initialize(const std::string& gameId) {
   if (initialised_) return;
   initialised_ = true;
   if (gameId.empty()) {
@@ -406,7 +406,7 @@ void TestAdNetwork::Initialize(const std::string& gameId) {
   for (const std::string& p : config_.placements) LoadPlacement(p);
 }
 
-void TestAdNetwork::LoadPlacement(const std::string& placement) {
+void LocalAdNetwork::LoadPlacement(const std::string& placement) {
   placements_[placement] = false;
   bool filled = Fill("placement");
   Log("test ads: placement '" + placement + "' loading" + (filled ? "" : ": no fill"));
@@ -419,17 +419,17 @@ void TestAdNetwork::LoadPlacement(const std::string& placement) {
   });
 }
 
-void TestAdNetwork::Load(const std::string& placement) {
+void LocalAdNetwork::Load(const std::string& placement) {
   if (!initialised_ || IsReady(placement) || loading_[placement] || Showing()) return;
   LoadPlacement(placement);
 }
 
-bool TestAdNetwork::IsReady(const std::string& placement) const {
+bool LocalAdNetwork::IsReady(const std::string& placement) const {
   auto it = placements_.find(placement);
   return it != placements_.end() && it->second && !Showing();
 }
 
-void TestAdNetwork::Show(const std::string& placement) {
+void LocalAdNetwork::Show(const std::string& placement) {
   if (!IsReady(placement)) {
     Later(0, [this, placement] {
       Tell([&](VideoListener* l) {
@@ -443,7 +443,7 @@ void TestAdNetwork::Show(const std::string& placement) {
   Later(0, [this, placement] { Tell([&](VideoListener* l) { l->OnPlacementStart(placement); }); });
 }
 
-void TestAdNetwork::PlayVideo(const std::string& placement) {
+void LocalAdNetwork::PlayVideo(const std::string& placement) {
   if (!layer_) return;
   playing_ = placement;
   videoPlaying_ = true;
@@ -470,7 +470,7 @@ void TestAdNetwork::PlayVideo(const std::string& placement) {
   Log("test ads: video playing" + (placement.empty() ? "" : " for placement '" + placement + "'"));
 }
 
-void TestAdNetwork::EndVideo(bool watched) {
+void LocalAdNetwork::EndVideo(bool watched) {
   if (!videoPlaying_ || closing_) return;
   closing_ = true;
   if (Node* s = skipBt_.get()) s->SetInteractable(false);
@@ -500,11 +500,11 @@ void TestAdNetwork::EndVideo(bool watched) {
   });
 }
 
-bool TestAdNetwork::Showing() const {
+bool LocalAdNetwork::Showing() const {
   return showing_ != nullptr || videoPlaying_;
 }
 
-void TestAdNetwork::Back() {
+void LocalAdNetwork::Back() {
   if (showing_)
     CloseInterstitial();
   else if (videoPlaying_)
