@@ -115,12 +115,13 @@ void GameControl::ShowGame(int num) {
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
     for (auto& p : types) plat::SetShown(p, false);
+    plat::SetShown(comingSoon_, false);
     plat::ClosePopup(ratePop);
     uis->ShowGameScene();
     int type = record.Int(0);
-    if (type < 0 || type >= kPuzzleTypes)
-      throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is not 0 to 10");
-    plat::SetShown(types[static_cast<size_t>(type)], true);
+    if (type < 0)
+      throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is negative");
+    plat::SetShown(PanelOf(type), true);
     plat::SetShown(blockButtons, false);
     ++countP;
     if (countP == 8 && isR == 0) {
@@ -128,9 +129,9 @@ void GameControl::ShowGame(int num) {
       countP = 0;
     }
     typeG = type;
-    const KindSlot& kind = kinds[static_cast<size_t>(type)];
-    plat::SetShown(Hints, kind.hasHint);
-    if (kind.hooks.setUp) kind.hooks.setUp(record);
+    const KindSlot* kind = KindOf(type);
+    plat::SetShown(Hints, kind && kind->hasHint);
+    if (kind && kind->hooks.setUp) kind->hooks.setUp(record);
   } catch (const RecordError& e) {
     plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
               "\") cannot be set up: " + e.what());
@@ -224,15 +225,28 @@ void GameControl::SetHintShown(bool shown) {
   plat::SetShown(Hints, shown);
 }
 
+const KindSlot* GameControl::KindOf(int type) const {
+  if (type < 0 || static_cast<size_t>(type) >= kinds.size()) return nullptr;
+  const KindSlot& slot = kinds[static_cast<size_t>(type)];
+  return slot.registered ? &slot : nullptr;
+}
+
+plat::NodeRef GameControl::PanelOf(int type) {
+  if (KindOf(type)) return types[static_cast<size_t>(type)];
+  if (!comingSoon_ && makeComingSoon) comingSoon_ = makeComingSoon();
+  return comingSoon_;
+}
+
 bool GameControl::LevelOpen() const {
-  return lv > 0 && typeG >= 0 && typeG < kPuzzleTypes &&
-         plat::IsShown(types[static_cast<size_t>(typeG)]) && uis && plat::IsShown(uis->gameScene);
+  if (lv <= 0 || !uis || !plat::IsShown(uis->gameScene)) return false;
+  return KindOf(typeG) ? plat::IsShown(types[static_cast<size_t>(typeG)])
+                       : plat::IsShown(comingSoon_);
 }
 
 bool GameControl::KeyToOpenPanel(const std::string& key) {
   if (!LevelOpen() || plat::IsShown(blockButtons)) return false;
-  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
-  return kind.hooks.onKey && kind.hooks.onKey(key);
+  const KindSlot* kind = KindOf(typeG);
+  return kind && kind->hooks.onKey && kind->hooks.onKey(key);
 }
 
 void GameControl::ShowHintOfOpenPanel() {
@@ -240,12 +254,12 @@ void GameControl::ShowHintOfOpenPanel() {
     plat::Log("game: a hint was paid for but no level is open");
     return;
   }
-  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
-  if (!kind.hooks.showHint) {
+  const KindSlot* kind = KindOf(typeG);
+  if (!kind || !kind->hooks.showHint) {
     plat::Log("game: level " + std::to_string(lv) + " has no hint to show");
     return;
   }
-  kind.hooks.showHint();
+  kind->hooks.showHint();
 }
 
 void GameControl::WrongStat() {

@@ -2,7 +2,6 @@
 // wrong answers, the win sequence, the hint board, the rating pop-up and the sound switch.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +25,6 @@ class LevelsInfo;
 class UIs;
 class SoundControl;
 
-inline constexpr int kPuzzleTypes = 11;
 // Settings keys.
 std::string StatKey(int level);  // "stat" followed by the level number
 inline constexpr const char* kRateKey = "rate";
@@ -34,7 +32,7 @@ inline constexpr const char* kShowGdprKey = "showGDPR";
 inline constexpr const char* kSoundStateKey = "soundState";
 inline constexpr const char* kTypeAdsKey = "typeads";
 
-// The kind registered for one puzzle type.
+// The kind registered for one puzzle type; a type without a kind has an empty slot.
 struct KindSlot {
   bool registered = false;
   bool hasHint = false;
@@ -87,8 +85,12 @@ class GameControl : public plat::Component, public PuzzleHost {
   plat::NodeRef LevelContain;
   const plat::Sprite* greenStat = nullptr;
   const plat::Sprite* redStat = nullptr;
-  std::array<plat::NodeRef, kPuzzleTypes> types;
-  std::array<KindSlot, kPuzzleTypes> kinds;  // filled from the list of kinds the game is built with
+  // Indexed by puzzle type, as long as the highest type the game is built with.
+  std::vector<plat::NodeRef> types;
+  std::vector<KindSlot> kinds;
+  // Builds the hidden panel that stands for every type without a kind; the first level of such
+  // a type calls it.
+  std::function<plat::Node*()> makeComingSoon;
   LevelsInfo* levelsInfo = nullptr;
   UIs* uis = nullptr;
   plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
@@ -111,6 +113,11 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
+  // The kind of a type, or null when the game has none for it.
+  const KindSlot* KindOf(int type) const;
+  // The panel a level of this type shows: its kind's, or the "Coming soon" one.
+  plat::NodeRef PanelOf(int type);
+  plat::NodeRef comingSoon_;
   // Where the answer of the level on screen stands: a right answer is taken once, and its
   // win sequence runs once, until the next level opens.
   enum class Win { kNone, kAwaitingAd, kShown };
