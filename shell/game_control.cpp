@@ -51,21 +51,15 @@ void GameControl::Awake() {
 }
 
 void GameControl::Start(float cameraAspect) {
-  inx = cameraAspect / 0.5626f * 200.f;
-  numberLevel = 50;
+  inx = cameraAspect / kDesignAspect * kCellSide;
+  numberLevel = levelsInfo ? levelsInfo->count() : 0;
   if (settings().Get(kShowGdprKey, 0) == 0 && Gdpr) {
     // Without a consent prompt in the scene the key stays unset, so the prompt still comes
     // once it exists.
     plat::OpenPopup(Gdpr);
     SaveSetting(kShowGdprKey, 1);
   }
-  if (settings().Get(kSoundStateKey, 0) != 0) {
-    plat::SetShown(muteSymbol, true);
-    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
-  } else {
-    plat::SetShown(muteSymbol, false);
-    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
-  }
+  soundSwitch_.Restore(settings().Get(kSoundStateKey, 0) != 0);
   if (admobControl) {
     admobControl->RequestBanner();
     admobControl->ShowBanner();
@@ -74,33 +68,7 @@ void GameControl::Start(float cameraAspect) {
 }
 
 void GameControl::CreateLevelBoard() {
-  if (creatLevel) return;
-  creatLevel = true;
-  node()->scene().StartRoutine(node(), BuildLevelList());
-}
-
-plat::Routine GameControl::BuildLevelList() {
-  int i = 0;
-  co_await plat::WaitSeconds(0.05);
-  while (true) {
-    plat::Node* container = LevelContain.get();
-    if (!container) co_return;
-    plat::Node* button = levelprf(container);
-    if (container->grid) container->grid->cellSize = {inx, inx};
-    if (auto* l = button->Get<Levels>()) {
-      l->gameControl = this;
-      int solved = settings().Get(StatKey(i + 1), 0);
-      l->SetNumberL(i + 1);
-      l->SetStat(solved != 0 ? greenStat : redStat);
-    }
-    ++i;
-    if (i < numberLevel) {
-      co_await plat::WaitSeconds(0.05);
-    } else {
-      co_await plat::WaitFrame();
-      co_return;
-    }
-  }
+  levelList_.Create();
 }
 
 void GameControl::ShowGame(int num) {
@@ -123,11 +91,7 @@ void GameControl::ShowGame(int num) {
       throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is negative");
     plat::SetShown(PanelOf(type), true);
     plat::SetShown(blockButtons, false);
-    ++countP;
-    if (countP == 8 && isR == 0) {
-      plat::OpenPopup(ratePop);
-      countP = 0;
-    }
+    ratePrompt_.CountLevelOpened();
     typeG = type;
     const KindSlot* kind = KindOf(type);
     plat::SetShown(Hints, kind && kind->hasHint);
@@ -301,15 +265,11 @@ void GameControl::HideWrong() {
 }
 
 void GameControl::ShowHintBoard() {
-  soundControl->ClickSound();
-  noVideoTimer_.Cancel();
-  plat::SetShown(noVideo, false);
-  plat::OpenPopup(HintBoard);
+  hintOffer_.Show();
 }
 
 void GameControl::HideHintBoard() {
-  soundControl->ClickSound();
-  plat::ClosePopup(HintBoard);
+  hintOffer_.Hide();
 }
 
 void GameControl::NoHintBoard() {
@@ -317,46 +277,23 @@ void GameControl::NoHintBoard() {
 }
 
 void GameControl::YesHintBoard() {
-  soundControl->ClickSound();
-  if (admobControl && admobControl->RewardedReady()) {
-    admobControl->ShowRewarded();
-    return;
-  }
-  // No video to show: say so for a moment; the board stays open and can be closed.
-  plat::Node* note = noVideo.get();
-  if (!note) return;
-  note->SetActive(true);
-  noVideoTimer_.Cancel();
-  plat::NodeRef noteRef = noVideo;
-  noVideoTimer_ = node()->scene().tweens().DelayedCall(
-      2.0, [noteRef] { plat::SetShown(noteRef, false); }, noVideo);
+  hintOffer_.Yes();
 }
 
 void GameControl::Rate() {
-  soundControl->ClickSound();
-  SaveSetting(kRateKey, 1);
-  isR = 1;
-  auto& s = node()->scene().services();
-  if (s.openUrl) s.openUrl(storeAddress + s.appId);
+  ratePrompt_.Rate();
 }
 
 void GameControl::SoundSymbol() {
-  if (plat::IsShown(muteSymbol))
-    EnableSound();
-  else
-    DisableSound();
+  soundSwitch_.Toggle();
 }
 
 void GameControl::DisableSound() {
-  plat::SetShown(muteSymbol, true);
-  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
-  SaveSetting(kSoundStateKey, 1);
+  soundSwitch_.Set(true);
 }
 
 void GameControl::EnableSound() {
-  plat::SetShown(muteSymbol, false);
-  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
-  SaveSetting(kSoundStateKey, 0);
+  soundSwitch_.Set(false);
 }
 
 }  // namespace shell

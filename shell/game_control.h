@@ -1,5 +1,6 @@
-// The hub of the game: start-up, the level list, opening a level from its record, right and
-// wrong answers, the win sequence, the hint board, the rating pop-up and the sound switch.
+// The hub of the game: start-up, opening a level from its record, right and wrong answers and
+// the win sequence. The level list, the hint board, the rating pop-up and the sound switch are
+// small parts it holds; their entry points stay here, where the buttons and kinds call them.
 #pragma once
 
 #include <functional>
@@ -11,8 +12,12 @@
 #include "platform/routine.h"
 #include "platform/tween.h"
 #include "shell/ad_hooks.h"
+#include "shell/hint_offer.h"
+#include "shell/level_list.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
+#include "shell/rate_prompt.h"
+#include "shell/sound_switch.h"
 
 namespace plat {
 struct Sprite;
@@ -25,6 +30,9 @@ class LevelsInfo;
 class UIs;
 class SoundControl;
 
+// The aspect ratio the level list's cells are sized for: a cell is kCellSide wide there.
+inline constexpr float kDesignAspect = 0.5626f;
+inline constexpr float kCellSide = 200.f;
 // Settings keys.
 std::string StatKey(int level);  // "stat" followed by the level number
 inline constexpr const char* kRateKey = "rate";
@@ -104,7 +112,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   int lv = 0;
   int countP = 0;
   bool creatLevel = false;
-  float inx = 200;
+  float inx = kCellSide;
 
   static GameControl* gameControl;
   static int typeG;
@@ -122,14 +130,16 @@ class GameControl : public plat::Component, public PuzzleHost {
   // win sequence runs once, until the next level opens.
   enum class Win { kNone, kAwaitingAd, kShown };
   Win win_ = Win::kNone;
-  plat::TweenHandle noVideoTimer_;
   plat::TweenHandle winTween_;
   // Where the wrong mark sits when no puzzle places it, taken from the scene on first use.
   bool wrongHomeKnown_ = false;
   plat::Vec2 wrongHome_, wrongHomeSize_;
   void ShowWrong(std::optional<plat::Vec2> world, float size);
-  plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
+  LevelList levelList_{*this};
+  HintOffer hintOffer_{*this};
+  RatePrompt ratePrompt_{*this};
+  SoundSwitch soundSwitch_{*this};
 };
 
 }  // namespace shell
