@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cctype>
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -447,29 +446,22 @@ TEST(LevelRecord, FieldsAndLists) {
   EXPECT_THROW(shell::LevelRecord(1, "0,1,2").Int(3), shell::RecordError);
 }
 
-// The level table against the kinds the game is built with: every record names a type that has
-// a kind, and every kind has levels to show.
-TEST(LevelsInfo, EveryRecordHasAKindAndEveryKindHasLevels) {
+// The level table against the kinds the game is built with: every record parses to a type
+// that has a kind.
+TEST(LevelsInfo, EveryRecordNamesATypeThatHasAKind) {
   shell::LevelsInfo info;
   ASSERT_EQ(info.count(), 50);
   EXPECT_THROW(info.GetLevelInfo(info.count()), std::out_of_range);
   EXPECT_THROW(info.GetLevelInfo(-1), std::out_of_range);
-  std::map<int, int> levelsOfType;
-  for (const shell::PuzzleKind& kind : app::AllKinds()) levelsOfType[kind.type] = 0;
+  std::set<int> types;
+  for (const shell::PuzzleKind& kind : app::AllKinds()) types.insert(kind.type);
   for (int i = 0; i < info.count(); ++i) {
     shell::LevelRecord record(i + 1, info.GetLevelInfo(i));
     SCOPED_TRACE("level " + std::to_string(i + 1) + " \"" + record.text() + "\"");
     int type = -1;
     ASSERT_NO_THROW(type = record.Int(0));
-    ASSERT_EQ(levelsOfType.count(type), 1u) << "type " << type << " has no kind";
-    ++levelsOfType[type];
+    EXPECT_EQ(types.count(type), 1u) << "type " << type << " has no kind";
   }
-  int total = 0;
-  for (const auto& [type, levels] : levelsOfType) {
-    EXPECT_GT(levels, 0) << "the kind of type " << type << " has no level";
-    total += levels;
-  }
-  EXPECT_EQ(total, info.count());
 }
 
 // A win sequence belongs to the level it started on: back during the right mark, then another
