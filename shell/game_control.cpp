@@ -78,7 +78,7 @@ void GameControl::ShowGame(int num) {
   }
   LeaveLevel();
   lv = num + 1;
-  win_ = Win::kNone;
+  winSequence_.Reset();
   if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
@@ -116,17 +116,7 @@ void GameControl::NextGame() {
 }
 
 void GameControl::RightStat() {
-  if (win_ != Win::kNone) {
-    plat::Log("game: level " + std::to_string(lv) +
-              " is won already; the answer is not taken again");
-    return;
-  }
-  if (admobControl && admobControl->InterstitialLoaded()) {
-    win_ = Win::kAwaitingAd;
-    admobControl->ShowInads();
-    return;
-  }
-  ShowWin();
+  winSequence_.RightAnswer();
 }
 
 void GameControl::MarkSolved() {
@@ -137,35 +127,13 @@ void GameControl::MarkSolved() {
 }
 
 void GameControl::ShowWin() {
-  // An interstitial closed twice, or a late closed event, must not win the level again.
-  if (win_ == Win::kShown) return;
-  win_ = Win::kShown;
-  MarkSolved();
-  plat::SetShown(right, true);
-  plat::SetShown(blockButtons, true);
-  plat::Node* r = right.get();
-  if (!r) return;
-  r->SetLocalScale({0, 0});
-  plat::NodeRef rightRef = right;
-  UIs* screens = uis;
-  winTween_ = node()
-                  ->scene()
-                  .tweens()
-                  .Scale(r, {1, 1}, 1.0)
-                  .SetEase(plat::Ease::kOutBack)
-                  .OnComplete([rightRef, screens] {
-                    plat::SetShown(rightRef, false);
-                    screens->ShowResultPanel();
-                  });
+  winSequence_.Show();
 }
 
 // A win sequence belongs to the level it started on: leaving or opening another level drops
 // what it still had to show.
 void GameControl::LeaveLevel() {
-  winTween_.Cancel();
-  plat::SetShown(right, false);
-  plat::SetShown(blockButtons, false);
-  if (uis) plat::ClosePopup(uis->resultP);
+  winSequence_.Drop();
 }
 
 void GameControl::ShowResultPanel() {

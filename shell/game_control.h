@@ -1,6 +1,6 @@
-// The hub of the game: start-up, opening a level from its record, right and wrong answers and
-// the win sequence. The level list, the hint board, the rating pop-up and the sound switch are
-// small parts it holds; their entry points stay here, where the buttons and kinds call them.
+// The hub of the game: start-up, opening a level from its record and the wrong mark. The level
+// list, the win sequence, the hint board, the rating pop-up and the sound switch are small
+// parts it holds; their entry points stay here, where the buttons and kinds call them.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,7 @@
 #include "shell/puzzle_kind.h"
 #include "shell/rate_prompt.h"
 #include "shell/sound_switch.h"
+#include "shell/win_sequence.h"
 
 namespace plat {
 struct Sprite;
@@ -126,11 +127,6 @@ class GameControl : public plat::Component, public PuzzleHost {
   // The panel a level of this type shows: its kind's, or the "Coming soon" one.
   plat::NodeRef PanelOf(int type);
   plat::NodeRef comingSoon_;
-  // Where the answer of the level on screen stands: a right answer is taken once, and its
-  // win sequence runs once, until the next level opens.
-  enum class Win { kNone, kAwaitingAd, kShown };
-  Win win_ = Win::kNone;
-  plat::TweenHandle winTween_;
   // Where the wrong mark sits when no puzzle places it, taken from the scene on first use.
   bool wrongHomeKnown_ = false;
   plat::Vec2 wrongHome_, wrongHomeSize_;
@@ -140,6 +136,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   HintOffer hintOffer_{*this};
   RatePrompt ratePrompt_{*this};
   SoundSwitch soundSwitch_{*this};
+  WinSequence winSequence_{*this};
 };
 
 }  // namespace shell
