@@ -18,9 +18,9 @@ struct GameOptions {
   std::function<void(ShellScene& shell, plat::Engine& engine)> beforeStart;
 };
 
-// Builds each kind into the panel of its type and hooks it to the controller; logs and skips a
-// kind whose type is not 0 to 10, is taken already or whose panel name is not its type's.
-// Panels left without a kind get the "Coming soon" card.
+// Gives each kind a panel of its own name and builds the kind into it; logs and skips a kind
+// whose type is negative or taken already, whose panel name is empty or taken already, or
+// that has no build step. A level of a type left without a kind shows the "Coming soon" card.
 void RegisterKinds(ShellScene& shell, plat::Scene& scene, const std::vector<PuzzleKind>& kinds);
 
 // The shell, the kinds, then the controller's start.

@@ -51,21 +51,15 @@ void GameControl::Awake() {
 }
 
 void GameControl::Start(float cameraAspect) {
-  inx = cameraAspect / 0.5626f * 200.f;
-  numberLevel = 50;
+  inx = cameraAspect / kDesignAspect * kCellSide;
+  numberLevel = levelsInfo ? levelsInfo->count() : 0;
   if (settings().Get(kShowGdprKey, 0) == 0 && Gdpr) {
     // Without a consent prompt in the scene the key stays unset, so the prompt still comes
     // once it exists.
     plat::OpenPopup(Gdpr);
     SaveSetting(kShowGdprKey, 1);
   }
-  if (settings().Get(kSoundStateKey, 0) != 0) {
-    plat::SetShown(muteSymbol, true);
-    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
-  } else {
-    plat::SetShown(muteSymbol, false);
-    if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
-  }
+  soundSwitch_.Restore(settings().Get(kSoundStateKey, 0) != 0);
   if (admobControl) {
     admobControl->RequestBanner();
     admobControl->ShowBanner();
@@ -74,33 +68,7 @@ void GameControl::Start(float cameraAspect) {
 }
 
 void GameControl::CreateLevelBoard() {
-  if (creatLevel) return;
-  creatLevel = true;
-  node()->scene().StartRoutine(node(), BuildLevelList());
-}
-
-plat::Routine GameControl::BuildLevelList() {
-  int i = 0;
-  co_await plat::WaitSeconds(0.05);
-  while (true) {
-    plat::Node* container = LevelContain.get();
-    if (!container) co_return;
-    plat::Node* button = levelprf(container);
-    if (container->grid) container->grid->cellSize = {inx, inx};
-    if (auto* l = button->Get<Levels>()) {
-      l->gameControl = this;
-      int solved = settings().Get(StatKey(i + 1), 0);
-      l->SetNumberL(i + 1);
-      l->SetStat(solved != 0 ? greenStat : redStat);
-    }
-    ++i;
-    if (i < numberLevel) {
-      co_await plat::WaitSeconds(0.05);
-    } else {
-      co_await plat::WaitFrame();
-      co_return;
-    }
-  }
+  levelList_.Create();
 }
 
 void GameControl::ShowGame(int num) {
@@ -110,27 +78,24 @@ void GameControl::ShowGame(int num) {
   }
   LeaveLevel();
   lv = num + 1;
-  win_ = Win::kNone;
+  winSequence_.Reset();
   if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
   LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
     for (auto& p : types) plat::SetShown(p, false);
+    plat::SetShown(comingSoon_, false);
     plat::ClosePopup(ratePop);
     uis->ShowGameScene();
     int type = record.Int(0);
-    if (type < 0 || type >= kPuzzleTypes)
-      throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is not 0 to 10");
-    plat::SetShown(types[static_cast<size_t>(type)], true);
+    if (type < 0)
+      throw RecordError(0, "field 0: puzzle type " + std::to_string(type) + " is negative");
+    plat::SetShown(PanelOf(type), true);
     plat::SetShown(blockButtons, false);
-    ++countP;
-    if (countP == 8 && isR == 0) {
-      plat::OpenPopup(ratePop);
-      countP = 0;
-    }
+    ratePrompt_.CountLevelOpened();
     typeG = type;
-    const KindSlot& kind = kinds[static_cast<size_t>(type)];
-    plat::SetShown(Hints, kind.hasHint);
-    if (kind.hooks.setUp) kind.hooks.setUp(record);
+    const KindSlot* kind = KindOf(type);
+    plat::SetShown(Hints, kind && kind->hasHint);
+    if (kind && kind->hooks.setUp) kind->hooks.setUp(record);
   } catch (const RecordError& e) {
     plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
               "\") cannot be set up: " + e.what());
@@ -151,17 +116,7 @@ void GameControl::NextGame() {
 }
 
 void GameControl::RightStat() {
-  if (win_ != Win::kNone) {
-    plat::Log("game: level " + std::to_string(lv) +
-              " is won already; the answer is not taken again");
-    return;
-  }
-  if (admobControl && admobControl->InterstitialLoaded()) {
-    win_ = Win::kAwaitingAd;
-    admobControl->ShowInads();
-    return;
-  }
-  ShowWin();
+  winSequence_.RightAnswer();
 }
 
 void GameControl::MarkSolved() {
@@ -172,35 +127,13 @@ void GameControl::MarkSolved() {
 }
 
 void GameControl::ShowWin() {
-  // An interstitial closed twice, or a late closed event, must not win the level again.
-  if (win_ == Win::kShown) return;
-  win_ = Win::kShown;
-  MarkSolved();
-  plat::SetShown(right, true);
-  plat::SetShown(blockButtons, true);
-  plat::Node* r = right.get();
-  if (!r) return;
-  r->SetLocalScale({0, 0});
-  plat::NodeRef rightRef = right;
-  UIs* screens = uis;
-  winTween_ = node()
-                  ->scene()
-                  .tweens()
-                  .Scale(r, {1, 1}, 1.0)
-                  .SetEase(plat::Ease::kOutBack)
-                  .OnComplete([rightRef, screens] {
-                    plat::SetShown(rightRef, false);
-                    screens->ShowResultPanel();
-                  });
+  winSequence_.Show();
 }
 
 // A win sequence belongs to the level it started on: leaving or opening another level drops
 // what it still had to show.
 void GameControl::LeaveLevel() {
-  winTween_.Cancel();
-  plat::SetShown(right, false);
-  plat::SetShown(blockButtons, false);
-  if (uis) plat::ClosePopup(uis->resultP);
+  winSequence_.Drop();
 }
 
 void GameControl::ShowResultPanel() {
@@ -224,15 +157,28 @@ void GameControl::SetHintShown(bool shown) {
   plat::SetShown(Hints, shown);
 }
 
+const KindSlot* GameControl::KindOf(int type) const {
+  if (type < 0 || static_cast<size_t>(type) >= kinds.size()) return nullptr;
+  const KindSlot& slot = kinds[static_cast<size_t>(type)];
+  return slot.registered ? &slot : nullptr;
+}
+
+plat::NodeRef GameControl::PanelOf(int type) {
+  if (KindOf(type)) return types[static_cast<size_t>(type)];
+  if (!comingSoon_ && makeComingSoon) comingSoon_ = makeComingSoon();
+  return comingSoon_;
+}
+
 bool GameControl::LevelOpen() const {
-  return lv > 0 && typeG >= 0 && typeG < kPuzzleTypes &&
-         plat::IsShown(types[static_cast<size_t>(typeG)]) && uis && plat::IsShown(uis->gameScene);
+  if (lv <= 0 || !uis || !plat::IsShown(uis->gameScene)) return false;
+  return KindOf(typeG) ? plat::IsShown(types[static_cast<size_t>(typeG)])
+                       : plat::IsShown(comingSoon_);
 }
 
 bool GameControl::KeyToOpenPanel(const std::string& key) {
   if (!LevelOpen() || plat::IsShown(blockButtons)) return false;
-  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
-  return kind.hooks.onKey && kind.hooks.onKey(key);
+  const KindSlot* kind = KindOf(typeG);
+  return kind && kind->hooks.onKey && kind->hooks.onKey(key);
 }
 
 void GameControl::ShowHintOfOpenPanel() {
@@ -240,12 +186,12 @@ void GameControl::ShowHintOfOpenPanel() {
     plat::Log("game: a hint was paid for but no level is open");
     return;
   }
-  const KindSlot& kind = kinds[static_cast<size_t>(typeG)];
-  if (!kind.hooks.showHint) {
+  const KindSlot* kind = KindOf(typeG);
+  if (!kind || !kind->hooks.showHint) {
     plat::Log("game: level " + std::to_string(lv) + " has no hint to show");
     return;
   }
-  kind.hooks.showHint();
+  kind->hooks.showHint();
 }
 
 void GameControl::WrongStat() {
@@ -287,15 +233,11 @@ void GameControl::HideWrong() {
 }
 
 void GameControl::ShowHintBoard() {
-  soundControl->ClickSound();
-  noVideoTimer_.Cancel();
-  plat::SetShown(noVideo, false);
-  plat::OpenPopup(HintBoard);
+  hintOffer_.Show();
 }
 
 void GameControl::HideHintBoard() {
-  soundControl->ClickSound();
-  plat::ClosePopup(HintBoard);
+  hintOffer_.Hide();
 }
 
 void GameControl::NoHintBoard() {
@@ -303,46 +245,23 @@ void GameControl::NoHintBoard() {
 }
 
 void GameControl::YesHintBoard() {
-  soundControl->ClickSound();
-  if (admobControl && admobControl->RewardedReady()) {
-    admobControl->ShowRewarded();
-    return;
-  }
-  // No video to show: say so for a moment; the board stays open and can be closed.
-  plat::Node* note = noVideo.get();
-  if (!note) return;
-  note->SetActive(true);
-  noVideoTimer_.Cancel();
-  plat::NodeRef noteRef = noVideo;
-  noVideoTimer_ = node()->scene().tweens().DelayedCall(
-      2.0, [noteRef] { plat::SetShown(noteRef, false); }, noVideo);
+  hintOffer_.Yes();
 }
 
 void GameControl::Rate() {
-  soundControl->ClickSound();
-  SaveSetting(kRateKey, 1);
-  isR = 1;
-  auto& s = node()->scene().services();
-  if (s.openUrl) s.openUrl(storeAddress + s.appId);
+  ratePrompt_.Rate();
 }
 
 void GameControl::SoundSymbol() {
-  if (plat::IsShown(muteSymbol))
-    EnableSound();
-  else
-    DisableSound();
+  soundSwitch_.Toggle();
 }
 
 void GameControl::DisableSound() {
-  plat::SetShown(muteSymbol, true);
-  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(false);
-  SaveSetting(kSoundStateKey, 1);
+  soundSwitch_.Set(true);
 }
 
 void GameControl::EnableSound() {
-  plat::SetShown(muteSymbol, false);
-  if (soundControl && soundControl->sound) soundControl->sound->SetEnabled(true);
-  SaveSetting(kSoundStateKey, 0);
+  soundSwitch_.Set(false);
 }
 
 }  // namespace shell

@@ -1,8 +1,8 @@
-// The hub of the game: start-up, the level list, opening a level from its record, right and
-// wrong answers, the win sequence, the hint board, the rating pop-up and the sound switch.
+// The hub of the game: start-up, opening a level from its record and the wrong mark. The level
+// list, the win sequence, the hint board, the rating pop-up and the sound switch are small
+// parts it holds; their entry points stay here, where the buttons and kinds call them.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,8 +12,13 @@
 #include "platform/routine.h"
 #include "platform/tween.h"
 #include "shell/ad_hooks.h"
+#include "shell/hint_offer.h"
+#include "shell/level_list.h"
 #include "shell/level_record.h"
 #include "shell/puzzle_kind.h"
+#include "shell/rate_prompt.h"
+#include "shell/sound_switch.h"
+#include "shell/win_sequence.h"
 
 namespace plat {
 struct Sprite;
@@ -26,7 +31,9 @@ class LevelsInfo;
 class UIs;
 class SoundControl;
 
-inline constexpr int kPuzzleTypes = 11;
+// The aspect ratio the level list's cells are sized for: a cell is kCellSide wide there.
+inline constexpr float kDesignAspect = 0.5626f;
+inline constexpr float kCellSide = 200.f;
 // Settings keys.
 std::string StatKey(int level);  // "stat" followed by the level number
 inline constexpr const char* kRateKey = "rate";
@@ -34,7 +41,7 @@ inline constexpr const char* kShowGdprKey = "showGDPR";
 inline constexpr const char* kSoundStateKey = "soundState";
 inline constexpr const char* kTypeAdsKey = "typeads";
 
-// The kind registered for one puzzle type.
+// The kind registered for one puzzle type; a type without a kind has an empty slot.
 struct KindSlot {
   bool registered = false;
   bool hasHint = false;
@@ -87,8 +94,12 @@ class GameControl : public plat::Component, public PuzzleHost {
   plat::NodeRef LevelContain;
   const plat::Sprite* greenStat = nullptr;
   const plat::Sprite* redStat = nullptr;
-  std::array<plat::NodeRef, kPuzzleTypes> types;
-  std::array<KindSlot, kPuzzleTypes> kinds;  // filled from the list of kinds the game is built with
+  // Indexed by puzzle type, as long as the highest type the game is built with.
+  std::vector<plat::NodeRef> types;
+  std::vector<KindSlot> kinds;
+  // Builds the hidden panel that stands for every type without a kind; the first level of such
+  // a type calls it.
+  std::function<plat::Node*()> makeComingSoon;
   LevelsInfo* levelsInfo = nullptr;
   UIs* uis = nullptr;
   plat::NodeRef wrong, right, title, blockButtons, Hints, HintBoard, Gdpr, ratePop, muteSymbol;
@@ -102,7 +113,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   int lv = 0;
   int countP = 0;
   bool creatLevel = false;
-  float inx = 200;
+  float inx = kCellSide;
 
   static GameControl* gameControl;
   static int typeG;
@@ -111,18 +122,21 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
-  // Where the answer of the level on screen stands: a right answer is taken once, and its
-  // win sequence runs once, until the next level opens.
-  enum class Win { kNone, kAwaitingAd, kShown };
-  Win win_ = Win::kNone;
-  plat::TweenHandle noVideoTimer_;
-  plat::TweenHandle winTween_;
+  // The kind of a type, or null when the game has none for it.
+  const KindSlot* KindOf(int type) const;
+  // The panel a level of this type shows: its kind's, or the "Coming soon" one.
+  plat::NodeRef PanelOf(int type);
+  plat::NodeRef comingSoon_;
   // Where the wrong mark sits when no puzzle places it, taken from the scene on first use.
   bool wrongHomeKnown_ = false;
   plat::Vec2 wrongHome_, wrongHomeSize_;
   void ShowWrong(std::optional<plat::Vec2> world, float size);
-  plat::Routine BuildLevelList();
   plat::SettingsStore& settings() const;
+  LevelList levelList_{*this};
+  HintOffer hintOffer_{*this};
+  RatePrompt ratePrompt_{*this};
+  SoundSwitch soundSwitch_{*this};
+  WinSequence winSequence_{*this};
 };
 
 }  // namespace shell

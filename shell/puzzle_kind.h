@@ -57,8 +57,8 @@ struct KindHooks {
 };
 
 struct PuzzleKind {
-  int type = -1;          // field 0 of its records, 0 to 10
-  std::string panelName;  // the panel's node name under Canvas/Game/gameScene/types
+  int type = -1;          // field 0 of its records; not negative, one kind per type
+  std::string panelName;  // its panel's node name under Canvas/Game/gameScene/types, one per kind
   bool hasHint = false;   // the hint button is shown on its levels
   // Builds the kind's components into its (empty, hidden) full-canvas panel. Called once, while
   // the scene is built.

@@ -11,11 +11,6 @@
 
 namespace shell {
 
-const std::array<const char*, kPuzzleTypes> kPanelNames = {
-    "enterNumber",  "matchPuzzleScr",  "choseImageScr",     "wordsScr",
-    "sudokuPuzzle", "lightUpScr",      "moveBlocks",        "findDifference",
-    "blockPz",      "mahjongsControl", "breakBricksControl"};
-
 namespace {
 using plat::Color;
 using plat::Node;
@@ -82,17 +77,27 @@ Node* BuildLevelList(Node* game, plat::Resources& res, GameControl* gc) {
   return levels;
 }
 
-// The game screen: one empty, hidden panel per puzzle type, the title bar and the marks.
+// What a level of a type without a kind shows: a friendly notice in a panel of its own.
+Node* AddComingSoonPanel(Node* types, plat::Resources& res) {
+  Node* panel = plat::AddPanel(types, "comingSoon");
+  panel->SetActive(false);
+  Node* notice = plat::AddImage(panel, "notice", res.GetSprite("UI/frame"), {0, 60}, {600, 420});
+  plat::AddLabel(notice, "heading", "Coming soon", 56, {0, 90}, {520, 80}, kInk);
+  plat::AddLabel(notice, "message", "This puzzle is still being made. Try another level for now!",
+                 36, {0, -40}, {520, 140}, kInk, false);
+  return panel;
+}
+
+// The game screen: the node that holds the kinds' panels, the title bar and the marks.
 Node* BuildGameScreen(Node* game, plat::Resources& res, GameControl* gc, ShellScene& out) {
   Node* gameScene = plat::AddPanel(game, "gameScene");
   plat::AddImage(gameScene, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
   Node* types = plat::AddPanel(gameScene, "types");
-  for (int k = 0; k < kPuzzleTypes; ++k) {
-    Node* p = plat::AddPanel(types, kPanelNames[static_cast<size_t>(k)]);
-    p->SetActive(false);
-    out.panels[static_cast<size_t>(k)] = p;
-    gc->types[static_cast<size_t>(k)] = p;
-  }
+  out.kindPanels = types;
+  plat::NodeRef typesRef = types;
+  gc->makeComingSoon = [typesRef, &res]() -> Node* {
+    return typesRef ? AddComingSoonPanel(typesRef.get(), res) : nullptr;
+  };
   plat::AddImage(gameScene, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
   gc->title = Title(gameScene, "title", "Lv. 1");
   gc->Hints = plat::AddButton(gameScene, "Hints", res.GetSprite("UI/icon_hint"), {180, kTopBarY},
@@ -227,7 +232,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   auto* uis = game->AddComponent<UIs>();
   auto* sound = game->AddComponent<SoundControl>();
   auto* info = game->AddComponent<LevelsInfo>();
-  ShellScene out{gc, uis, sound, info, {}};
+  ShellScene out{gc, uis, sound, info, nullptr, {}};
   gc->storeAddress = options.storeAddress;
   LoadSounds(sound, scene, res);
 
@@ -256,18 +261,6 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   scene.onTeardown.push_back(&GameControl::ResetStatics);
   gc->Awake();
   return out;
-}
-
-void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene) {
-  plat::Resources& res = *scene.services().resources;
-  for (size_t k = 0; k < shell.panels.size(); ++k) {
-    if (shell.gameControl->kinds[k].registered) continue;
-    Node* notice = plat::AddImage(shell.panels[k], "comingSoon", res.GetSprite("UI/frame"), {0, 60},
-                                  {600, 420});
-    plat::AddLabel(notice, "heading", "Coming soon", 56, {0, 90}, {520, 80}, kInk);
-    plat::AddLabel(notice, "message", "This puzzle is still being made. Try another level for now!",
-                   36, {0, -40}, {520, 140}, kInk, false);
-  }
 }
 
 }  // namespace shell

@@ -2,8 +2,8 @@
 // marks, the result panel and the pop-ups, wired to GameControl, UIs and SoundControl.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/scene.h"
 #include "shell/game_control.h"
@@ -23,12 +23,12 @@ struct ShellScene {
   UIs* uis = nullptr;
   SoundControl* soundControl = nullptr;
   LevelsInfo* levelsInfo = nullptr;
-  // Panel k shows puzzle type k; each puzzle kind builds its content into its panel.
-  std::array<plat::Node*, kPuzzleTypes> panels{};
+  // The game screen's `types` node, which holds one panel per kind.
+  plat::Node* kindPanels = nullptr;
+  // Panel k shows puzzle type k (null for a type without a kind); each kind builds its content
+  // into its panel.
+  std::vector<plat::Node*> panels;
 };
-
-// Panel names, one per puzzle type: node paths that tools and tests rely on.
-extern const std::array<const char*, kPuzzleTypes> kPanelNames;
 
 struct ShellOptions {
   std::string storeAddress = "https://play.google.com/store/apps/details?id=";
@@ -41,8 +41,5 @@ plat::Node* AddPopup(plat::Node* parent, const std::string& name, plat::Resource
 
 // Builds the scene and runs the controller's creation steps; Start() still has to be called.
 ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options);
-
-// Puts a friendly notice into every panel whose puzzle type has no kind registered.
-void AddNoticeToEmptyPanels(ShellScene& shell, plat::Scene& scene);
 
 }  // namespace shell

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cctype>
 #include <functional>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -195,7 +194,7 @@ TEST_F(Shell, BackFromGameKeepsPuzzleAndResultPanelCoversBack) {
 TEST_F(Shell, BadRecordStopsSetUpWithOneLogLineAndGameGoesOn) {
   struct Case {
     std::string record, field;
-  } cases[] = {{"x,1,2,21", "field 0"}, {"", "field 0"}, {"11,1", "field 0"}, {"-1", "field 0"}};
+  } cases[] = {{"x,1,2,21", "field 0"}, {"", "field 0"}, {"-1", "field 0"}, {"1.5,1", "field 0"}};
   for (const Case& c : cases) {
     game.levelsInfo->levelStr[1] = c.record;
     logLines.clear();
@@ -214,34 +213,35 @@ TEST_F(Shell, BadRecordStopsSetUpWithOneLogLineAndGameGoesOn) {
 
 constexpr const char* kTypes = "Canvas/Game/gameScene/types/";
 
-bool HasComingSoon(plat::Node* panel) {
-  return panel && panel->Find("comingSoon") != nullptr;
-}
-
-TEST_F(Shell, EveryRegisteredKindOwnsThePanelOfItsTypeAndTheRestAreComingSoon) {
-  std::set<int> registered;
+TEST_F(Shell, EveryKindOwnsThePanelOfItsNameAndEveryLevelOpensItsKind) {
+  std::set<int> types;
+  std::set<std::string> names;
   for (const shell::PuzzleKind& kind : app::AllKinds()) {
+    SCOPED_TRACE(kind.panelName);
     ASSERT_GE(kind.type, 0);
-    ASSERT_LT(kind.type, shell::kPuzzleTypes);
-    EXPECT_TRUE(registered.insert(kind.type).second) << "type " << kind.type << " twice";
-    EXPECT_EQ(kind.panelName, shell::kPanelNames[static_cast<size_t>(kind.type)]);
+    EXPECT_TRUE(types.insert(kind.type).second) << "type " << kind.type << " twice";
+    EXPECT_TRUE(names.insert(kind.panelName).second) << "panel name twice";
+    plat::Node* panel = Find(kTypes + kind.panelName);
+    ASSERT_LT(static_cast<size_t>(kind.type), game.panels.size());
+    EXPECT_EQ(panel, game.panels[static_cast<size_t>(kind.type)]);
+    EXPECT_TRUE(game.gameControl->kinds[static_cast<size_t>(kind.type)].registered);
   }
-  EXPECT_EQ(registered, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  for (int type = 0; type < shell::kPuzzleTypes; ++type) {
-    plat::Node* panel = Find(kTypes + std::string(shell::kPanelNames[static_cast<size_t>(type)]));
-    EXPECT_EQ(panel, game.panels[static_cast<size_t>(type)]);
-    EXPECT_EQ(HasComingSoon(panel), registered.count(type) == 0) << "type " << type;
-    EXPECT_EQ(game.gameControl->kinds[static_cast<size_t>(type)].registered,
-              registered.count(type) == 1);
-  }
-  // Each level opens the panel of its record's type, and only that one.
+  // Each level opens the panel of its record's type, and only that one; every record of the
+  // table sets up.
+  logLines.clear();
   for (int i = 0; i < game.levelsInfo->count(); ++i) {
     game.gameControl->ShowGame(i);
     int type = shell::GameControl::typeG;
-    for (int k = 0; k < shell::kPuzzleTypes; ++k)
-      EXPECT_EQ(game.panels[static_cast<size_t>(k)]->activeSelf(), k == type)
+    EXPECT_EQ(types.count(type), 1u) << "level " << i + 1 << " has type " << type;
+    for (size_t k = 0; k < game.panels.size(); ++k) {
+      if (!game.panels[k]) continue;
+      EXPECT_EQ(game.panels[k]->activeSelf(), static_cast<int>(k) == type)
           << "level " << i + 1 << " panel " << k;
+    }
   }
+  for (const std::string& line : logLines)
+    EXPECT_EQ(line.find("cannot be set up"), std::string::npos) << line;
+  EXPECT_EQ(scene().Find(std::string(kTypes) + "comingSoon"), nullptr) << "every type has a kind";
 }
 
 // A small fake kind that counts what the shell asks of it.
@@ -295,19 +295,44 @@ TEST_F(FakeKinds, EachKindIsBuiltOnceAndSetUpFromItsRecords) {
   game.gameControl->ShowGame(11);  // level 12: "4,5"
   EXPECT_EQ(match.records, std::vector<std::string>{"1,1,1,7,10"});
   EXPECT_EQ(sudoku.records, std::vector<std::string>{"4,5"});
-  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "matchPuzzleScr")));
-  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "sudokuPuzzle")));
+  EXPECT_EQ(Find(std::string(kTypes) + "matchPuzzleScr"), game.panels[1]);
+  EXPECT_EQ(Find(std::string(kTypes) + "sudokuPuzzle"), game.panels[4]);
+}
+
+TEST_F(FakeKinds, OnlyTheKindsGetPanels) {
+  plat::Node* types = Find(kTypes);
+  ASSERT_EQ(types->childCount(), 2);
+  EXPECT_EQ(types->child(0)->name, "matchPuzzleScr");
+  EXPECT_EQ(types->child(1)->name, "sudokuPuzzle");
+  EXPECT_EQ(game.panels.size(), 5u);  // up to the highest type
+  EXPECT_EQ(game.panels[0], nullptr);
 }
 
 TEST_F(FakeKinds, ARecordOfATypeWithoutAKindShowsTheComingSoonCard) {
-  logLines.clear();
-  game.gameControl->ShowGame(0);  // level 1, type 0: no kind here
-  EXPECT_TRUE(logLines.empty());
-  EXPECT_TRUE(Shown(std::string(kTypes) + "enterNumber/comingSoon"));
-  EXPECT_EQ(Find(std::string(kTypes) + "enterNumber/comingSoon/heading")->text->text,
-            "Coming soon");
-  EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));  // no kind, no hint
-  EXPECT_EQ(game.gameControl->lv, 1);
+  const std::string card = std::string(kTypes) + "comingSoon";
+  struct Case {
+    const char* name;
+    int level;
+    std::string record;
+  } cases[] = {{"type 0, below the kinds", 1, "0,1,2,21"},
+               {"type 2, between them", 4, "2,1,6"},
+               {"type 11, above them", 2, "11,1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game.levelsInfo->levelStr[static_cast<size_t>(c.level - 1)] = c.record;
+    logLines.clear();
+    game.gameControl->ShowGame(c.level - 1);
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(Shown(card));
+    EXPECT_EQ(Find(card + "/notice/heading")->text->text, "Coming soon");
+    EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));  // no kind, no hint
+    EXPECT_EQ(game.gameControl->lv, c.level);
+    EXPECT_FALSE(game.gameControl->KeyToOpenPanel("5"));
+  }
+  game.gameControl->ShowGame(2);  // a level with a kind hides the card
+  EXPECT_FALSE(Shown(card));
+  EXPECT_TRUE(Shown(std::string(kTypes) + "matchPuzzleScr"));
+  EXPECT_EQ(Find(kTypes)->childCount(), 3) << "one card for every type without a kind";
 }
 
 TEST_F(FakeKinds, TheHintButtonFollowsTheKind) {
@@ -382,11 +407,11 @@ class BadKinds : public GameFixture {
   std::vector<shell::PuzzleKind> Kinds() const override {
     shell::PuzzleKind noBuild = FakeKind(6, "moveBlocks", false, &calls);
     noBuild.build = nullptr;
-    return {FakeKind(11, "nowhere", false, &calls),
-            FakeKind(-1, "enterNumber", false, &calls),
-            FakeKind(5, "lightsScr", false, &calls),  // not the panel of type 5
+    return {FakeKind(-1, "enterNumber", false, &calls),
+            FakeKind(3, "", false, &calls),
             FakeKind(9, "mahjongsControl", false, &calls),
-            FakeKind(9, "mahjongsControl", true, &calls),  // type 9 twice
+            FakeKind(9, "lightUpScr", true, &calls),        // type 9 twice
+            FakeKind(5, "mahjongsControl", false, &calls),  // that panel twice
             noBuild};
   }
   mutable Calls calls;
@@ -397,10 +422,9 @@ TEST_F(BadKinds, AreLoggedAndLeftOutAndTheirPanelsShowComingSoon) {
   int leftOut = 0;
   for (const std::string& l : logLines) leftOut += l.find("is left out") != std::string::npos;
   EXPECT_EQ(leftOut, 5);
-  EXPECT_TRUE(HasComingSoon(Find(std::string(kTypes) + "lightUpScr")));
-  EXPECT_TRUE(HasComingSoon(Find(std::string(kTypes) + "moveBlocks")));
-  EXPECT_FALSE(HasComingSoon(Find(std::string(kTypes) + "mahjongsControl")));
-  EXPECT_EQ(scene().Find(std::string(kTypes) + "lightsScr"), nullptr);
+  plat::Node* types = Find(kTypes);
+  ASSERT_EQ(types->childCount(), 1);
+  EXPECT_EQ(types->child(0)->name, "mahjongsControl");
   game.gameControl->ShowGame(18);  // level 19, type 9: the first kind's set-up, no hint
   EXPECT_EQ(calls.setUps, 1);
   EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));
@@ -422,21 +446,22 @@ TEST(LevelRecord, FieldsAndLists) {
   EXPECT_THROW(shell::LevelRecord(1, "0,1,2").Int(3), shell::RecordError);
 }
 
-TEST(LevelsInfo, TablesAreComplete) {
+// The level table against the kinds the game is built with: every record parses to a type
+// that has a kind.
+TEST(LevelsInfo, EveryRecordNamesATypeThatHasAKind) {
   shell::LevelsInfo info;
   ASSERT_EQ(info.count(), 50);
-  EXPECT_EQ(info.GetLevelInfo(0), "0,1,2,21");
-  EXPECT_EQ(info.GetLevelInfo(49), "0,1,3,51");
-  EXPECT_THROW(info.GetLevelInfo(50), std::out_of_range);
-  // Every record's type is 0 to 10 and matches the kinds' counts.
-  int perType[11] = {};
-  for (int i = 0; i < 50; ++i)
-    ++perType[shell::ParseInt(shell::Split(info.GetLevelInfo(i), ',')[0])];
-  EXPECT_EQ(perType[0], 8);
-  EXPECT_EQ(perType[2], 4);
-  EXPECT_EQ(perType[3], 6);
-  EXPECT_EQ(perType[7], 3);
-  EXPECT_EQ(perType[10], 4);
+  EXPECT_THROW(info.GetLevelInfo(info.count()), std::out_of_range);
+  EXPECT_THROW(info.GetLevelInfo(-1), std::out_of_range);
+  std::set<int> types;
+  for (const shell::PuzzleKind& kind : app::AllKinds()) types.insert(kind.type);
+  for (int i = 0; i < info.count(); ++i) {
+    shell::LevelRecord record(i + 1, info.GetLevelInfo(i));
+    SCOPED_TRACE("level " + std::to_string(i + 1) + " \"" + record.text() + "\"");
+    int type = -1;
+    ASSERT_NO_THROW(type = record.Int(0));
+    EXPECT_EQ(types.count(type), 1u) << "type " << type << " has no kind";
+  }
 }
 
 // A win sequence belongs to the level it started on: back during the right mark, then another

@@ -1,0 +1,26 @@
+#include "shell/rate_prompt.h"
+
+#include "platform/popup.h"
+#include "platform/scene.h"
+#include "shell/game_control.h"
+#include "shell/sound_control.h"
+
+namespace shell {
+
+void RatePrompt::CountLevelOpened() {
+  ++gc_.countP;
+  if (gc_.countP == kEveryLevels && GameControl::isR == 0) {
+    plat::OpenPopup(gc_.ratePop);
+    gc_.countP = 0;
+  }
+}
+
+void RatePrompt::Rate() {
+  gc_.soundControl->ClickSound();
+  gc_.SaveSetting(kRateKey, 1);
+  GameControl::isR = 1;
+  auto& s = gc_.node()->scene().services();
+  if (s.openUrl) s.openUrl(gc_.storeAddress + s.appId);
+}
+
+}  // namespace shell

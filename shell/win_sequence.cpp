@@ -1,0 +1,56 @@
+#include "shell/win_sequence.h"
+
+#include "platform/log.h"
+#include "platform/popup.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "shell/game_control.h"
+#include "shell/uis.h"
+
+namespace shell {
+
+void WinSequence::RightAnswer() {
+  if (state_ != State::kNone) {
+    plat::Log("game: level " + std::to_string(gc_.lv) +
+              " is won already; the answer is not taken again");
+    return;
+  }
+  if (gc_.admobControl && gc_.admobControl->InterstitialLoaded()) {
+    state_ = State::kAwaitingAd;
+    gc_.admobControl->ShowInads();
+    return;
+  }
+  Show();
+}
+
+void WinSequence::Show() {
+  // An interstitial closed twice, or a late closed event, must not win the level again.
+  if (state_ == State::kShown) return;
+  state_ = State::kShown;
+  gc_.MarkSolved();
+  plat::SetShown(gc_.right, true);
+  plat::SetShown(gc_.blockButtons, true);
+  plat::Node* r = gc_.right.get();
+  if (!r) return;
+  r->SetLocalScale({0, 0});
+  plat::NodeRef rightRef = gc_.right;
+  UIs* screens = gc_.uis;
+  tween_ = gc_.node()
+               ->scene()
+               .tweens()
+               .Scale(r, {1, 1}, 1.0)
+               .SetEase(plat::Ease::kOutBack)
+               .OnComplete([rightRef, screens] {
+                 plat::SetShown(rightRef, false);
+                 screens->ShowResultPanel();
+               });
+}
+
+void WinSequence::Drop() {
+  tween_.Cancel();
+  plat::SetShown(gc_.right, false);
+  plat::SetShown(gc_.blockButtons, false);
+  if (gc_.uis) plat::ClosePopup(gc_.uis->resultP);
+}
+
+}  // namespace shell
