@@ -3,9 +3,11 @@
 // through PuzzleHost.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/node.h"
 #include "shell/level_record.h"
@@ -41,6 +43,10 @@ class PuzzleHost {
   virtual void SetHintShown(bool shown) = 0;
   // A settings value, saved at once.
   virtual void SaveSetting(const std::string& key, int value) = 0;
+  // The board changed by a move of the player's (or an undo, a restart): the shell asks the
+  // kind's canUndo and moves again, to dim the undo button and count moves. Cheap; call it after
+  // every move.
+  virtual void BoardChanged() {}
 };
 
 // What building a kind's panel gives back to the shell.
@@ -54,6 +60,24 @@ struct KindHooks {
   // SDL gives them, lower case: "5", "backspace", "return", "left", "a"...). Returns true when
   // the kind used the key. May be empty.
   std::function<bool(const std::string& key)> onKey;
+
+  // Puts the open level back as it was when set up: the same deal where the set-up is random
+  // (the same blanks, counts, letters, pictures), not a new one. Empty: the kind has no restart.
+  std::function<void()> restart;
+  // One step back: the last move of the player's. Returns false when there was nothing to undo;
+  // never brings back a move past a win. Empty: the kind has no undo.
+  std::function<bool()> undo;
+  // Whether undo would do something now (false after a win).
+  std::function<bool()> canUndo;
+  // The moves the player made on the open level (undone ones taken off), for the result panel.
+  // Empty: the kind does not count moves.
+  std::function<int()> moves;
+};
+
+// One difficulty of a kind's generated puzzles.
+struct Grade {
+  std::string name;     // as the player reads it: "Easy", "Medium", "Hard", "Expert"
+  std::string meaning;  // one short line: what makes a puzzle of this grade
 };
 
 struct PuzzleKind {
@@ -65,6 +89,12 @@ struct PuzzleKind {
   std::function<KindHooks(plat::Node* panel, PuzzleHost& host)> build;
   // Puts the kind's class-wide fields back to their initial values; runs at scene teardown.
   std::function<void()> resetStatics;
+
+  // Generated puzzles, optional: the grades, easiest first, and a pure function of (seed, grade
+  // index) giving a record of this kind's type (field 0 included) that opens through setUp like
+  // a level's. Deterministic on every platform. Empty when the kind generates nothing.
+  std::vector<Grade> grades;
+  std::function<std::string(uint64_t seed, int grade)> generate;
 };
 
 using KindBuilder = std::function<KindHooks(plat::Node* panel, PuzzleHost& host)>;
