@@ -85,7 +85,7 @@ void AdmobControl::RequestInterstitial() {
   interstitial = first_.CreateInterstitial(InadsID);
   interstitial->onAdClosed = [this] {
     ShowBanner();
-    if (gameControl) gameControl->ShowWin();
+    if (gameControl) gameControl->InterstitialClosed();
   };
   interstitial->LoadAd(RequestWithConsent());
 }

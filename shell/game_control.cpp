@@ -121,6 +121,10 @@ void GameControl::RightStat() {
 
 void GameControl::MarkSolved() {
   WinSound();
+  RecordSolved();
+}
+
+void GameControl::RecordSolved() {
   SaveSetting(StatKey(lv), 1);
   if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
     if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
@@ -128,6 +132,10 @@ void GameControl::MarkSolved() {
 
 void GameControl::ShowWin() {
   winSequence_.Show();
+}
+
+void GameControl::InterstitialClosed() {
+  winSequence_.AdClosed();
 }
 
 // A win sequence belongs to the level it started on: leaving or opening another level drops

@@ -65,10 +65,15 @@ class GameControl : public plat::Component, public PuzzleHost {
   void HideWrong() override;
   void WrongStatAt(plat::Vec2 world, float size) override;
   void ShowWin();
+  // The interstitial after a right answer closed: the win sequence of that answer goes on, if
+  // its level is still open.
+  void InterstitialClosed();
   // The level on screen goes (back to the list, or another level opens).
   void LeaveLevel();
   // The part of a win every puzzle shares: win sound, "stat" saved, level button green.
   void MarkSolved() override;
+  // The lasting part of a win: "stat" of the level on screen saved, its level button green.
+  void RecordSolved();
   void ShowResultPanel() override;
   void ClickSound() override;
   void CorrectSound() override;

@@ -16,9 +16,12 @@ void RatePrompt::CountLevelOpened() {
 }
 
 void RatePrompt::Rate() {
+  // A tap while the pop-up is on its way out is one of a volley: the store opened already.
+  if (!plat::PopupOpen(gc_.ratePop)) return;
   gc_.soundControl->ClickSound();
   gc_.SaveSetting(kRateKey, 1);
   GameControl::isR = 1;
+  plat::ClosePopup(gc_.ratePop);
   auto& s = gc_.node()->scene().services();
   if (s.openUrl) s.openUrl(gc_.storeAddress + s.appId);
 }

@@ -13,7 +13,7 @@ class RatePrompt {
   explicit RatePrompt(GameControl& gc) : gc_(gc) {}
   // Counts one more level opened, and shows the pop-up when its turn has come.
   void CountLevelOpened();
-  // Follows the pop-up to the store's page of the game.
+  // Records the rating, opens the store's page of the game once and closes the pop-up.
   void Rate();
 
  private:

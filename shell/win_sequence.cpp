@@ -16,6 +16,8 @@ void WinSequence::RightAnswer() {
     return;
   }
   if (gc_.admobControl && gc_.admobControl->InterstitialLoaded()) {
+    // Saved before the ad: the game may end while it covers the screen.
+    gc_.RecordSolved();
     state_ = State::kAwaitingAd;
     gc_.admobControl->ShowInads();
     return;
@@ -23,11 +25,19 @@ void WinSequence::RightAnswer() {
   Show();
 }
 
+void WinSequence::AdClosed() {
+  // Only the answer of the level still open waits for the close; a level opened or left under
+  // the ad has nothing to show, and a close seen twice shows nothing more.
+  if (state_ == State::kAwaitingAd) Show();
+}
+
 void WinSequence::Show() {
-  // An interstitial closed twice, or a late closed event, must not win the level again.
-  if (state_ == State::kShown) return;
-  state_ = State::kShown;
-  gc_.MarkSolved();
+  if (state_ == State::kOver) return;
+  if (state_ == State::kAwaitingAd)
+    gc_.WinSound();  // saved already at the answer
+  else
+    gc_.MarkSolved();
+  state_ = State::kOver;
   plat::SetShown(gc_.right, true);
   plat::SetShown(gc_.blockButtons, true);
   plat::Node* r = gc_.right.get();
@@ -47,6 +57,7 @@ void WinSequence::Show() {
 }
 
 void WinSequence::Drop() {
+  if (state_ == State::kAwaitingAd) state_ = State::kOver;
   tween_.Cancel();
   plat::SetShown(gc_.right, false);
   plat::SetShown(gc_.blockButtons, false);

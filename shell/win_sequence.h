@@ -1,6 +1,6 @@
-// The win of the level on screen: a right answer is taken once, and its sequence (an
-// interstitial when one is loaded, the right mark, then the result panel) runs once, until the
-// next level opens.
+// The win of the level on screen: a right answer is taken once and saved at once, and its
+// sequence (an interstitial when one is loaded, then the win sound, the right mark and the
+// result panel) runs once, until the next level opens.
 #pragma once
 
 #include "platform/tween.h"
@@ -15,12 +15,15 @@ class WinSequence {
   // A new level opens: no answer taken yet.
   void Reset() { state_ = State::kNone; }
   void RightAnswer();
+  // The interstitial shown for the answer closed.
+  void AdClosed();
   void Show();
   // Leaving the level drops what the sequence still had to show.
   void Drop();
 
  private:
-  enum class State { kNone, kAwaitingAd, kShown };
+  // kOver: shown, or dropped by leaving the level; nothing more comes of this answer.
+  enum class State { kNone, kAwaitingAd, kOver };
   GameControl& gc_;
   State state_ = State::kNone;
   plat::TweenHandle tween_;

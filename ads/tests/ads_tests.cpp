@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ads/tests/ads_game.h"
 #include "platform/popup.h"
 #include "shell/game_control.h"
+#include "shell/uis.h"
 
 namespace {
 using ads_test::AdsGame;
@@ -116,9 +119,10 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   Frames(1);
   EXPECT_TRUE(Shown("Canvas/Game/ad/interstitial"));
   EXPECT_FALSE(Shown("Canvas/Game/banner"));
-  EXPECT_EQ(Setting("stat1"), 0);
-  EXPECT_EQ(Plays(), plays);  // no win sound yet
-  Wait(3);                    // the ad stays until the player closes it
+  EXPECT_EQ(Setting("stat1"), 1);  // saved at the answer, the rest waits for the close
+  EXPECT_EQ(Plays(), plays);       // no win sound yet
+  EXPECT_FALSE(Shown("Canvas/Game/gameScene/right"));
+  Wait(3);  // the ad stays until the player closes it
   EXPECT_TRUE(Shown("Canvas/Game/ad/interstitial"));
   EXPECT_FALSE(Shown("Canvas/Game/resultP"));
 
@@ -151,6 +155,67 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
   EXPECT_EQ(Requests("interstitial").size(), before + 1);
   EXPECT_TRUE(Npa(Requests("interstitial").back()));
   EXPECT_EQ(game.gameControl->lv, 2);
+}
+
+// The game may end while the interstitial is up (the window closed, the system killing it):
+// the level is solved all the same.
+TEST_F(AdsGame, AWinIsKeptWhenTheGameEndsOnItsInterstitial) {
+  Answer("noBt");
+  Wait(0.6);
+  ASSERT_TRUE(admob()->hasInads());
+  game.gameControl->ShowGame(0);
+  Frames(1);
+  game.gameControl->RightStat();
+  Frames(1);
+  ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+  Boot();
+  EXPECT_EQ(Setting("stat1"), 1);
+}
+
+// The interstitial's close shows the win of the level that was won, and only while it is open:
+// a level opened (or the list gone back to) under the ad gets no win, no sound, no panel.
+TEST_F(AdsGame, AnInterstitialClosedOnAnotherLevelWinsNothingThere) {
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+    int stayedOn;  // the level on screen after the close; 0 for the level list
+  } cases[] = {
+      {"level 5 opened", [&] { game.gameControl->ShowGame(4); }, 5},
+      {"level 1 opened again", [&] { game.gameControl->ShowGame(0); }, 1},
+      {"back to the level list", [&] { game.uis->BackBT(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FreshInstall();
+    Answer("noBt");
+    Wait(0.6);
+    ASSERT_TRUE(admob()->hasInads());
+    game.gameControl->ShowGame(0);
+    Frames(1);
+    game.gameControl->RightStat();
+    Frames(1);
+    ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+    c.leave();
+    Frames(1);
+    int plays = Plays();
+    Tap("Canvas/Game/ad/interstitial/closeBt");
+    Wait(1.5);
+    EXPECT_FALSE(Shown("Canvas/Game/ad"));
+    EXPECT_EQ(Setting("stat1"), 1) << "the level that was won";
+    EXPECT_EQ(Setting("stat5"), 0);
+    EXPECT_EQ(Plays(), plays) << "no win sound";
+    EXPECT_FALSE(Shown("Canvas/Game/gameScene/right"));
+    EXPECT_FALSE(Shown("Canvas/Game/resultP"));
+    EXPECT_FALSE(Shown("Canvas/Game/gameScene/blockButtons"));
+    EXPECT_EQ(Shown("Canvas/Game/gameScene"), c.stayedOn != 0);
+    if (c.stayedOn == 0) continue;
+    EXPECT_EQ(game.gameControl->lv, c.stayedOn);
+    // The level on screen is still there to be won.
+    game.gameControl->RightStat();
+    Wait(1.3);
+    EXPECT_EQ(Setting(shell::StatKey(c.stayedOn)), 1);
+    EXPECT_TRUE(Shown("Canvas/Game/resultP"));
+  }
 }
 
 TEST_F(AdsGame, WithNoFillEveryWinRunsAtOnceAndWatchSaysNoVideo) {
@@ -186,7 +251,7 @@ TEST_F(AdsGame, EveryNthFillsTheNthInterstitial) {
   game.gameControl->RightStat();
   Frames(1);
   EXPECT_TRUE(Shown("Canvas/Game/ad/interstitial"));
-  EXPECT_EQ(Setting("stat2"), 0);
+  EXPECT_EQ(Setting("stat2"), 1);  // saved at the answer, before the ad
   auto rs = Requests("interstitial");
   ASSERT_EQ(rs.size(), 2u);
   EXPECT_FALSE(rs[0].filled);

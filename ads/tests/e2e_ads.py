@@ -96,7 +96,9 @@ def interstitial_before_the_win(g):
     s = g.state()
     assert g.node(GAME + "ad/interstitial", s) is not None, "no interstitial after the win"
     assert g.node(GAME + "banner", s) is None, "the banner stayed over the interstitial"
-    assert "stat1" not in s["settings"] and not s["result"], "the win ran before the ad closed"
+    assert s["settings"].get("stat1") == 1, "the win was not saved before the ad"
+    assert not s["result"], "the win sequence ran before the ad closed"
+    assert g.node(GAME + "gameScene/right", s) is None, "the right mark came before the ad closed"
     shot(g, "5-interstitial")
     close = g.node(GAME + "ad/interstitial/closeBt", s)
     g.tap(close)

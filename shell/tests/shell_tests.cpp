@@ -133,15 +133,21 @@ TEST_F(Shell, RatingPopUpEveryEighthLevelUntilRated) {
   EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
   for (int i = 0; i < 7; ++i) game.gameControl->ShowGame(i);
   EXPECT_TRUE(Shown("Canvas/Game/ratePop"));
-  Frames(1);
-  Tap("Canvas/Game/ratePop/rateBt");
+  Wait(plat::kPopupOpenSeconds);
+  // Three quick taps: one store page, and the pop-up goes.
+  for (int i = 0; i < 3; ++i) {
+    Tap("Canvas/Game/ratePop/rateBt");
+    Frames(2);
+  }
   EXPECT_EQ(Setting("rate"), 1);
-  EXPECT_TRUE(Shown("Canvas/Game/ratePop"));  // rating does not close it
-  bool opened = false;
+  EXPECT_FALSE(plat::PopupOpen(game.gameControl->ratePop));
+  Wait(plat::kPopupCloseSeconds);
+  EXPECT_FALSE(Shown("Canvas/Game/ratePop"));
+  int opened = 0;
   // On the desktop the store is a web page.
   for (auto& l : logLines)
-    opened |= l.find("open address: https://play.google.com/store/apps/details?id=") == 0;
-  EXPECT_TRUE(opened);
+    opened += l.find("open address: https://play.google.com/store/apps/details?id=") == 0;
+  EXPECT_EQ(opened, 1);
   for (int i = 0; i < 16; ++i) game.gameControl->ShowGame(i);
   Wait(plat::kPopupCloseSeconds);
   EXPECT_FALSE(Shown("Canvas/Game/ratePop"));

@@ -6,8 +6,11 @@
 Each round starts the real game on a data folder, opens a level that is not solved yet, plays
 it to its win by taps (the number answers and the picture choices) and SIGKILLs the game a
 random few tens of microseconds to a few milliseconds after the winning tap, while the store is
-being written. The next round's start is the check: the store opens without being set aside and
-every level whose "stat" the game had reported before a kill is still solved. Once every such
+being written. Some rounds (--on-ad, a share) let the interstitial fill instead and kill the game
+while it covers the won level, as closing the window or the system ending the app there would.
+The next round's start is the check: the store opens without being set aside, every level whose
+"stat" the game had reported before a kill is still solved, and so is every level killed on its
+interstitial. Once every such
 level is solved the folder starts afresh, so every round writes a new value. At the end a clean
 run quits and the file must pass SQLite's integrity check.
 
@@ -36,13 +39,14 @@ WINS = {1: "21", 2: "35", 5: "27", 6: "13", 11: "71", 31: "5", 45: "364", 50: "5
 
 class Run:
     """One start of the game, read line by line without blocking past a kill. No ad fills (a
-    win goes straight to its save) and a first run's consent prompt is answered No."""
+    win goes straight to its save) unless `ads`, and a first run's consent prompt is answered
+    No."""
 
-    def __init__(self, binary, data_dir, seed, prefix=()):
+    def __init__(self, binary, data_dir, seed, prefix=(), ads=False):
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
         self.proc = subprocess.Popen(
-            [*prefix, binary, "--headless", "--control", "--ads-fill", "never", "--seed",
-             str(seed), "--data-dir", data_dir],
+            [*prefix, binary, "--headless", "--control", "--ads-fill",
+             "always" if ads else "never", "--seed", str(seed), "--data-dir", data_dir],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env,
             cwd="/")
         for n in self.cmd("state")["nodes"]:
@@ -115,6 +119,8 @@ def main():
     ap.add_argument("--seed", type=int, default=None)
     ap.add_argument("--max-delay", type=float, default=0.008,
                     help="longest wait in seconds between the winning tap and the kill")
+    ap.add_argument("--on-ad", type=float, default=0.3,
+                    help="share of the rounds killed on the won level's interstitial")
     a = ap.parse_args()
     seed = a.seed if a.seed is not None else random.SystemRandom().randrange(1 << 31)
     print(f"crash_progress: seed {seed}, {a.kills} kills", flush=True)
@@ -123,7 +129,7 @@ def main():
     root = tempfile.mkdtemp(prefix="fifty-crash-")
     data_dir, folders = None, 0
     known = set()  # levels the game said were solved before it was killed
-    outcomes = {"reported": 0, "kept unreported": 0, "not saved yet": 0}
+    outcomes = {"reported": 0, "kept unreported": 0, "not saved yet": 0, "on the interstitial": 0}
     pending = None  # the level of the last round, when its save was not reported
     started = time.monotonic()
 
@@ -137,12 +143,14 @@ def main():
 
     for i in range(a.kills):
         left = []
+        checked = False  # the last kill's folder is started once more before it is left
         while not left:  # the check of the last kill, on a fresh folder once all are solved
-            if data_dir is None or known == set(WINS):
+            if data_dir is None or (checked and known == set(WINS)):
                 folders += 1
                 data_dir = os.path.join(root, f"d{folders}")
                 known = set()
-            run = Run(binary, data_dir, rng.randrange(1 << 30))
+            on_ad = rng.random() < a.on_ad
+            run = Run(binary, data_dir, rng.randrange(1 << 30), ads=on_ad)
             try:
                 state = run.cmd("state")
             except RuntimeError as e:
@@ -150,12 +158,14 @@ def main():
             have = solved(state["settings"])
             if not known <= have:
                 return fail(f"round {i}: levels {sorted(known - have)} were saved before the "
-                            f"kill and are no longer solved", run.finish())
+                            f"kill, or killed on their interstitial, and are not solved",
+                            run.finish())
             # A save that finished just before the kill but went unreported counts from now.
             if pending is not None:
                 outcomes["kept unreported" if pending in have else "not saved yet"] += 1
                 pending = None
             known |= have
+            checked = True
             left = sorted(set(WINS) - known)
             if not left:
                 run.finish()
@@ -165,19 +175,32 @@ def main():
         taps = taps_to_win(run.cmd("state"), level)
         for t in taps[:-1]:
             run.cmd(t)
-        run.send(taps[-1], "state")
-        # Spread evenly on a log scale: as many kills inside the save as after it.
-        answers = run.kill_after(math.exp(rng.uniform(math.log(2e-5), math.log(a.max_delay))))
-        log = run.proc.stderr.read().decode("utf-8", "replace")
-        if "could not be read" in log:
-            return fail(f"round {i}: the store was set aside", log)
-        for ans in answers:
-            if "settings" in ans:
-                known |= solved(ans["settings"])
-        if level in known:
-            outcomes["reported"] += 1
+        if on_ad:
+            run.cmd(taps[-1])
+            if not any(n["path"] == "Canvas/Game/ad/interstitial"
+                       for n in run.cmd("state")["nodes"]):
+                return fail(f"round {i}: level {level} was won but no interstitial came",
+                            run.finish())
+            # The game showed the ad for a won level: it is solved whenever the game ends now.
+            run.kill_after(rng.uniform(0, a.max_delay))
+            run.proc.stderr.read()
+            known.add(level)
+            outcomes["on the interstitial"] += 1
         else:
-            pending = level
+            run.send(taps[-1], "state")
+            # Spread evenly on a log scale: as many kills inside the save as after it.
+            answers = run.kill_after(
+                math.exp(rng.uniform(math.log(2e-5), math.log(a.max_delay))))
+            log = run.proc.stderr.read().decode("utf-8", "replace")
+            if "could not be read" in log:
+                return fail(f"round {i}: the store was set aside", log)
+            for ans in answers:
+                if "settings" in ans:
+                    known |= solved(ans["settings"])
+            if level in known:
+                outcomes["reported"] += 1
+            else:
+                pending = level
         if (i + 1) % 100 == 0:
             print(f"crash_progress: {i + 1} kills, {time.monotonic() - started:.0f} s", flush=True)
 
