@@ -474,21 +474,87 @@ TEST_F(Differences, FoundRingsOfCloseSpotsDoNotReachEachOther) {
   EXPECT_EQ(ring(4), 100.f);  // the balloon, far from every other spot
 }
 
-TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {
+// The hint is offered while any difference is left: with four found it finds the fifth, and
+// only then does the button go. The win comes one second after the fifth.
+TEST_F(Differences, HintStaysOfferedUntilTheLastDifferenceAndTheWinComesASecondLater) {
   OpenLevel(24);
-  for (int i = 0; i < 3; ++i) Tap(Spot(i % 2 + 1, i));
-  EXPECT_TRUE(Shown(kHints));
-  Tap(Spot(1, 3));
-  EXPECT_FALSE(Shown(kHints));
+  for (int i = 0; i < 4; ++i) {
+    Tap(Spot(i % 2 + 1, i));
+    EXPECT_TRUE(Shown(kHints)) << i + 1 << " found";
+  }
   Wait(2);
   EXPECT_EQ(Setting("stat24"), 0);  // four are not enough, however long
-  Tap(Spot(2, 4));
+  EXPECT_TRUE(Shown(kHints));
+  Fd()->ShowHint();
+  EXPECT_TRUE(Found(2, 4));
+  EXPECT_FALSE(Shown(kHints));
   Wait(0.9);
   EXPECT_EQ(Setting("stat24"), 0);
   EXPECT_FALSE(Shown(kRight));
   Wait(0.2);
   EXPECT_EQ(Setting("stat24"), 1);
   EXPECT_TRUE(Shown(kRight));
+}
+
+TEST_F(Differences, TheFifthFoundByTapHidesTheHintToo) {
+  OpenLevel(17);
+  for (int i = 0; i < 5; ++i) Tap(Spot(1, i));
+  EXPECT_FALSE(Shown(kHints));
+}
+
+// A tap on either picture beside the open hot spots puts a small wrong mark where the finger
+// landed; a tap on a found difference or on an open one shows none.
+TEST_F(Differences, AMissMarksWhereTheFingerLanded) {
+  OpenLevel(17);
+  plat::Node* mark = Find(kWrong);
+  struct Miss {
+    const char* where;
+    plat::Vec2 screen;
+  } misses[] = {{"top picture, among the clouds", {100, 200}},
+                {"top picture, near its corner", {30, 150}},
+                {"bottom picture, on the path", {300, 700}},
+                {"bottom picture, near its lower edge", {400, 1040}}};
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.where);
+    Wait(1.1);
+    ASSERT_FALSE(Shown(kWrong));
+    TapScreen(m.screen);
+    EXPECT_TRUE(Shown(kWrong));
+    plat::Vec2 at = mark->WorldPosition(), want = plat::ScreenToWorld(m.screen);
+    EXPECT_NEAR(at.x, want.x, 0.5f);
+    EXPECT_NEAR(at.y, want.y, 0.5f);
+    EXPECT_LT(mark->rect.size.x, Find(Spot(1, 0))->rect.size.x);
+    EXPECT_EQ(Fd()->countF, 0);
+  }
+  Wait(1.1);
+  Tap(Spot(1, 2));
+  EXPECT_FALSE(Shown(kWrong)) << "an open spot is found, not missed";
+  Tap(Spot(2, 2));
+  EXPECT_FALSE(Shown(kWrong)) << "a found spot is neither found again nor missed";
+  EXPECT_EQ(Fd()->countF, 1);
+}
+
+TEST_F(Differences, NoMissIsMarkedOnceAllAreFound) {
+  OpenLevel(17);
+  for (int i = 0; i < 5; ++i) Tap(Spot(2, i));
+  TapScreen({100, 200});
+  EXPECT_FALSE(Shown(kWrong));
+  Wait(1.1);
+  EXPECT_EQ(Setting("stat17"), 1);
+}
+
+// The big mark of the other kinds is back in the middle at its own size after a miss.
+TEST_F(Differences, AMissLeavesTheBigMarkAsItWasForTheNextWrongAnswer) {
+  OpenLevel(1);
+  Tap(kNumber + "okBt");
+  plat::Node* mark = Find(kWrong);
+  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
+  OpenLevel(17);
+  TapScreen({100, 200});
+  OpenLevel(1);
+  Tap(kNumber + "okBt");
+  EXPECT_EQ(mark->WorldPosition(), home);
+  EXPECT_EQ(mark->rect.size, homeSize);
 }
 
 TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {
