@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -34,6 +35,14 @@ class AnswerPanels : public answers_test::AnswersGame {
   std::string SpriteOf(const std::string& path) {
     plat::Node* n = Find(path);
     return n && n->image && n->image->sprite ? n->image->sprite->path : "";
+  }
+  // The restart the shell's top bar calls, on the kind of the open level.
+  void Restart() {
+    const shell::KindHooks& hooks =
+        game.gameControl->kinds[static_cast<size_t>(shell::GameControl::typeG)].hooks;
+    ASSERT_TRUE(hooks.restart) << "type " << shell::GameControl::typeG << " has no restart";
+    hooks.restart();
+    Frames(1);
   }
   template <class T>
   T* Panel(const std::string& path) {
@@ -190,6 +199,38 @@ TEST_F(NumberAnswer, AHugePictureScaleIsRefusedWithALogLine) {
            l.find("picture scale 120") != std::string::npos;
   });
   EXPECT_TRUE(logged);
+}
+
+// Start over puts the display back empty, whatever filled it; the level then plays as opened.
+TEST_F(NumberAnswer, RestartEmptiesTheDisplayAndTheLevelPlaysOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+  } cases[] = {
+      {"digits typed", [this] { Type("3"); }},
+      {"at the digit limit", [this] { Type("999"); }},
+      {"after a wrong answer",
+       [this] {
+         Type("12");
+         Tap(kNumber + "okBt");
+       }},
+      {"with the hint's answer shown",
+       [this] { Panel<answers::EnterNumber>(kNumber)->ShowHint(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenLevel(45);  // three digits, answer 364
+    c.before();
+    Restart();
+    EXPECT_EQ(Display(), "");
+    EXPECT_FALSE(Shown(kWrong));
+    EXPECT_TRUE(Shown(kNumber + "content"));
+    Type("3641");
+    EXPECT_EQ(Display(), "364");
+    Tap(kNumber + "okBt");
+    EXPECT_EQ(Setting("stat45"), 1);
+    engine->settings().Set("stat45", 0);
+  }
 }
 
 // ----- Picture choice
@@ -381,6 +422,33 @@ TEST_F(LetterWord, SameLevelDealtTwiceDifferently) {
   OpenLevel(36);
   EXPECT_NE(Letters(), first);
   EXPECT_EQ(Display(), "");  // a set-up empties the display
+}
+
+// Start over keeps the deal: the same letters on the same buttons, the display empty, and the
+// word still spelt from those buttons, by taps or keys.
+TEST_F(LetterWord, RestartKeepsTheDealtLettersAndEmptiesTheDisplay) {
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "spelt by keys" : "spelt by taps");
+    OpenLevel(8);  // PANCAKE
+    std::vector<std::string> dealt = Letters();
+    Spell("PANC");
+    Tap(kWord + "okBt");
+    ASSERT_TRUE(Shown(kWrong));
+    Restart();
+    EXPECT_EQ(Letters(), dealt);
+    EXPECT_EQ(Display(), "");
+    EXPECT_FALSE(Shown(kWrong));
+    Restart();  // twice over changes nothing either
+    EXPECT_EQ(Letters(), dealt);
+    if (byKeys)
+      for (const char* k : {"p", "a", "n", "c", "a", "k", "e"}) PressKey(k);
+    else
+      Spell("PANCAKE");
+    EXPECT_EQ(Display(), "PANCAKE");
+    Tap(kWord + "okBt");
+    EXPECT_EQ(Setting("stat8"), 1);
+    engine->settings().Set("stat8", 0);
+  }
 }
 
 TEST_F(LetterWord, RecordScaleAndWordIndex) {
