@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resources.h"
@@ -43,6 +44,14 @@ class AnswerPanels : public answers_test::AnswersGame {
     ASSERT_TRUE(hooks.restart) << "type " << shell::GameControl::typeG << " has no restart";
     hooks.restart();
     Frames(1);
+  }
+  // Where and how large the wrong mark is for a wrong answer that does not place it: level 1
+  // opened and answered with nothing typed.
+  std::pair<plat::Vec2, plat::Vec2> MiddleMark() {
+    OpenLevel(1);
+    Tap(kNumber + "okBt");
+    plat::Node* mark = Find(kWrong);
+    return {mark->WorldPosition(), mark->rect.size};
   }
   template <class T>
   T* Panel(const std::string& path) {
@@ -258,10 +267,8 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
 // The wrong mark covers the tapped picture, a little smaller than it; a wrong answer on a
 // number level afterwards has it back in the middle at its own size.
 TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
+  const auto home = MiddleMark();
   plat::Node* mark = Find(kWrong);
-  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
   OpenLevel(4);
   for (int slot : {0, 4}) {
     plat::Node* picture = Find(kChoice + "rss" + std::to_string(slot));
@@ -269,10 +276,7 @@ TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
     EXPECT_EQ(mark->WorldPosition(), picture->WorldPosition()) << slot;
     EXPECT_LT(mark->rect.size.x, picture->rect.size.x) << slot;
   }
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
-  EXPECT_EQ(mark->WorldPosition(), home);
-  EXPECT_EQ(mark->rect.size, homeSize);
+  EXPECT_EQ(MiddleMark(), home);
 }
 
 TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
@@ -613,16 +617,10 @@ TEST_F(Differences, NoMissIsMarkedOnceAllAreFound) {
 
 // The big mark of the other kinds is back in the middle at its own size after a miss.
 TEST_F(Differences, AMissLeavesTheBigMarkAsItWasForTheNextWrongAnswer) {
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
-  plat::Node* mark = Find(kWrong);
-  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
+  const auto home = MiddleMark();
   OpenLevel(17);
   TapScreen({100, 200});
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
-  EXPECT_EQ(mark->WorldPosition(), home);
-  EXPECT_EQ(mark->rect.size, homeSize);
+  EXPECT_EQ(MiddleMark(), home);
 }
 
 TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {
