@@ -3,7 +3,8 @@
 
 Run from anywhere:  /usr/bin/python3 tools/make_sounds.py
 Standard library only. 16-bit mono 44100 Hz WAV, every clip normalised to a
-peak of -3 dBFS, faded in and out so nothing clicks at the edges. The noise
+peak of -3 dBFS (the wrong answer's to -9 dBFS: a mistake is heard, not scolded),
+faded in and out so nothing clicks at the edges. The noise
 generator has a fixed seed: every run writes the same bytes.
 """
 
@@ -80,10 +81,10 @@ def edges(xs, fade_in=0.001, fade_out=0.006):
     return xs
 
 
-def write(name, xs, fade_out=0.006):
+def write(name, xs, fade_out=0.006, peak_dbfs=PEAK_DBFS):
     xs = edges(xs, fade_out=fade_out)
     peak = max(abs(v) for v in xs) or 1.0
-    gain = 10 ** (PEAK_DBFS / 20) / peak
+    gain = 10 ** (peak_dbfs / 20) / peak
     frames = b"".join(struct.pack("<h", round(max(-1.0, min(1.0, v * gain)) * 32767)) for v in xs)
     os.makedirs(OUT, exist_ok=True)
     with wave.open(os.path.join(OUT, name), "wb") as w:
@@ -134,12 +135,23 @@ def win(rng):
     return xs[: round(1.2 * RATE)]
 
 
+def wrong(rng):
+    # Two low, round notes stepping down a minor third, slow to start and quick to fade: a
+    # gentle "uh-oh" well below the bright bells of a right answer.
+    round_ = ((1, 1.0), (2, 0.18))
+    xs = silence(0.34)
+    mix_into(xs, tone(311.1, 0.16, 0.06, attack=0.012, harmonics=round_), 0.0, 0.9)
+    mix_into(xs, tone(261.6, 0.22, 0.08, attack=0.012, harmonics=round_), 0.12, 1.0)
+    return lowpass(xs[: round(0.34 * RATE)], 1800)
+
+
 def main():
     rng = random.Random(50)
     write("click.wav", click(rng))
     write("correct.wav", correct(rng), fade_out=0.03)
     write("ball.wav", ball(rng))
     write("win.wav", win(rng), fade_out=0.08)
+    write("wrong.wav", wrong(rng), fade_out=0.03, peak_dbfs=-9.0)
 
 
 if __name__ == "__main__":

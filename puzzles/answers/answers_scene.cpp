@@ -150,6 +150,9 @@ FindTheDifference* BuildFindDifference(Node* panel, plat::Resources& res, shell:
   const plat::Sprite* ring = res.GetSprite("Answers/ring");
   for (int n : {1, 2}) {
     Node* set = n == 1 ? set1 : set2;
+    // The set covers its picture; its hot spots, drawn over it, take the taps that find.
+    set->button = plat::Button{};
+    set->button->onClick = [fd] { fd->Miss(); };
     auto& list = n == 1 ? fd->bt1 : fd->bt2;
     for (int i = 0; i < kSpots; ++i) {
       Node* s = set->AddChild("spot" + std::to_string(i));

@@ -23,6 +23,13 @@ void EnterNumber::ClearNum() {
   Show("");
 }
 
+void EnterNumber::Restart() {
+  num.clear();
+  Show("");
+  host.HideWrong();
+  host.BoardChanged();
+}
+
 void EnterNumber::Ok() {
   host.ClickSound();
   if (!IsRightNumber(num, theResult)) {

@@ -25,6 +25,8 @@ class EnterNumber : public plat::Component {
   int GetResult() const { return theResult; }
   // Hint bought with a video: the answer shows in the display; what was typed stays typed.
   void ShowHint();
+  // Start over: the display empty, as the level opened. No click: the restart button has its own.
+  void Restart();
 
   shell::PuzzleHost& host;  // where answers and sounds go
   plat::NodeRef resultTex;  // text label

@@ -93,8 +93,9 @@ void FindTheDifference::ClickD(int i) {
   ShowFound();
   SetMark(bt1[k], true);
   SetMark(bt2[k], true);
-  if (countF == kHideHintAtFound) host.SetHintShown(false);
   if (countF == kSpots) {
+    // Offered while any difference is left: the last one is where a player gets stuck.
+    host.SetHintShown(false);
     int setUp = setUps_;
     node()->scene().tweens().DelayedCall(
         kWinDelaySeconds,
@@ -125,6 +126,11 @@ void FindTheDifference::TapSpot(int set, int i) {
   if (j < 0) j = i;
   plat::Node* s = spots[static_cast<size_t>(j)].get();
   if (s && s->button && s->button->enabled) ClickD(j);
+}
+
+void FindTheDifference::Miss() {
+  if (countF >= kSpots) return;
+  host.WrongStatAt(node()->scene().pointerWorld(), missMarkSize);
 }
 
 void FindTheDifference::ShowHint() {

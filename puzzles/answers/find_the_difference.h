@@ -29,6 +29,9 @@ class FindTheDifference : public plat::Component {
   // that one is found already.
   void TapSpot(int set, int i);
   void ShowHint();
+  // A tap on a picture beside every open hot spot: a small wrong mark where the finger landed,
+  // so the player sees what was missed. Nothing once all five are found.
+  void Miss();
   void SetGameControl(shell::GameControl* g) { gameControl = g; }
 
   shell::PuzzleHost& host;  // where answers, sounds and the hint button go
@@ -37,8 +40,9 @@ class FindTheDifference : public plat::Component {
   std::array<plat::NodeRef, kSpots> bt1, bt2;  // hot spot i is difference i in both sets
   plat::NodeRef foundLabel;                    // "2 / 5"
   int countF = 0;
-  float ringSize = 100;    // a found ring across, where the spots are far enough apart
-  float ringSizeMin = 40;  // and never less than this
+  float ringSize = 100;     // a found ring across, where the spots are far enough apart
+  float ringSizeMin = 40;   // and never less than this
+  float missMarkSize = 64;  // across; smaller than a hot spot, so it shows the finger's place
 
  private:
   void ShowFound();

@@ -66,6 +66,7 @@ shell::PuzzleKind NumberAnswerKind() {
                         en->SetTheResult(rec.Int(3));
                       };
                       hooks.showHint = [en] { en->ShowHint(); };
+                      hooks.restart = [en] { en->Restart(); };
                       hooks.onKey = PanelKeys(
                           PanelKey::kDigit, [en](char d) { en->EnterTheNumbers(d - '0'); },
                           [en] { en->ClearNum(); }, [en] { en->Ok(); });
@@ -98,6 +99,7 @@ shell::PuzzleKind LetterWordKind() {
                         FitCardToPicture(ws->node());
                       };
                       hooks.showHint = [ws] { ws->ShowHint(); };
+                      hooks.restart = [ws] { ws->Restart(); };
                       hooks.onKey = PanelKeys(
                           PanelKey::kLetter, [ws](char l) { ws->TypeLetter(l); },
                           [ws] { ws->ClearText(); }, [ws] { ws->OkButton(); });

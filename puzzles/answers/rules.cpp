@@ -91,7 +91,7 @@ int SpotAt(plat::Vec2 p, const std::array<plat::Vec2, kSpots>& centres, plat::Ve
 }
 
 int HintSpot(int found, const std::array<bool, kSpots>& open) {
-  if (found > kHideHintAtFound) return -1;
+  if (found >= kSpots) return -1;
   for (int i = 0; i < kSpots; ++i)
     if (open[static_cast<size_t>(i)]) return i;
   return -1;

@@ -44,7 +44,6 @@ std::vector<std::string> DealLetters(const std::string& word, size_t buttons,
 
 // ----- Find the differences
 inline constexpr int kSpots = 5;
-inline constexpr int kHideHintAtFound = 4;
 inline constexpr double kWinDelaySeconds = 1.0;
 // "90.5/28.23" -> (90.5, 28.23): anchored position of a hot spot in its picture's units,
 // origin at the centre, y up. Throws std::invalid_argument naming the text otherwise.
@@ -60,8 +59,8 @@ std::array<float, kSpots> RingSizes(const std::array<plat::Vec2, kSpots>& centre
                                     float smallest);
 // "2 / 5": differences found out of all.
 std::string FoundText(int found);
-// The spot a hint finds: the first one still open, or -1 when the hint does nothing
-// (more than four found, or none open).
+// The spot a hint finds: the first one still open, or -1 when the hint does nothing (all
+// found, or none open).
 int HintSpot(int found, const std::array<bool, kSpots>& open);
 
 // ----- Desktop keys (names as the window gives them, lower case)

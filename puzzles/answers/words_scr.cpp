@@ -70,6 +70,13 @@ void WordsScr::ClearText() {
   ForgetPresses();
 }
 
+void WordsScr::Restart() {
+  Show("");
+  ForgetPresses();
+  host.HideWrong();
+  host.BoardChanged();
+}
+
 bool WordsScr::TypeLetter(char letter) {
   const std::string wanted(1, letter);
   int first = -1, unused = -1;

@@ -28,6 +28,8 @@ class WordsScr : public plat::Component {
   // pressed since the display was last emptied, or, when all have been, the first showing it
   // (a button may be pressed again). False when no button shows the letter.
   bool TypeLetter(char letter);
+  // Start over: the display empty and the same letters on the same buttons, not a new deal.
+  void Restart();
 
   shell::PuzzleHost& host;         // where answers and sounds go
   float scaleI = 1;                // kept for the scene; the puzzle does not use it

@@ -88,6 +88,8 @@ void BreakBricksControl::ClearStage() {
   SetDownBt(false);
   HideLine();
   Show(ballsInfo, false);
+  // A set-up that fails after this leaves nothing to start over.
+  opened_.reset();
 }
 
 void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
@@ -98,6 +100,22 @@ void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
     plat::Log("bricks: the brick string \"" + lv + "\" cannot be built: " + e.what());
     return;
   }
+  float x = node()->scene().services().random->Range(-kLaunchHalfWidth, kLaunchHalfWidth);
+  opened_ = Opened{lv, _countB, x};
+  BuildField(layout, _countB, x);
+}
+
+void BreakBricksControl::Restart() {
+  if (!opened_) return;
+  Opened o = *opened_;
+  ClearStage();
+  opened_ = o;
+  // The string parsed when it was opened.
+  BuildField(ParseBrickString(o.layout), o.balls, o.launchX);
+  host.BoardChanged();
+}
+
+void BreakBricksControl::BuildField(const BrickLayout& layout, int _countB, float launchX) {
   Node* board = boardBrick.get();
   Node* ballParent = ballT.get();
   if (!board || !ballParent) return;
@@ -147,8 +165,7 @@ void BreakBricksControl::CreateBricks(const std::string& lv, int _countB) {
   Node* b = ball(ballParent);
   firstB = b;
   b->name = "1";
-  float x = node()->scene().services().random->Range(-kLaunchHalfWidth, kLaunchHalfWidth);
-  b->SetAnchoredPosition({x, kBottomY});
+  b->SetAnchoredPosition({launchX, kBottomY});
   ShowBallCount();
   Show(hintLabel, true);
 }

@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/node.h"
 #include "platform/routine.h"
+#include "puzzles/bricks/rules.h"
 
 namespace plat {
 struct Sprite;
@@ -31,7 +33,12 @@ class BreakBricksControl : public plat::Component {
   void Awake();
 
   void ClearStage();
+  // Builds the field of brick string lv with _countB balls, the launch ball at a random place
+  // on the bottom line. The field is kept as opened for Restart.
   void CreateBricks(const std::string& lv, int _countB);
+  // Start over: the field back as it was built last, bricks, balls and the launch ball's place,
+  // whatever is flying. Nothing when the stage was cleared and no field built since.
+  void Restart();
   std::vector<BallScr*>& GetBalls() { return balls; }
   void SetBoolBallMoved(bool b) { isBallMoved = b; }
   void SetDownBt(bool b);
@@ -83,11 +90,19 @@ class BreakBricksControl : public plat::Component {
   void PlaceAimDots(float stretch);
   void ShowBallCount();
   void StopRoutines();
+  void BuildField(const BrickLayout& layout, int balls, float launchX);
 
   plat::RoutineHandle volley_, guard_;
   int stage_ = 0;
   int levelBalls_ = 0;  // counts set-ups, so a recall from a cleared stage does nothing
   std::vector<plat::NodeRef> besideGrid_;
+  // The field as opened, for a restart.
+  struct Opened {
+    std::string layout;
+    int balls = 0;
+    float launchX = 0;
+  };
+  std::optional<Opened> opened_;
 };
 
 }  // namespace bricks

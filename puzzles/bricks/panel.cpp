@@ -119,6 +119,10 @@ void BuildBallsAndRecall(Node* panel, Node* stage, plat::Resources& res, BreakBr
                               {176, 74}, [c] { c->DownBt(); });
   // Between the badge and the pill's end, clear of both.
   plat::AddLabel(c->downBt.get(), "label", "Recall", 27, {25, 2}, {112, 48});
+  // What the level asks, under the field beside the recall button, for as long as it lasts.
+  Node* goal = plat::AddLabel(panel, "instruction", "Break every brick to win", 28, {-92, -516},
+                              {440, 48}, kSoft);
+  goal->text->outline = kShadow;
 }
 
 Node* MakeBrick(plat::Resources& res, Node* parent) {

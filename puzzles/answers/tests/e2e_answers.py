@@ -1,4 +1,5 @@
-"""Solves levels 1, 4, 8 and 17 by taps on the real binary, finding the buttons in `state`."""
+"""Solves levels 1, 4, 8 and 17 by taps on the real binary, finding the buttons in `state`;
+on 17 a miss first."""
 import os
 import sys
 
@@ -47,14 +48,24 @@ def level8(g):
 
 def level17(g):
     s = open_level(g, 17)
+    # A miss among the top picture's clouds: a small wrong mark where the finger landed.
+    g.ok("tap 100 200")
+    g.ok("wait 0.9")  # the mark has grown to its size
+    mark = g.node("Canvas/Game/gameScene/wrong")
+    assert mark is not None, "no mark for a miss"
+    x, y, w, h = mark["rect"]
+    assert abs(x + w / 2 - 100) < 2 and abs(y + h / 2 - 200) < 2, mark["rect"]
+    assert w < 96, "the mark of a miss is smaller than a spot"
     # Differences 0, 2 and 4 on the top picture, 1 and 3 on the bottom one.
     for i in range(5):
         spot = "top/bt1" if i % 2 == 0 else "bottom/bt2"
         g.tap_node(TYPES + "findDifference/%s/spot%d" % (spot, i))
+        if i == 3:
+            assert g.node("Canvas/Game/gameScene/Hints") is not None, "no hint with one left"
     s = g.state()
     marks = [n for n in s["nodes"] if n["name"] == "found"]
     assert len(marks) == 10, len(marks)
-    assert g.node("Canvas/Game/gameScene/Hints", s) is None, "hint button after four found"
+    assert g.node("Canvas/Game/gameScene/Hints", s) is None, "hint button after all five found"
     assert s["settings"].get("stat17", 0) == 0, "won before the delay"
     g.ok("wait 0.9")
     assert g.state()["settings"].get("stat17", 0) == 0, "won before one second"

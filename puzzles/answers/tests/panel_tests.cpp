@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resources.h"
@@ -34,6 +36,22 @@ class AnswerPanels : public answers_test::AnswersGame {
   std::string SpriteOf(const std::string& path) {
     plat::Node* n = Find(path);
     return n && n->image && n->image->sprite ? n->image->sprite->path : "";
+  }
+  // The restart the shell's top bar calls, on the kind of the open level.
+  void Restart() {
+    const shell::KindHooks& hooks =
+        game.gameControl->kinds[static_cast<size_t>(shell::GameControl::typeG)].hooks;
+    ASSERT_TRUE(hooks.restart) << "type " << shell::GameControl::typeG << " has no restart";
+    hooks.restart();
+    Frames(1);
+  }
+  // Where and how large the wrong mark is for a wrong answer that does not place it: level 1
+  // opened and answered with nothing typed.
+  std::pair<plat::Vec2, plat::Vec2> MiddleMark() {
+    OpenLevel(1);
+    Tap(kNumber + "okBt");
+    plat::Node* mark = Find(kWrong);
+    return {mark->WorldPosition(), mark->rect.size};
   }
   template <class T>
   T* Panel(const std::string& path) {
@@ -192,6 +210,38 @@ TEST_F(NumberAnswer, AHugePictureScaleIsRefusedWithALogLine) {
   EXPECT_TRUE(logged);
 }
 
+// Start over puts the display back empty, whatever filled it; the level then plays as opened.
+TEST_F(NumberAnswer, RestartEmptiesTheDisplayAndTheLevelPlaysOn) {
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+  } cases[] = {
+      {"digits typed", [this] { Type("3"); }},
+      {"at the digit limit", [this] { Type("999"); }},
+      {"after a wrong answer",
+       [this] {
+         Type("12");
+         Tap(kNumber + "okBt");
+       }},
+      {"with the hint's answer shown",
+       [this] { Panel<answers::EnterNumber>(kNumber)->ShowHint(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenLevel(45);  // three digits, answer 364
+    c.before();
+    Restart();
+    EXPECT_EQ(Display(), "");
+    EXPECT_FALSE(Shown(kWrong));
+    EXPECT_TRUE(Shown(kNumber + "content"));
+    Type("3641");
+    EXPECT_EQ(Display(), "364");
+    Tap(kNumber + "okBt");
+    EXPECT_EQ(Setting("stat45"), 1);
+    engine->settings().Set("stat45", 0);
+  }
+}
+
 // ----- Picture choice
 
 class PictureChoice : public AnswerPanels {};
@@ -217,10 +267,8 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
 // The wrong mark covers the tapped picture, a little smaller than it; a wrong answer on a
 // number level afterwards has it back in the middle at its own size.
 TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
+  const auto home = MiddleMark();
   plat::Node* mark = Find(kWrong);
-  const plat::Vec2 home = mark->WorldPosition(), homeSize = mark->rect.size;
   OpenLevel(4);
   for (int slot : {0, 4}) {
     plat::Node* picture = Find(kChoice + "rss" + std::to_string(slot));
@@ -228,10 +276,7 @@ TEST_F(PictureChoice, TheWrongMarkSitsOverTheTappedPicture) {
     EXPECT_EQ(mark->WorldPosition(), picture->WorldPosition()) << slot;
     EXPECT_LT(mark->rect.size.x, picture->rect.size.x) << slot;
   }
-  OpenLevel(1);
-  Tap(kNumber + "okBt");
-  EXPECT_EQ(mark->WorldPosition(), home);
-  EXPECT_EQ(mark->rect.size, homeSize);
+  EXPECT_EQ(MiddleMark(), home);
 }
 
 TEST_F(PictureChoice, SameRecordLoadsEachLevelsOwnPictures) {
@@ -383,6 +428,33 @@ TEST_F(LetterWord, SameLevelDealtTwiceDifferently) {
   EXPECT_EQ(Display(), "");  // a set-up empties the display
 }
 
+// Start over keeps the deal: the same letters on the same buttons, the display empty, and the
+// word still spelt from those buttons, by taps or keys.
+TEST_F(LetterWord, RestartKeepsTheDealtLettersAndEmptiesTheDisplay) {
+  for (bool byKeys : {false, true}) {
+    SCOPED_TRACE(byKeys ? "spelt by keys" : "spelt by taps");
+    OpenLevel(8);  // PANCAKE
+    std::vector<std::string> dealt = Letters();
+    Spell("PANC");
+    Tap(kWord + "okBt");
+    ASSERT_TRUE(Shown(kWrong));
+    Restart();
+    EXPECT_EQ(Letters(), dealt);
+    EXPECT_EQ(Display(), "");
+    EXPECT_FALSE(Shown(kWrong));
+    Restart();  // twice over changes nothing either
+    EXPECT_EQ(Letters(), dealt);
+    if (byKeys)
+      for (const char* k : {"p", "a", "n", "c", "a", "k", "e"}) PressKey(k);
+    else
+      Spell("PANCAKE");
+    EXPECT_EQ(Display(), "PANCAKE");
+    Tap(kWord + "okBt");
+    EXPECT_EQ(Setting("stat8"), 1);
+    engine->settings().Set("stat8", 0);
+  }
+}
+
 TEST_F(LetterWord, RecordScaleAndWordIndex) {
   OpenLevel(15);  // "3,0.8,2": carpet
   EXPECT_FLOAT_EQ(Find(kWord + "content")->rect.scale.x, 0.8f);
@@ -474,21 +546,81 @@ TEST_F(Differences, FoundRingsOfCloseSpotsDoNotReachEachOther) {
   EXPECT_EQ(ring(4), 100.f);  // the balloon, far from every other spot
 }
 
-TEST_F(Differences, HintButtonGoesAtTheFourthAndTheWinComesOneSecondAfterTheFifth) {
+// The hint is offered while any difference is left: with four found it finds the fifth, and
+// only then does the button go. The win comes one second after the fifth.
+TEST_F(Differences, HintStaysOfferedUntilTheLastDifferenceAndTheWinComesASecondLater) {
   OpenLevel(24);
-  for (int i = 0; i < 3; ++i) Tap(Spot(i % 2 + 1, i));
-  EXPECT_TRUE(Shown(kHints));
-  Tap(Spot(1, 3));
-  EXPECT_FALSE(Shown(kHints));
+  for (int i = 0; i < 4; ++i) {
+    Tap(Spot(i % 2 + 1, i));
+    EXPECT_TRUE(Shown(kHints)) << i + 1 << " found";
+  }
   Wait(2);
   EXPECT_EQ(Setting("stat24"), 0);  // four are not enough, however long
-  Tap(Spot(2, 4));
+  EXPECT_TRUE(Shown(kHints));
+  Fd()->ShowHint();
+  EXPECT_TRUE(Found(2, 4));
+  EXPECT_FALSE(Shown(kHints));
   Wait(0.9);
   EXPECT_EQ(Setting("stat24"), 0);
   EXPECT_FALSE(Shown(kRight));
   Wait(0.2);
   EXPECT_EQ(Setting("stat24"), 1);
   EXPECT_TRUE(Shown(kRight));
+}
+
+TEST_F(Differences, TheFifthFoundByTapHidesTheHintToo) {
+  OpenLevel(17);
+  for (int i = 0; i < 5; ++i) Tap(Spot(1, i));
+  EXPECT_FALSE(Shown(kHints));
+}
+
+// A tap on either picture beside the open hot spots puts a small wrong mark where the finger
+// landed; a tap on a found difference or on an open one shows none.
+TEST_F(Differences, AMissMarksWhereTheFingerLanded) {
+  OpenLevel(17);
+  plat::Node* mark = Find(kWrong);
+  struct Miss {
+    const char* where;
+    plat::Vec2 screen;
+  } misses[] = {{"top picture, among the clouds", {100, 200}},
+                {"top picture, near its corner", {30, 150}},
+                {"bottom picture, on the path", {300, 700}},
+                {"bottom picture, near its lower edge", {400, 1040}}};
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.where);
+    Wait(1.1);
+    ASSERT_FALSE(Shown(kWrong));
+    TapScreen(m.screen);
+    EXPECT_TRUE(Shown(kWrong));
+    plat::Vec2 at = mark->WorldPosition(), want = plat::ScreenToWorld(m.screen);
+    EXPECT_NEAR(at.x, want.x, 0.5f);
+    EXPECT_NEAR(at.y, want.y, 0.5f);
+    EXPECT_LT(mark->rect.size.x, Find(Spot(1, 0))->rect.size.x);
+    EXPECT_EQ(Fd()->countF, 0);
+  }
+  Wait(1.1);
+  Tap(Spot(1, 2));
+  EXPECT_FALSE(Shown(kWrong)) << "an open spot is found, not missed";
+  Tap(Spot(2, 2));
+  EXPECT_FALSE(Shown(kWrong)) << "a found spot is neither found again nor missed";
+  EXPECT_EQ(Fd()->countF, 1);
+}
+
+TEST_F(Differences, NoMissIsMarkedOnceAllAreFound) {
+  OpenLevel(17);
+  for (int i = 0; i < 5; ++i) Tap(Spot(2, i));
+  TapScreen({100, 200});
+  EXPECT_FALSE(Shown(kWrong));
+  Wait(1.1);
+  EXPECT_EQ(Setting("stat17"), 1);
+}
+
+// The big mark of the other kinds is back in the middle at its own size after a miss.
+TEST_F(Differences, AMissLeavesTheBigMarkAsItWasForTheNextWrongAnswer) {
+  const auto home = MiddleMark();
+  OpenLevel(17);
+  TapScreen({100, 200});
+  EXPECT_EQ(MiddleMark(), home);
 }
 
 TEST_F(Differences, ShowHintFindsTheFirstOpenDifference) {

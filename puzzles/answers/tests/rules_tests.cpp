@@ -210,13 +210,13 @@ TEST(DifferenceRules, ATapBelongsToTheNearestSpotUnderIt) {
   EXPECT_EQ(SpotAt({49.1f + 41, -59.8f}, c, size), -1);
 }
 
-TEST(DifferenceRules, HintFindsTheFirstOpenSpotUntilFourAreFound) {
+TEST(DifferenceRules, HintFindsTheFirstOpenSpotWhileAnyIsLeft) {
   EXPECT_EQ(HintSpot(0, {true, true, true, true, true}), 0);
   EXPECT_EQ(HintSpot(2, {false, false, true, true, true}), 2);
   EXPECT_EQ(HintSpot(2, {false, true, false, true, true}), 1);
   EXPECT_EQ(HintSpot(4, {false, false, false, false, true}), 4);
   EXPECT_EQ(HintSpot(5, {false, false, false, false, false}), -1);
-  EXPECT_EQ(HintSpot(5, {true, true, true, true, true}), -1);  // more than four: nothing
+  EXPECT_EQ(HintSpot(5, {true, true, true, true, true}), -1);  // all found: nothing
   EXPECT_EQ(HintSpot(0, {false, false, false, false, false}), -1);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -642,6 +644,130 @@ TEST_F(Bricks, FlatOrEscapedBallsAreBroughtBack) {
   EXPECT_FLOAT_EQ(under->rec->anchoredPosition.y, -336);
   EXPECT_NE(RunVolley(60 * 30), -1);
   EXPECT_EQ(BreakBricksControl::countB, 10);
+}
+
+// What a player sees of the field, to compare a restart with the opening.
+struct FieldView {
+  std::string rows;
+  int bricks = 0, ballNodes = 0, countB = 0;
+  float launchX = 0;
+  std::string ballCount;
+  bool hint = false, recall = false, moving = false;
+  bool operator==(const FieldView&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const FieldView& v) {
+  return out << v.rows << " bricks " << v.bricks << " balls " << v.ballNodes << "/" << v.countB
+             << " at " << v.launchX << " " << v.ballCount << (v.hint ? " hint" : "")
+             << (v.recall ? " recall" : "") << (v.moving ? " moving" : "");
+}
+
+class BricksRestart : public Bricks {
+ protected:
+  FieldView View() {
+    FieldView v;
+    v.rows = Rows(Control()->g->columns);
+    v.bricks = BreakBricksControl::bricks;
+    v.ballNodes = Find(kBalls)->childCount();
+    v.countB = BreakBricksControl::countB;
+    if (Node* b = BreakBricksControl::firstB.get()) v.launchX = b->rect.anchoredPosition.x;
+    v.ballCount = Shown(std::string(kPanel) + "/playArea/stage/ballsInfo")
+                      ? Find(std::string(kPanel) + "/playArea/stage/ballsInfo")->text->text
+                      : "";
+    v.hint = Shown(std::string(kPanel) + "/playArea/stage/hint");
+    v.recall = Shown(kRecall);
+    v.moving = Control()->isBallMoved;
+    return v;
+  }
+  void Restart() {
+    const shell::KindHooks& hooks = game.gameControl->kinds[bricks::kBricksType].hooks;
+    ASSERT_TRUE(hooks.restart);
+    hooks.restart();
+    Step();
+  }
+};
+
+// Start over from any moment of play: the field, the balls and the launch ball's place are as
+// the level opened, nothing keeps running, and the level plays on to a win.
+TEST_F(BricksRestart, PutsTheFieldBackAsOpenedFromAnyMoment) {
+  struct Case {
+    const char* when;
+    std::function<void()> play;
+  } cases[] = {
+      {"before the first shot", [] {}},
+      {"mid-volley, balls in the air",
+       [this] {
+         ShootUpFrom(-184);
+         Step(40);
+       }},
+      {"with a recall under way",
+       [this] {
+         ShootUpFrom(-184);
+         while (!Shown(kRecall)) Step();
+         Tap(kRecall);
+       }},
+      {"after two whole volleys",
+       [this] {
+         for (float x : {-184.f, 184.f}) {
+           ShootUpFrom(x);
+           ASSERT_NE(RunVolley(60 * 30), -1);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Open(29);
+    Step();
+    const FieldView opened = View();
+    c.play();
+    Restart();
+    EXPECT_EQ(View(), opened);
+    EXPECT_TRUE(Control()->balls.empty());
+    Step(60);  // a recall or a launch pending from before does nothing
+    EXPECT_EQ(View(), opened);
+    EXPECT_TRUE(scene().routines().empty());
+    Restart();  // again at once: still the same
+    EXPECT_EQ(View(), opened);
+  }
+  // It plays on: a field of two easy bricks restarted mid-volley is won by the next volley.
+  Open(20);
+  Control()->ClearStage();
+  Control()->CreateBricks("1/1/1", 2);
+  Step();
+  ShootUpFrom(300);  // beside both bricks: nothing breaks
+  Step(5);
+  Restart();
+  ShootUpFrom(0);
+  for (int f = 0; f < 60 * 10 && !Shown("Canvas/Game/resultP"); ++f) Step();
+  EXPECT_EQ(Setting("stat20"), 1);
+}
+
+// A level whose set-up failed has no field to go back to: a restart builds nothing, not the
+// field of the level before.
+TEST_F(BricksRestart, AfterABrokenRecordBuildsNothing) {
+  Open(20);
+  game.levelsInfo->levelStr[28] = "10,0,0";  // level 29: no balls
+  Open(29);
+  ASSERT_EQ(Find(kBoard)->childCount(), 0);
+  Restart();
+  EXPECT_EQ(Find(kBoard)->childCount(), 0);
+  EXPECT_EQ(Find(kBalls)->childCount(), 0);
+  EXPECT_EQ(BreakBricksControl::bricks, 0);
+}
+
+TEST_F(Bricks, TheInstructionLineSaysWhatWinsAndStaysThroughTheVolleys) {
+  const std::string line = std::string(kPanel) + "/instruction";
+  Open(20);
+  EXPECT_EQ(Find(line)->text->text, "Break every brick to win");
+  ShootUpFrom(-184);
+  while (!Shown(kRecall)) Step();
+  EXPECT_TRUE(Shown(line));
+  // Under the field and clear of the recall button beside it (canvas units, y up).
+  Node* text = Find(line);
+  Node* recall = Find(kRecall);
+  EXPECT_LT(text->WorldPosition().x + text->rect.size.x / 2,
+            recall->WorldPosition().x - recall->rect.size.x / 2);
+  Node* bottom = Find(std::string(kPanel) + "/playArea/stage/bottomLine");
+  EXPECT_LT(text->WorldPosition().y + text->rect.size.y / 2, bottom->WorldPosition().y);
 }
 
 TEST_F(Bricks, ClassWideFieldsAreResetWhenTheSceneGoes) {
