@@ -23,27 +23,54 @@ EM_JS(void, fifty_mark_time, (const char* whatPtr), {
   }
 });
 
-// IDBFS mirrors an IndexedDB database into the folder; syncfs(true) loads it.
+// IDBFS mirrors an IndexedDB database into the folder; syncfs(true) loads it. Only the tab
+// that plays reads it (the page's Module.fiftyWhenPlaying, see web/index.html): two tabs
+// writing one database would each overwrite the other's saves. When IndexedDB cannot be
+// reached the game plays on from memory, and the page says that progress cannot be kept.
 EM_JS(void, fifty_mount_storage, (const char* dirPtr), {
   var dir = UTF8ToString(dirPtr);
-  function done() {
+  function done(trouble, unread) {
     Module.fiftyTimes = Module.fiftyTimes || {};
     Module.fiftyTimes.storageReady = performance.now();
+    if (trouble) {
+      var s =
+          Module.fiftyStorage || (Module.fiftyStorage = {busy : false, again : false, saved : 0});
+      s.failed = true;
+      s.unread = unread;
+      if (Module.fiftyStorageTrouble) Module.fiftyStorageTrouble(true);
+    }
     Module["_fifty_storage_ready"]();
   }
-  try {
-    if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
-    FS.mount(IDBFS, {}, dir);
-  } catch (e) {
-    console.warn("settings: cannot keep progress in this browser (" + e + ")");
-    done();
-    return;
+  function mount() {
+    // Without IndexedDB (blocked, some private modes) mounting would stop the whole runtime.
+    var idb;
+    try {
+      idb = typeof indexedDB != "undefined" && indexedDB;
+    } catch (e) {
+    }
+    if (!idb) {
+      console.warn("settings: this browser offers no IndexedDB; progress is not kept");
+      done(true, true);
+      return;
+    }
+    try {
+      if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
+      FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+      console.warn("settings: cannot keep progress in this browser (" + e + ")");
+      done(true, true);
+      return;
+    }
+    FS.syncfs(
+        true, function(err) {
+          if (err) console.warn("settings: saved progress could not be read (" + err + ")");
+          done(!!err, !!err);
+        });
   }
-  FS.syncfs(
-      true, function(err) {
-        if (err) console.warn("settings: saved progress could not be read (" + err + ")");
-        done();
-      });
+  if (Module.fiftyWhenPlaying)
+    Module.fiftyWhenPlaying(mount);
+  else
+    mount();
 });
 #endif
 

@@ -15,29 +15,52 @@
 
 // The browser's folder lives in memory: a save is kept once it is copied to IndexedDB.
 // Copies run one at a time (two at once could finish out of order); a save made meanwhile
-// is copied right after. Module.fiftyStorage.saved counts the copies that succeeded.
-EM_JS(void, fifty_persist_storage, (), {
+// is copied right after. Module.fiftyStorage.saved counts the copies that succeeded; failed
+// says the last copy (or the load at start) did not reach IndexedDB, which blocked storage,
+// private browsing or a full quota do; unread, that the start could not load it. While it fails a
+// copy is tried again every few seconds, and the page tells the player once. Returns whether the
+// browser is known to keep the saves.
+EM_JS(int, fifty_persist_storage, (), {
   var s = Module.fiftyStorage || (Module.fiftyStorage = {busy : false, again : false, saved : 0});
+  var known = !s.failed;
+  // What the start could not read must not be overwritten by this run's defaults.
+  if (s.unread) return 0;
   if (s.busy) {
     s.again = true;
-    return;
+    return known;
   }
   s.busy = true;
   (function copy() {
+    clearTimeout(s.retry);
     FS.syncfs(
         false, function(err) {
-          if (err)
-            console.warn("settings: the browser did not keep the save (" + err + ")");
-          else
+          if (err) {
+            if (!s.failed)
+              console.warn("settings: the browser did not keep the save (" + err + ")");
+            s.failed = true;
+            if (Module.fiftyStorageTrouble) Module.fiftyStorageTrouble(true);
+          } else {
+            if (s.failed) console.log("settings: the browser keeps the progress again");
+            s.failed = false;
             s.saved++;
+            if (Module.fiftyStorageTrouble) Module.fiftyStorageTrouble(false);
+          }
           if (s.again) {
             s.again = false;
             copy();
           } else {
             s.busy = false;
+            if (s.failed)
+              s.retry = setTimeout(
+                  function() {
+                    s.busy = true;
+                    copy();
+                  },
+                  3000);
           }
         });
   })();
+  return known;
 });
 #endif
 
@@ -58,7 +81,9 @@ bool Exec(sqlite3* db, const char* sql) {
 constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
 #else
 constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
-void fifty_persist_storage() {}
+bool fifty_persist_storage() {
+  return true;
+}
 #endif
 
 constexpr const char* kCreateTable =
@@ -342,8 +367,10 @@ bool SettingsStore::Save() {
   if (saidUnsaved_) Log("settings: progress is being saved again");
   saidUnsaved_ = false;
   dirty_.clear();
-  fifty_persist_storage();
-  return CheckAfterFirstSave();
+  // In the browser the file is kept only once copied out of memory; a copy known to fail
+  // makes the save fail too (the copy is retried, nothing is lost from this run).
+  bool kept = fifty_persist_storage();
+  return CheckAfterFirstSave() && kept;
 }
 
 bool SettingsStore::CheckAfterFirstSave() {

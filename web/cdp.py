@@ -133,6 +133,12 @@ class Chromium:
         )
         os.close(to_browser_r)
         os.close(from_browser_w)
+        self.new_tab()
+        return self
+
+    def new_tab(self) -> str:
+        """Opens another tab of the same profile and makes it the one commands go to; returns
+        its session, which can be set as `session` to switch back to it."""
         target = self.send("Target.createTarget", {"url": "about:blank"}, session=False)
         attached = self.send("Target.attachToTarget",
                              {"targetId": target["targetId"], "flatten": True}, session=False)
@@ -144,7 +150,7 @@ class Chromium:
             "mobile": self.touch})
         if self.touch:
             self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-        return self
+        return self.session
 
     def close(self) -> None:
         if self.process and self.process.poll() is None:

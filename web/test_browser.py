@@ -326,6 +326,173 @@ def play(out: str, results: Results) -> None:
                       "; ".join(missing))
 
 
+NOTICE = ("(() => { const n = document.getElementById('notice');"
+          " return n.hidden ? '' : n.textContent; })()")
+# Installed before the page's scripts: IndexedDB refuses writes as when its quota is used up
+# (localStorage fiftyFull set) or is missing altogether (fiftyNoIdb set), as in some private
+# browsing modes. Flags in localStorage, so that they hold across a reload.
+STORAGE_FAULTS = r"""
+(() => {
+  if (localStorage.getItem("fiftyNoIdb"))
+    Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined });
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (localStorage.getItem("fiftyFull"))
+      throw new DOMException("the quota is used up", "QuotaExceededError");
+    return put.apply(this, args);
+  };
+})();
+"""
+
+
+def answer_consent(game: Game) -> None:
+    game.until("consent prompt", lambda s: game.node(f"{GAME}/GDPR/noBt", s))
+    time.sleep(0.4)
+    game.tap(f"{GAME}/GDPR/noBt")
+    game.until("answer stored", lambda s: s["settings"].get("typeads") == 1)
+
+
+def win_level1(game: Game) -> None:
+    game.tap(f"{GAME}/homeScene/startBt")
+    game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+    time.sleep(0.5)
+    game.tap(f"{LEVELS}/level1")
+    game.until("level 1", lambda s: s["screen"] == "game" and s["lv"] == 1)
+    time.sleep(0.5)
+    for key in ("digit2", "digit1"):
+        game.tap(f"{NUMBER}/keys/{key}")
+        time.sleep(0.2)
+    game.tap(f"{NUMBER}/okBt")
+    game.until("interstitial", lambda s: game.node(f"{GAME}/ad/interstitial/closeBt", s))
+    time.sleep(0.4)
+    game.tap(f"{GAME}/ad/interstitial/closeBt")
+    game.until("level 1 solved", lambda s: s["settings"].get("stat1") == 1, 15)
+
+
+def copied(browser: Chromium, timeout: float = 10) -> bool:
+    """Waits until the saves so far are in IndexedDB."""
+    return bool(browser.wait_for(
+        "Module.fiftyStorage && !Module.fiftyStorage.busy && !Module.fiftyStorage.failed"
+        " && Module.fiftyStorage.saved > 0", timeout))
+
+
+def to_tab(browser: Chromium, session: str) -> None:
+    # A tab in the background draws no frames (and takes no screenshot).
+    browser.session = session
+    browser.send("Page.bringToFront")
+
+
+def two_tabs(out: str, results: Results) -> None:
+    """A second tab does not play (nor read the saves) while the first does; Play here moves
+    the game over with every save of the first, and back again with every save of the second."""
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        first = browser.session
+        game = Game(browser)
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+        answer_consent(game)
+        copied(browser)
+        second = browser.new_tab()
+        browser.navigate(server.url("index.html"))
+
+        def second_waits():
+            said = browser.wait_for(NOTICE, 15)
+            time.sleep(1.0)
+            started = browser.evaluate("!!(Module.fiftyTimes && Module.fiftyTimes.storageReady)")
+            browser.screenshot(SHOTS.format("6-second-tab"))
+            return ("another tab" in said and not started,
+                    f"notice {said!r}, second tab read the store: {started}")
+        if not results.run("a second tab says the game is open in another tab and waits",
+                           second_waits):
+            return
+
+        def play_here():
+            browser.evaluate("document.getElementById('noticeButton').click()")
+            game.wait_started(15)
+            s = game.state()
+            to_tab(browser, first)
+            said = browser.wait_for(NOTICE, 10)
+            a = game.state()["frame"]
+            time.sleep(0.5)
+            b = game.state()["frame"]
+            browser.screenshot(SHOTS.format("7-first-tab-stopped"))
+            return (s["settings"].get("typeads") == 1 and "another tab" in said and a == b,
+                    f"second tab's settings {s['settings']}, first tab says {said!r}, "
+                    f"ran {b - a} frames after handing over")
+        if not results.run("Play here moves the game with the first tab's saves; the first "
+                           "stops", play_here):
+            return
+
+        def back_again():
+            to_tab(browser, second)
+            win_level1(game)
+            copied(browser)
+            to_tab(browser, first)
+            browser.evaluate("document.getElementById('noticeButton').click()")
+            time.sleep(0.5)  # the page reloads
+            try:
+                game.wait_started(20)
+            except CdpError:
+                a = browser.evaluate(NOTICE)
+                to_tab(browser, second)
+                return False, f"first tab says {a!r}, second {browser.evaluate(NOTICE)!r}"
+            s = game.state()
+            to_tab(browser, second)
+            said = browser.wait_for(NOTICE, 10)
+            return (s["settings"].get("stat1") == 1 and s["settings"].get("typeads") == 1
+                    and "another tab" in said,
+                    f"first tab's settings {s['settings']}, second tab says {said!r}")
+        results.run("and back: the first tab plays again with the second's solved level",
+                    back_again)
+
+
+def storage_failing(out: str, results: Results) -> None:
+    """IndexedDB over quota: the save says it failed, the player is told once, the copy is tried
+    again and gets through when space comes back. IndexedDB missing: told at the start."""
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": STORAGE_FAULTS})
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+
+        def over_quota():
+            browser.evaluate('localStorage.setItem("fiftyFull", "1")')
+            answer_consent(game)
+            browser.wait_for("Module.fiftyStorage && Module.fiftyStorage.failed", 10)
+            said = browser.wait_for(NOTICE, 5)
+            browser.screenshot(SHOTS.format("8-storage-full"))
+            warned = [line for line in browser.console if "did not keep the save" in line]
+            return ("cannot be kept" in said and len(warned) == 1,
+                    f"notice {said!r}, warnings {warned}")
+        if not results.run("a save IndexedDB refuses is reported and the player told once",
+                           over_quota):
+            return
+
+        def comes_back():
+            time.sleep(3.5)  # a retry or two while it still fails: said only once
+            once = [line for line in browser.console if "did not keep the save" in line]
+            browser.evaluate('localStorage.removeItem("fiftyFull")')
+            copied(browser, 10)
+            gone = browser.evaluate(NOTICE) == ""
+            browser.reload()
+            game.wait_started()
+            s = game.state()
+            return (s["settings"].get("typeads") == 1 and gone and len(once) == 1,
+                    f"after a reload {s['settings']}, notice gone {gone}, warnings {once}")
+        results.run("the copy is retried and kept once the quota allows", comes_back)
+
+        def no_indexeddb():
+            browser.evaluate('localStorage.setItem("fiftyNoIdb", "1")')
+            browser.reload()
+            game.wait_started()
+            said = browser.wait_for(NOTICE, 5)
+            s = game.state()
+            return ("cannot be kept" in said and s["screen"] == "home",
+                    f"notice {said!r}, screen {s['screen']}")
+        results.run("without IndexedDB the game plays and says progress cannot be kept",
+                    no_indexeddb)
+
+
 def first_frames(out: str, count: int) -> None:
     fresh, reload = [], []
     with StaticServer(out) as server:
@@ -353,6 +520,8 @@ def main() -> int:
     ensure_chromium()
     results = Results()
     play(args.out, results)
+    two_tabs(args.out, results)
+    storage_failing(args.out, results)
     if args.first_frames:
         first_frames(args.out, args.first_frames)
     print(f"{results.passed} passed, {results.failed} failed")
