@@ -81,8 +81,8 @@ void LoadChunk(Clip& c) {
   if (rw) SDL_RWclose(rw);
   if (c.chunk) return;
   c.failed = true;
-  Log("audio: cannot load " + c.path + ": " + (why.empty() ? "unreadable" : why) +
-      "; it stays silent");
+  Log("audio: cannot load " + (c.path.empty() ? "(no assets folder)" : c.path) + ": " +
+      (why.empty() ? "unreadable" : why) + "; it stays silent");
 }
 
 // Starts a loaded clip; when every channel is busy it takes the oldest rather than drop it.

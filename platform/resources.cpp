@@ -58,8 +58,11 @@ std::string FindAssetsDirBeside(const std::string& base) {
     std::error_code ec;
     if (fs::is_directory(c / "UI", ec)) return fs::weakly_canonical(c, ec).string();
   }
-  Log("assets: no assets folder found next to the game (" + base +
-      "assets or ../share/fifty/assets); pictures will be placeholders");
+  std::string where = base.empty()
+                          ? std::string("the game's own folder is unknown")
+                          : (fs::path(base) / "assets").string() + " or ../share/fifty/assets";
+  Log("assets: no assets folder found next to the game (" + where +
+      "); pictures will be placeholders");
   return "";
 }
 
@@ -205,7 +208,8 @@ const Sprite* Resources::GetSprite(const std::string& path) {
     why = std::to_string(sp->width) + "x" + std::to_string(sp->height) +
           " is larger than the game draws (" + std::to_string(kMaxPictureSide) + " a side)";
   if (!why.empty()) {
-    Log("resources: cannot use picture '" + path + "' (" + file + "): " + why);
+    Log("resources: cannot use picture '" + path + "' (" +
+        (file.empty() ? "no assets folder" : file) + "): " + why);
     sp->texture = MakePlaceholder();
     sp->width = sp->height = 64;
     sp->placeholder = sp->decoded = true;
@@ -302,7 +306,7 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
   bool oversized = !ec && fileBytes > kMaxFontBytes;
   TTF_Font* f = oversized ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
   if (!f && !fontWarned_) {
-    Log("resources: cannot open font " + file + ": " +
+    Log("resources: cannot open font " + (file.empty() ? "(no assets folder)" : file) + ": " +
         (oversized ? std::to_string(fileBytes) + " bytes is larger than any font the game uses"
                    : std::string(TTF_GetError())));
     fontWarned_ = true;

@@ -697,7 +697,7 @@ TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
       EXPECT_EQ(res.AssetPath("UI/key.png"), "") << c.label << ": names no file at all";
     }
   }
-  EXPECT_EQ(logs.Count("no assets folder"), 2) << logs.All();
+  EXPECT_EQ(logs.Count("no assets folder found"), 2) << logs.All();
   std::filesystem::current_path(was);
 }
 
