@@ -40,9 +40,49 @@ bool OpenDevice() {
 }
 #endif
 
+// Why the file cannot be a clip of the game's, read from its RIFF header; empty when it may be.
+std::string CheckWavHeader(SDL_RWops* rw) {
+  unsigned char head[12];
+  if (SDL_RWread(rw, head, 1, 12) != 12 || SDL_memcmp(head, "RIFF", 4) != 0 ||
+      SDL_memcmp(head + 8, "WAVE", 4) != 0)
+    return "not a WAV file";
+  auto le32 = [](const unsigned char* p) {
+    return Uint32{p[0]} | (Uint32{p[1]} << 8) | (Uint32{p[2]} << 16) | (Uint32{p[3]} << 24);
+  };
+  Sint64 at = 12;
+  Uint32 byteRate = 0;
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    unsigned char chunk[16];
+    if (SDL_RWseek(rw, at, RW_SEEK_SET) < 0 || SDL_RWread(rw, chunk, 1, 8) != 8) break;
+    Uint32 length = le32(chunk + 4);
+    if (SDL_memcmp(chunk, "fmt ", 4) == 0 && SDL_RWread(rw, chunk + 8, 1, 8) == 8)
+      byteRate = le32(chunk + 8 + 4);
+    if (SDL_memcmp(chunk, "data", 4) == 0) {
+      if (byteRate == 0) return "a WAV file without its format before the samples";
+      if (length / static_cast<double>(byteRate) > kMaxClipSeconds)
+        return "longer than " + std::to_string(static_cast<int>(kMaxClipSeconds)) + " s";
+      return "";
+    }
+    at += 8 + Sint64{length} + (length & 1);  // chunks are padded to an even length
+  }
+  return "a WAV file without samples";
+}
+
+// Loads the clip's samples once; a clip that fails is logged once and never tried again.
 void LoadChunk(Clip& c) {
-  c.chunk = Mix().LoadWAV_RW(SDL_RWFromFile(c.path.c_str(), "rb"), 1);
-  if (!c.chunk) Log("audio: cannot load " + c.path + ": " + SDL_GetError());
+  if (c.chunk || c.failed) return;
+  SDL_RWops* rw = SDL_RWFromFile(c.path.c_str(), "rb");
+  std::string why = rw ? CheckWavHeader(rw) : std::string(SDL_GetError());
+  if (rw && why.empty() && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0) {
+    c.chunk = Mix().LoadWAV_RW(rw, 1);
+    rw = nullptr;
+    if (!c.chunk) why = SDL_GetError();
+  }
+  if (rw) SDL_RWclose(rw);
+  if (c.chunk) return;
+  c.failed = true;
+  Log("audio: cannot load " + (c.path.empty() ? "(no assets folder)" : c.path) + ": " +
+      (why.empty() ? "unreadable" : why) + "; it stays silent");
 }
 
 // Starts a loaded clip; when every channel is busy it takes the oldest rather than drop it.
@@ -86,8 +126,7 @@ EM_JS(void, fifty_audio_stop_waiting, (), {
 void TakeWebDevice(bool& open, std::map<std::string, std::unique_ptr<Clip>>& clips) {
   if (open || g_webDevice != WebDevice::kOpen) return;
   open = true;
-  for (auto& [file, clip] : clips)
-    if (!clip->chunk) LoadChunk(*clip);
+  for (auto& [file, clip] : clips) LoadChunk(*clip);
 }
 #endif
 }  // namespace
@@ -310,7 +349,7 @@ void Audio::Execute(const Command& c) {
       if (paused_ || !EnsureOpen()) return;
       // Only this thread touches a clip's samples once the output runs.
       auto* clip = const_cast<Clip*>(c.clip);
-      if (!clip->chunk) LoadChunk(*clip);
+      LoadChunk(*clip);
       if (clip->chunk && StartChunk(clip->chunk, c.volume)) ++started_;
       return;
     }

@@ -23,7 +23,12 @@ namespace plat {
 struct Clip {
   std::string path;
   Mix_Chunk* chunk = nullptr;
+  bool failed = false;  // could not be loaded: said once, silent from then on
 };
+
+// A clip longer than this is refused unread: the game's sounds last a second or two, and a
+// header claiming hours would take gigabytes once decoded.
+constexpr double kMaxClipSeconds = 30;
 
 class Audio {
  public:

@@ -42,6 +42,10 @@ std::string FindAssetsDir(const std::string& override) {
     base = b;
     SDL_free(b);
   }
+  return FindAssetsDirBeside(base);
+}
+
+std::string FindAssetsDirBeside(const std::string& base) {
   // Without the binary's folder nothing is guessed: the working folder could hold anything.
   std::vector<fs::path> candidates;
   if (!base.empty()) {
@@ -54,9 +58,12 @@ std::string FindAssetsDir(const std::string& override) {
     std::error_code ec;
     if (fs::is_directory(c / "UI", ec)) return fs::weakly_canonical(c, ec).string();
   }
-  Log("assets: no assets folder found next to the game (" + base +
-      "assets or ../share/fifty/assets); pictures will be placeholders");
-  return "assets";
+  std::string where = base.empty()
+                          ? std::string("the game's own folder is unknown")
+                          : (fs::path(base) / "assets").string() + " or ../share/fifty/assets";
+  Log("assets: no assets folder found next to the game (" + where +
+      "); pictures will be placeholders");
+  return "";
 }
 
 Resources::Resources(SDL_Renderer* renderer, std::string assetsDir)
@@ -197,8 +204,12 @@ const Sprite* Resources::GetSprite(const std::string& path) {
   sp->path = path;
   std::string file = PictureFile(path);
   std::string why = ReadPictureSize(file, sp->width, sp->height);
+  if (why.empty() && (sp->width > kMaxPictureSide || sp->height > kMaxPictureSide))
+    why = std::to_string(sp->width) + "x" + std::to_string(sp->height) +
+          " is larger than the game draws (" + std::to_string(kMaxPictureSide) + " a side)";
   if (!why.empty()) {
-    Log("resources: missing picture '" + path + "' (" + file + "): " + why);
+    Log("resources: cannot use picture '" + path + "' (" +
+        (file.empty() ? "no assets folder" : file) + "): " + why);
     sp->texture = MakePlaceholder();
     sp->width = sp->height = 64;
     sp->placeholder = sp->decoded = true;
@@ -215,6 +226,12 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   ReleaseIdlePictures(static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height) * 4);
   std::string file = PictureFile(sp.path);
   SDL_Surface* surf = IMG_Load(file.c_str());
+  // The file may have been replaced since its header was read.
+  if (surf && (surf->w > kMaxPictureSide || surf->h > kMaxPictureSide)) {
+    SDL_FreeSurface(surf);
+    surf = nullptr;
+    IMG_SetError("larger than the game draws");
+  }
   if (surf && renderer_) {
     sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
                      ? Rgb24Texture(renderer_, software_, surf)
@@ -284,9 +301,14 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   std::string file = AssetPath(bold ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf");
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  std::error_code ec;
+  uintmax_t fileBytes = fs::file_size(file, ec);
+  bool oversized = !ec && fileBytes > kMaxFontBytes;
+  TTF_Font* f = oversized ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
   if (!f && !fontWarned_) {
-    Log("resources: cannot open font " + file + ": " + TTF_GetError());
+    Log("resources: cannot open font " + (file.empty() ? "(no assets folder)" : file) + ": " +
+        (oversized ? std::to_string(fileBytes) + " bytes is larger than any font the game uses"
+                   : std::string(TTF_GetError())));
     fontWarned_ = true;
   }
   // Lines of wrapped text sit centred, as labels do.
@@ -304,19 +326,34 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
     it->second.lastUse = frame_;
     return &it->second;
   }
+  // Beyond these the texture would be larger than anything the screen shows.
+  auto refuse = [this](const std::string& why) -> const TextTexture* {
+    if (!textWarned_) Log("resources: text not drawn: " + why);
+    textWarned_ = true;
+    return nullptr;
+  };
+  if (pixelSize > kMaxTextPixels)
+    return refuse(std::to_string(pixelSize) + " px is larger than the game draws");
+  wrapWidth = std::min(wrapWidth, kMaxPictureSide);
   TTF_Font* f = Font(pixelSize, bold);
   if (!f) return nullptr;
   SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
                    static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
   // Wrap only what does not fit on one line: a wrapped surface is as wide as the wrap width.
   int lineWidth = 0;
+  bool measured = TTF_SizeUTF8(f, text.c_str(), &lineWidth, nullptr) == 0;
   bool wrap = wrapWidth > 0 &&
-              (text.find('\n') != std::string::npos ||
-               (TTF_SizeUTF8(f, text.c_str(), &lineWidth, nullptr) == 0 && lineWidth > wrapWidth));
+              (text.find('\n') != std::string::npos || (measured && lineWidth > wrapWidth));
+  if (!wrap && lineWidth > kMaxPictureSide)
+    return refuse("a line " + std::to_string(lineWidth) + " px wide");
   SDL_Surface* s =
       wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth))
            : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
   if (!s) return nullptr;
+  if (s->h > kMaxPictureSide) {
+    SDL_FreeSurface(s);
+    return refuse("wrapped text " + std::to_string(s->h) + " px tall");
+  }
   TextTexture t;
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
   t.width = s->w;

@@ -1,7 +1,7 @@
 // Sprites loaded by path from the assets folder; fonts and text textures. Decoded pictures are
 // kept within a byte budget: what the last frame drew stays, the rest is released least
-// recently drawn first and decoded again when it is next drawn. A missing picture is logged
-// once and replaced by a visible placeholder.
+// recently drawn first and decoded again when it is next drawn. A missing picture, or one
+// larger than the game draws, is logged once and replaced by a visible placeholder.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +31,19 @@ struct Sprite {
   mutable uint64_t lastUse = 0;  // the frame that last drew it
 };
 
+// The most the game ever draws: a picture wider or taller than this is refused before it is
+// decoded (a header can claim anything), and no text texture grows beyond it either.
+constexpr int kMaxPictureSide = 4096;
+// Text above this many pixels a line is refused; the game's largest is under a hundred.
+constexpr int kMaxTextPixels = 512;
+// Font files beyond this are refused unopened; the game's own are under a megabyte.
+constexpr size_t kMaxFontBytes = 32u << 20;
+
 // Where the game's assets are: next to the binary, in ../share/fifty/assets for an installed
 // game, or in the source tree for a build tree.
 std::string FindAssetsDir(const std::string& override = "");
+// The same for a binary in binaryDir (empty: unknown).
+std::string FindAssetsDirBeside(const std::string& binaryDir);
 
 class Resources {
  public:
@@ -76,7 +86,11 @@ class Resources {
   };
   const TextTexture* GetText(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                              uint32_t rgba = 0xFFFFFFFF);
-  std::string AssetPath(const std::string& relative) const { return dir_ + "/" + relative; }
+  // Empty when there is no assets folder: no file is named rather than one relative to
+  // wherever the game was started.
+  std::string AssetPath(const std::string& relative) const {
+    return dir_.empty() ? std::string() : dir_ + "/" + relative;
+  }
   const std::string& dir() const { return dir_; }
   size_t textCacheSize() const { return texts_.size(); }
   void TrimTextCache(size_t keep);
@@ -96,6 +110,7 @@ class Resources {
   std::map<std::tuple<std::string, int, bool, int, uint32_t>, TextTexture> texts_;
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
+  bool textWarned_ = false;
   uint64_t frame_ = 1;
   size_t decodedBytes_ = 0, decodedPeak_ = 0;
   // What a screen draws is 4 to 6 MB decoded; the rest of the budget keeps the screens just left

@@ -9,15 +9,18 @@
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/tests/support.h"
 
 namespace {
 using plat::Audio;
+using ptest::LogCapture;
 using ptest::TempDir;
 
-// A short 16-bit mono tone.
-std::string WriteClip(const TempDir& dir, int samples) {
-  std::string path = dir / "tone.wav";
+// A short 16-bit mono tone; dataBytes, when given, is what the header claims instead.
+std::string WriteClip(const TempDir& dir, int samples, const std::string& name = "tone.wav",
+                      uint32_t dataBytes = 0) {
+  std::string path = dir / name;
   std::ofstream out(path, std::ios::binary);
   auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -32,7 +35,7 @@ std::string WriteClip(const TempDir& dir, int samples) {
   u16(2);
   u16(16);
   out.write("data", 4);
-  u32(samples * 2);
+  u32(dataBytes ? dataBytes : samples * 2);
   for (int i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i / 50) % 2 ? 3000 : -3000));
   return path;
 }
@@ -91,6 +94,39 @@ TEST_F(AudioTest, ASilentOutputNeverOpens) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(audio.deviceOpen());
   EXPECT_EQ(audio.clipsStarted(), 0);
+}
+
+// A clip that cannot be used fails at its first play, says so once and stays silent; the
+// plays after it neither reopen the file nor log again, and good clips play on.
+TEST_F(AudioTest, AClipThatCannotBeUsedFailsOnceAndStaysSilent) {
+  {
+    std::ofstream(dir / "damaged.wav") << "RIFF and then nothing a sound is made of";
+    std::ofstream(dir / "other.wav", std::ios::binary) << "OggS pretending to be a sound";
+  }
+  WriteClip(dir, 100, "endless.wav", 0x7FFFFFF0u);  // claims hours of samples
+  struct Case {
+    const char* label;
+    std::string file;
+    const char* why;
+  };
+  for (const Case& c : {Case{"missing", dir / "missing.wav", "missing.wav"},
+                        Case{"damaged", dir / "damaged.wav", "damaged.wav"},
+                        Case{"not a WAV", dir / "other.wav", "not a WAV"},
+                        Case{"too long", dir / "endless.wav", "longer than"}}) {
+    LogCapture logs;
+    Audio audio(false, 5);
+    const plat::Clip* bad = audio.Load(c.file);
+    const plat::Clip* good = audio.Load(WriteClip(dir, 200));
+    for (int i = 0; i < 26; ++i) audio.Play(bad, 1);
+    audio.Play(good, 1);
+    // Plays run in order on the output's thread: once the good one started, all bad ones ran.
+    ASSERT_TRUE(Eventually([&] { return audio.clipsStarted() == 1; })) << c.label;
+    for (int i = 0; i < 5; ++i) audio.Play(bad, 1);
+    audio.Play(good, 1);
+    ASSERT_TRUE(Eventually([&] { return audio.clipsStarted() == 2; })) << c.label;
+    EXPECT_EQ(logs.Count("audio:"), 1) << c.label << ": " << logs.All();
+    EXPECT_EQ(logs.Count(c.why), 1) << c.label << ": " << logs.All();
+  }
 }
 
 }  // namespace

@@ -554,6 +554,153 @@ TEST_F(EngineTest, PicturesAreReadAsPngOrJpeg) {
   }
 }
 
+// A renderer of its own, drawing into a small surface: Resources without an engine.
+struct SoftwareCanvas {
+  SoftwareCanvas() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+  }
+  ~SoftwareCanvas() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  SoftwareCanvas(const SoftwareCanvas&) = delete;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+};
+
+// A hostile file may claim any size in its header; the game refuses what it would never draw
+// before decoding a byte of it, and keeps what it does draw up to the edge.
+TEST_F(EngineTest, PicturesLargerThanTheGameDrawsAreRefusedBeforeDecoding) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "UI");
+  auto save = [&](const std::string& name, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, (dir / ("UI/" + name + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  save("edge", plat::kMaxPictureSide, 2);
+  save("wide", plat::kMaxPictureSide + 1, 2);
+  save("tall", 2, plat::kMaxPictureSide + 1);
+  {
+    // A PNG signature and an IHDR claiming 60000x60000, then pixels that would never fit.
+    std::ofstream huge(dir / "UI/huge.png", std::ios::binary);
+    const unsigned char bytes[] = {0x89, 'P',  'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0, 0,
+                                   13,   'I',  'H', 'D', 'R',  0,    0,    0xEA, 0x60, 0, 0,
+                                   0xEA, 0x60, 8,   6,   0,    0,    0,    0,    0,    0, 0};
+    huge.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  {
+    // A JPEG whose frame header claims 60000x60000.
+    std::ofstream huge(dir / "UI/hugejpg.jpg", std::ios::binary);
+    const unsigned char bytes[] = {0xFF, 0xD8, 0xFF, 0xC0, 0,    11, 8,    0xEA, 0x60,
+                                   0xEA, 0x60, 1,    1,    0x11, 0,  0xFF, 0xD9};
+    huge.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  }
+  SoftwareCanvas canvas;
+  ASSERT_NE(canvas.renderer, nullptr);
+  LogCapture logs;
+  plat::Resources res(canvas.renderer, dir.path());
+  struct Case {
+    const char* path;
+    bool refused;
+  };
+  for (const Case& c : {Case{"UI/edge", false}, Case{"UI/wide", true}, Case{"UI/tall", true},
+                        Case{"UI/huge", true}, Case{"UI/hugejpg", true}}) {
+    int before = static_cast<int>(logs.lines.size());
+    const plat::Sprite* sp = res.GetSprite(c.path);
+    EXPECT_EQ(sp->placeholder, c.refused) << c.path;
+    EXPECT_NE(res.Texture(*sp), nullptr) << c.path << ": drawn as itself or as the placeholder";
+    res.GetSprite(c.path);
+    res.Texture(*sp);
+    EXPECT_EQ(static_cast<int>(logs.lines.size()) - before, c.refused ? 1 : 0)
+        << c.path << ": " << logs.All();
+    if (c.refused) {
+      EXPECT_EQ(logs.Count(std::string(c.path) + "'"), 1) << c.path << ": " << logs.All();
+      EXPECT_EQ(sp->width, 64) << c.path << ": the placeholder's size, not the claimed one";
+    }
+  }
+  EXPECT_EQ(res.decodedBytes(), size_t{plat::kMaxPictureSide} * 2 * 4) << "only the edge decoded";
+}
+
+// Text that would make a texture wider than anything on screen is measured, not rendered.
+TEST_F(EngineTest, TextIsKeptToWhatTheScreenCanShow) {
+  LogCapture logs;
+  plat::Resources& res = engine->resources();
+  const plat::Resources::TextTexture* normal = res.GetText("Level 12", 40, true, 0);
+  ASSERT_NE(normal, nullptr);
+  EXPECT_LT(normal->width, 400);
+  // A wrapped text is as wide as its wrap width: an unbounded one is bounded here.
+  const plat::Resources::TextTexture* wrapped = res.GetText("two\nlines", 40, false, 100000);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->width, plat::kMaxPictureSide);
+  EXPECT_EQ(res.GetText("far too big", plat::kMaxTextPixels + 1, false, 0), nullptr);
+  EXPECT_EQ(res.GetText(std::string(2000, 'W'), 48, false, 0), nullptr);
+  EXPECT_EQ(res.GetText(std::string(2000, 'W'), 48, false, 0), nullptr);
+  EXPECT_EQ(logs.lines.size(), 1u) << "one line for all refused texts: " << logs.All();
+}
+
+// A font file far beyond any real font is not opened; text is then missing, said once.
+TEST(ResourcesFonts, AnOversizedFontFileIsNotOpened) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "Fonts");
+  std::filesystem::copy_file(std::string(FIFTY_SOURCE_ASSETS) + "/Fonts/DejaVuSans.ttf",
+                             dir / "Fonts/DejaVuSans.ttf");
+  std::filesystem::resize_file(dir / "Fonts/DejaVuSans.ttf", plat::kMaxFontBytes + 1);
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  {
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    LogCapture logs;
+    plat::Resources res(canvas.renderer, dir.path());
+    EXPECT_EQ(res.GetText("hello", 20, false, 0), nullptr);
+    EXPECT_EQ(res.GetText("again", 20, false, 0), nullptr);
+    EXPECT_EQ(logs.Count("font"), 1) << logs.All();
+    EXPECT_EQ(logs.Count("larger"), 1) << logs.All();
+  }
+  SDL_Quit();
+}
+
+// Assets come from beside the game or the build that made it, never from whatever folder the
+// game was started in: an ./assets there could be anything.
+TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
+  ptest::TempDir work;
+  std::filesystem::create_directories(work / "assets/UI");
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(IMG_SavePNG(s, (work / "assets/UI/key.png").c_str()), 0);
+  SDL_FreeSurface(s);
+  std::filesystem::create_directories(work / "bin");
+  ptest::TempDir installed;
+  std::filesystem::create_directories(installed / "bin");
+  std::filesystem::create_directories(installed / "share/fifty/assets/UI");
+
+  std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
+  LogCapture logs;
+  struct Case {
+    const char* label;
+    std::string binaryDir;
+    std::string found;
+  };
+  for (const Case& c :
+       {Case{"no binary folder", "", ""}, Case{"a binary with no assets", work / "bin", ""},
+        Case{"an installed binary", installed / "bin",
+             std::filesystem::weakly_canonical(installed / "share/fifty/assets")}}) {
+    std::string dir = plat::FindAssetsDirBeside(c.binaryDir);
+    EXPECT_EQ(dir, c.found) << c.label;
+    plat::Resources res(nullptr, dir);
+    EXPECT_TRUE(res.GetSprite("UI/key")->placeholder) << c.label;
+    EXPECT_FALSE(res.Exists("UI/key")) << c.label;
+    if (dir.empty()) {
+      EXPECT_EQ(res.AssetPath("UI/key.png"), "") << c.label << ": names no file at all";
+    }
+  }
+  EXPECT_EQ(logs.Count("no assets folder found"), 2) << logs.All();
+  std::filesystem::current_path(was);
+}
+
 TEST_F(EngineTest, MemorySettingsTouchNoFile) {
   EXPECT_TRUE(engine->settings().path().empty());
   engine->settings().Set("lv", 3);
