@@ -141,6 +141,26 @@ def slot_target():
     return cv.result()
 
 
+def stick_glow():
+    """Around the matchstick a hint says to move: a warm halo outside its shape, drawn over the
+    stick, so the stick itself shows through untouched."""
+    cv = Canvas(W, H)
+    shape = stick_shape(cv)
+    cv.paint(subtract(cv.blur(cv.grow(shape, 9), 5), shape), rgba(GOLD, 220))
+    cv.paint(subtract(cv.grow(shape, 3.5), cv.grow(shape, 0.5)), rgba(lighten(GOLD, 0.5), 250))
+    return cv.result()
+
+
+def button_glow():
+    """Around the revert button when a hint says to start again (shown 340 x 156)."""
+    w, h = 340, 156
+    cv = Canvas(w, h)
+    pill = cv.pill((26, 24, w - 26, h - 30))
+    cv.paint(cv.blur(subtract(cv.grow(pill, 12), pill), 6), rgba(GOLD, 230))
+    cv.paint(subtract(cv.grow(pill, 5), cv.grow(pill, 1)), rgba(lighten(GOLD, 0.5), 240))
+    return cv.result()
+
+
 # ----- the rest of the panel -------------------------------------------------
 
 
@@ -220,6 +240,8 @@ def main():
     save(lifted(-9, 7), "stick_lifted_side.png", 128)
     save(slot(), "slot.png", 32)
     save(slot_target(), "slot_target.png", 64)
+    save(stick_glow(), "stick_glow.png", 64)
+    save(button_glow(), "button_glow.png", 64)
     save(equals(), "equals.png", 64)
     save(board(), "board.png", 96)
     save(banner(), "banner.png", 64)

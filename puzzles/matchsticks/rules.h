@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,5 +94,60 @@ Board Apply(Board b, Move m);
 // Fewest moves that make the board a right equation, breadth-first up to maxMoves; the moves
 // found, or nothing when no right board lies within maxMoves. An already right board needs none.
 std::optional<std::vector<Move>> Solve(Board start, int maxMoves);
+
+// Every cell reads a number of the digit table and the operator has its bar: the board shows an
+// equation, right or wrong.
+bool Readable(Board b);
+
+// How far a board is from right: the fewest moves that fix it and how many distinct right
+// boards lie at exactly that many moves. moves is -1 (and count 0) when none lies within
+// maxMoves; an already right board has moves 0 and count 1.
+struct Fixes {
+  int moves = -1;
+  int count = 0;
+};
+Fixes CountFixes(Board start, int maxMoves);
+
+// The moves made on a level, oldest first, for undo. A win seals it: nothing is taken back
+// past a win.
+class MoveHistory {
+ public:
+  void Record(Move m) { moves_.push_back(m); }
+  // The last move, taken off; nothing when there is none or the level is won.
+  std::optional<Move> TakeBack();
+  bool CanTakeBack() const { return !sealed_ && !moves_.empty(); }
+  void Seal() { sealed_ = true; }
+  // Back to an unplayed level.
+  void Clear() {
+    moves_.clear();
+    sealed_ = false;
+  }
+  int size() const { return static_cast<int>(moves_.size()); }
+
+ private:
+  std::vector<Move> moves_;
+  bool sealed_ = false;
+};
+
+// Generated equations. A grade asks for a fix of exactly `moves` moves and a number of
+// distinct fixes in [minFixes, maxFixes]: more ways to a right equation is easier to find.
+struct GradeBand {
+  const char* name;
+  const char* meaning;
+  int moves;
+  int minFixes, maxFixes;
+};
+inline constexpr GradeBand kGradeBands[] = {
+    {"Easy", "One move fixes it", 1, 1, 99},
+    {"Medium", "Two moves fix it", 2, 1, 99},
+    {"Hard", "Three moves fix it, in more than one way", 3, 2, 99},
+    {"Expert", "Three moves fix it, in one way only", 3, 1, 1},
+};
+inline constexpr int kGradeCount = static_cast<int>(std::size(kGradeBands));
+
+// A type-1 record "1,moves,hidden..." of a false equation that reads correctly and whose
+// fewest-move fix is in the grade's band; the same seed and grade give the same record. A grade
+// out of range is taken as the nearest one.
+std::string Generate(uint64_t seed, int grade);
 
 }  // namespace matchsticks
