@@ -166,6 +166,15 @@ def check():
     return cv.result()
 
 
+def hint_ring():
+    """Around the lamp a hint points at: a warm ring that leaves the lamp itself readable."""
+    cv = Canvas(CELL, CELL)
+    ring = cv.ring(CELL / 2, CELL / 2 - 3, 50, 7)
+    cv.paint(cv.blur(cv.grow(ring, 4), 4), rgba(GOLD, 200))
+    cv.paint(ring, rgba(lighten(GOLD, 0.45), 250))
+    return cv.result()
+
+
 def tray():
     s = 680
     cv = Canvas(s, s)
@@ -192,6 +201,7 @@ def main():
     save(count_met_tile(), "count_met.png")
     save(check(), "check.png")
     save(tray(), "tray.png")
+    save(hint_ring(), "hint_ring.png")
     contact_sheet("/tmp/lights_contact.png")
     print(f"wrote {len(made)} images to {OUT}; contact sheet /tmp/lights_contact.png")
 

@@ -285,13 +285,6 @@ Fixes CountFixes(Board start, int maxMoves) {
   return {};
 }
 
-std::optional<Move> MoveHistory::TakeBack() {
-  if (!CanTakeBack()) return std::nullopt;
-  Move m = moves_.back();
-  moves_.pop_back();
-  return m;
-}
-
 std::string Generate(uint64_t seed, int grade) {
   grade = std::clamp(grade, 0, kGradeCount - 1);
   const GradeBand& band = kGradeBands[grade];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/undo_history.h"
 #include "shell/level_record.h"
 
 namespace matchsticks {
@@ -108,26 +109,8 @@ struct Fixes {
 };
 Fixes CountFixes(Board start, int maxMoves);
 
-// The moves made on a level, oldest first, for undo. A win seals it: nothing is taken back
-// past a win.
-class MoveHistory {
- public:
-  void Record(Move m) { moves_.push_back(m); }
-  // The last move, taken off; nothing when there is none or the level is won.
-  std::optional<Move> TakeBack();
-  bool CanTakeBack() const { return !sealed_ && !moves_.empty(); }
-  void Seal() { sealed_ = true; }
-  // Back to an unplayed level.
-  void Clear() {
-    moves_.clear();
-    sealed_ = false;
-  }
-  int size() const { return static_cast<int>(moves_.size()); }
-
- private:
-  std::vector<Move> moves_;
-  bool sealed_ = false;
-};
+// The moves made on a level, for undo; a win seals it.
+using MoveHistory = plat::UndoHistory<Move>;
 
 // Generated equations. A grade asks for a fix of exactly `moves` moves and a number of
 // distinct fixes in [minFixes, maxFixes]: more ways to a right equation is easier to find.
