@@ -146,8 +146,9 @@ def stick_glow():
     stick, so the stick itself shows through untouched."""
     cv = Canvas(W, H)
     shape = stick_shape(cv)
-    cv.paint(subtract(cv.blur(cv.grow(shape, 9), 5), shape), rgba(GOLD, 220))
-    cv.paint(subtract(cv.grow(shape, 3.5), cv.grow(shape, 0.5)), rgba(lighten(GOLD, 0.5), 250))
+    cv.paint(subtract(cv.blur(cv.grow(shape, 16), 6), shape), rgba(GOLD, 255))
+    cv.paint(subtract(cv.blur(cv.grow(shape, 9), 3), shape), rgba(lighten(GOLD, 0.3), 255))
+    cv.paint(subtract(cv.grow(shape, 5), cv.grow(shape, 1)), rgba(lighten(GOLD, 0.6), 255))
     return cv.result()
 
 
