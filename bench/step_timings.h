@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <string>
 #include <vector>
+
+#include "bench/quiet_game.h"
+#include "shell/game_control.h"
+#include "shell/levels_info.h"
 
 namespace fbench {
 
@@ -36,5 +42,24 @@ class StepTimings {
  private:
   std::vector<double> ms_;
 };
+
+// Opening 200 generated puzzles of one grade: each record made from its seed and set up through
+// the shell in the place of level slot + 1, as a tap on a grade does, then one frame.
+template <class Generate>
+void TimeGeneratedOpens(benchmark::State& state, int slot, Generate generate) {
+  const int grade = static_cast<int>(state.range(0));
+  QuietGame game(1);
+  StepTimings timings;
+  for (auto _ : state) {
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+      timings.Time([&] {
+        game.shell.levelsInfo->levelStr[static_cast<size_t>(slot)] = generate(seed, grade);
+        game.shell.gameControl->ShowGame(slot);
+        game.engine->scene().Advance(plat::kFixedStep);
+      });
+    }
+  }
+  timings.Report(state);
+}
 
 }  // namespace fbench
