@@ -33,6 +33,7 @@ from artlib import (  # noqa: E402
     glossy_body,
     intersect,
     lighten,
+    pill_halo,
     rgba,
     subtract,
     union,
@@ -175,6 +176,11 @@ def hint_ring():
     return cv.result()
 
 
+def check_glow():
+    """Around the check button when a hint says every count is met (shown 370 x 156)."""
+    return pill_halo(370, 156, (28, 24, 342, 126), GOLD)
+
+
 def tray():
     s = 680
     cv = Canvas(s, s)
@@ -202,6 +208,7 @@ def main():
     save(check(), "check.png")
     save(tray(), "tray.png")
     save(hint_ring(), "hint_ring.png")
+    save(check_glow(), "check_glow.png")
     contact_sheet("/tmp/lights_contact.png")
     print(f"wrote {len(made)} images to {OUT}; contact sheet /tmp/lights_contact.png")
 

@@ -29,6 +29,7 @@ from artlib import (  # noqa: E402
     glossy_body,
     lighten,
     mix,
+    pill_halo,
     rgba,
     soft_card,
     subtract,
@@ -153,13 +154,8 @@ def stick_glow():
 
 
 def button_glow():
-    """Around the revert button when a hint says to start again (shown 340 x 156)."""
-    w, h = 340, 156
-    cv = Canvas(w, h)
-    pill = cv.pill((26, 24, w - 26, h - 30))
-    cv.paint(cv.blur(subtract(cv.grow(pill, 12), pill), 6), rgba(GOLD, 230))
-    cv.paint(subtract(cv.grow(pill, 5), cv.grow(pill, 1)), rgba(lighten(GOLD, 0.5), 240))
-    return cv.result()
+    """Around the revert or check button when a hint points at it (shown 340 x 156)."""
+    return pill_halo(340, 156, (26, 24, 314, 126), GOLD)
 
 
 # ----- the rest of the panel -------------------------------------------------

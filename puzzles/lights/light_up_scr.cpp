@@ -57,6 +57,7 @@ void LightUpScr::FitBoard(int len) {
 void LightUpScr::SetUp(int len, const std::optional<Pattern>& given) {
   plat::Scene& scene = node()->scene();
   hinted_ = -1;
+  plat::SetShown(checkGlow, false);
   history.Clear();
   lights.clear();
   countLight.clear();
@@ -186,6 +187,7 @@ bool LightUpScr::Undo() {
 
 void LightUpScr::ClearHint() {
   if (CircleObject* c = Light(hinted_)) plat::SetShown(c->ring, false);
+  plat::SetShown(checkGlow, false);
   hinted_ = -1;
 }
 
@@ -193,7 +195,11 @@ void LightUpScr::ShowHint() {
   ClearHint();
   std::optional<LampStep> step = NextLamp(countLight, LitNow(), limit);
   if (!step) {
-    plat::Log("lights: every count is met; the check is all that is left");
+    if (Judge(countLight, LitNow(), limit).verdict == Verdict::kRight) {
+      plat::SetShown(checkGlow, true);
+    } else {
+      plat::Log("lights: no pattern meets these counts; the hint has no lamp to show");
+    }
     return;
   }
   if (CircleObject* c = Light(step->lamp)) {

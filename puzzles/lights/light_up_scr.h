@@ -32,7 +32,8 @@ class LightUpScr : public plat::Component {
   bool CanUndo() const { return history.CanTakeBack(); }
   int Moves() const { return history.size(); }
   // One step from the lamps as they are: a ring around one lamp to switch on the way to the
-  // nearest pattern that meets the counts. The player still switches it.
+  // nearest pattern that meets the counts. The player still switches it. When every count is
+  // met already, the check button glows instead.
   void ShowHint();
   // The lamp the hint rings, -1 for none.
   int HintedLamp() const { return hinted_; }
@@ -55,6 +56,7 @@ class LightUpScr : public plat::Component {
   // The widest board, in panel units; larger grids are scaled down to fit it.
   float boardWidth = 640;
   LampHistory history;
+  plat::NodeRef checkGlow;  // around the check button, when a hint points at it
 
  private:
   void ShowMet();

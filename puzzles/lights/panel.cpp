@@ -91,9 +91,12 @@ LightUpScr* BuildLightsPanel(Node* panel, shell::PuzzleHost& host) {
   SetLook(c, res);
   BuildBoard(panel, c, res);
   SetTemplate(c, res);
-  plat::AddButton(
+  Node* check = plat::AddButton(
       panel, "checkBt", res.GetSprite("UI/btn_green"), {0, -420}, {330, 116},
       [c] { c->CheckResult(); }, "Check", 52);
+  Node* glow = Picture(check, "glow", res.GetSprite("Lights/check_glow"), {370, 156});
+  glow->SetActive(false);
+  c->checkGlow = glow;
   return c;
 }
 

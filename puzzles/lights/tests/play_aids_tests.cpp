@@ -61,7 +61,11 @@ class LightsAids : public testkit::GameFixture {
     for (int step = 0; step <= most; ++step) {
       PayHint();
       std::vector<int> ringed = Ringed();
-      if (ringed.empty()) break;
+      if (ringed.empty()) {
+        EXPECT_TRUE(Shown(kPanel + "/checkBt/glow")) << "no ring, so the check is next";
+        break;
+      }
+      EXPECT_FALSE(Shown(kPanel + "/checkBt/glow"));
       ASSERT_EQ(ringed.size(), 1u);
       TapLamp(ringed.front());
       ASSERT_TRUE(Ringed().empty()) << "the ring goes with the tap";
