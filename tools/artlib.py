@@ -288,6 +288,16 @@ def glossy_body(cv, shape, box, base, lip=6, shadow_alpha=80, outline=True, glos
     return body
 
 
+def pill_halo(w, h, box, colour):
+    """A soft glow around a pill-shaped button (box: the button's pill inside a w x h frame),
+    outside it only, so it can be drawn over the button: a hint's pointer to a button."""
+    cv = Canvas(w, h)
+    pill = cv.pill(box)
+    cv.paint(cv.blur(subtract(cv.grow(pill, 12), pill), 6), rgba(colour, 230))
+    cv.paint(subtract(cv.grow(pill, 5), cv.grow(pill, 1)), rgba(lighten(colour, 0.5), 240))
+    return cv.result()
+
+
 def soft_card(cv, box, r, fill_top, fill_bottom, shadow_alpha=95):
     body = cv.rrect(box, r)
     cv.shadow(body, dy=8, blur=10, alpha=shadow_alpha)

@@ -33,6 +33,7 @@ from artlib import (  # noqa: E402
     glossy_body,
     intersect,
     lighten,
+    pill_halo,
     rgba,
     subtract,
     union,
@@ -166,6 +167,20 @@ def check():
     return cv.result()
 
 
+def hint_ring():
+    """Around the lamp a hint points at: a warm ring that leaves the lamp itself readable."""
+    cv = Canvas(CELL, CELL)
+    ring = cv.ring(CELL / 2, CELL / 2 - 3, 50, 7)
+    cv.paint(cv.blur(cv.grow(ring, 4), 4), rgba(GOLD, 200))
+    cv.paint(ring, rgba(lighten(GOLD, 0.45), 250))
+    return cv.result()
+
+
+def check_glow():
+    """Around the check button when a hint says every count is met (shown 370 x 156)."""
+    return pill_halo(370, 156, (28, 24, 342, 126), GOLD)
+
+
 def tray():
     s = 680
     cv = Canvas(s, s)
@@ -192,6 +207,8 @@ def main():
     save(count_met_tile(), "count_met.png")
     save(check(), "check.png")
     save(tray(), "tray.png")
+    save(hint_ring(), "hint_ring.png")
+    save(check_glow(), "check_glow.png")
     contact_sheet("/tmp/lights_contact.png")
     print(f"wrote {len(made)} images to {OUT}; contact sheet /tmp/lights_contact.png")
 

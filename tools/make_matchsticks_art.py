@@ -29,6 +29,7 @@ from artlib import (  # noqa: E402
     glossy_body,
     lighten,
     mix,
+    pill_halo,
     rgba,
     soft_card,
     subtract,
@@ -141,6 +142,22 @@ def slot_target():
     return cv.result()
 
 
+def stick_glow():
+    """Around the matchstick a hint says to move: a warm halo outside its shape, drawn over the
+    stick, so the stick itself shows through untouched."""
+    cv = Canvas(W, H)
+    shape = stick_shape(cv)
+    cv.paint(subtract(cv.blur(cv.grow(shape, 16), 6), shape), rgba(GOLD, 255))
+    cv.paint(subtract(cv.blur(cv.grow(shape, 9), 3), shape), rgba(lighten(GOLD, 0.3), 255))
+    cv.paint(subtract(cv.grow(shape, 5), cv.grow(shape, 1)), rgba(lighten(GOLD, 0.6), 255))
+    return cv.result()
+
+
+def button_glow():
+    """Around the revert or check button when a hint points at it (shown 340 x 156)."""
+    return pill_halo(340, 156, (26, 24, 314, 126), GOLD)
+
+
 # ----- the rest of the panel -------------------------------------------------
 
 
@@ -220,6 +237,8 @@ def main():
     save(lifted(-9, 7), "stick_lifted_side.png", 128)
     save(slot(), "slot.png", 32)
     save(slot_target(), "slot_target.png", 64)
+    save(stick_glow(), "stick_glow.png", 64)
+    save(button_glow(), "button_glow.png", 64)
     save(equals(), "equals.png", 64)
     save(board(), "board.png", 96)
     save(banner(), "banner.png", 64)

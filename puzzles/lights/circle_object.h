@@ -39,6 +39,7 @@ class CircleObject : public plat::Component {
 
   plat::NodeRef main, bg, t;  // the lamp itself (enabled: lit), the background, the count
   plat::NodeRef done;         // the check mark over a count that is met
+  plat::NodeRef ring;         // around a lamp the hint points at
   shell::PuzzleHost* host = nullptr;
   const CellLook* look = nullptr;
   std::function<void()> toggled;  // the grid updates its count cells

@@ -1,9 +1,12 @@
 #include "puzzles/lights/kind.h"
 
 #include "puzzles/lights/panel.h"
+#include "puzzles/lights/rules.h"
 
 shell::PuzzleKind lights::Kind() {
   // No resetStatics: the grid keeps no class-wide fields.
-  return shell::MakeKind(kLightsType, "lightUpScr", false,
-                         shell::SetUpEachLevel(&BuildLightsPanel, &SetUpLevel));
+  shell::PuzzleKind kind = shell::MakeKind(kLightsType, "lightUpScr", true, &BuildLightsKind);
+  for (const GradeBand& band : kGradeBands) kind.grades.push_back({band.name, band.meaning});
+  kind.generate = &Generate;
+  return kind;
 }

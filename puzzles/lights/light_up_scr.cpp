@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "puzzles/lights/circle_object.h"
 #include "shell/puzzle_kind.h"
 
@@ -53,8 +54,11 @@ void LightUpScr::FitBoard(int len) {
   g->SetLocalScale({s, s});
 }
 
-void LightUpScr::SetUp(int len) {
+void LightUpScr::SetUp(int len, const std::optional<Pattern>& given) {
   plat::Scene& scene = node()->scene();
+  hinted_ = -1;
+  plat::SetShown(checkGlow, false);
+  history.Clear();
   lights.clear();
   countLight.clear();
   counts_.clear();
@@ -73,8 +77,9 @@ void LightUpScr::SetUp(int len) {
   if (!parent || !lig) return;
 
   plat::Random* random = scene.services().random;
-  const Pattern drawn =
-      random ? DrawPattern(len, *random) : Pattern(static_cast<size_t>((len - 1) * (len - 1)));
+  const Pattern drawn = given    ? *given
+                        : random ? DrawPattern(len, *random)
+                                 : Pattern(static_cast<size_t>((len - 1) * (len - 1)));
   for (int i = 0; i < len * len; ++i) {
     plat::Node* cellNode = scene.Instantiate(lig, parent);
     Co.push_back(cellNode);
@@ -97,7 +102,7 @@ void LightUpScr::SetUp(int len) {
           ++countLight[static_cast<size_t>(len - 2 + at.row)];
         }
         Shown(cell->t, false);
-        cell->toggled = [this] { ShowMet(); };
+        cell->toggled = [this, j] { Switched(j); };
         lights.push_back(cellNode);
         break;
       }
@@ -146,7 +151,61 @@ void LightUpScr::CheckResult() {
   }
   if (!host) return;
   if (j.verdict == Verdict::kWrong) host->WrongStat();
-  if (j.verdict == Verdict::kRight) host->RightStat();
+  if (j.verdict == Verdict::kRight) {
+    // The win stands: nothing is taken back past it.
+    history.Seal();
+    ClearHint();
+    host->RightStat();
+  }
+}
+
+void LightUpScr::Switched(int j) {
+  history.Record(j);
+  ClearHint();
+  ShowMet();
+  if (host) host->BoardChanged();
+}
+
+void LightUpScr::Restart() {
+  for (const plat::NodeRef& r : lights)
+    if (CircleObject* c = CellOf(r)) c->SetLit(false);
+  history.Clear();
+  ClearHint();
+  ShowMet();
+  if (host) host->BoardChanged();
+}
+
+bool LightUpScr::Undo() {
+  std::optional<int> j = history.TakeBack();
+  if (!j) return false;
+  if (CircleObject* c = Light(*j)) c->SetLit(!c->Lit());
+  ClearHint();
+  ShowMet();
+  if (host) host->BoardChanged();
+  return true;
+}
+
+void LightUpScr::ClearHint() {
+  if (CircleObject* c = Light(hinted_)) plat::SetShown(c->ring, false);
+  plat::SetShown(checkGlow, false);
+  hinted_ = -1;
+}
+
+void LightUpScr::ShowHint() {
+  ClearHint();
+  std::optional<LampStep> step = NextLamp(countLight, LitNow(), limit);
+  if (!step) {
+    if (Judge(countLight, LitNow(), limit).verdict == Verdict::kRight) {
+      plat::SetShown(checkGlow, true);
+    } else {
+      plat::Log("lights: no pattern meets these counts; the hint has no lamp to show");
+    }
+    return;
+  }
+  if (CircleObject* c = Light(step->lamp)) {
+    plat::SetShown(c->ring, true);
+    hinted_ = step->lamp;
+  }
 }
 
 }  // namespace lights

@@ -1,5 +1,9 @@
 #include "puzzles/lights/panel.h"
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -57,7 +61,8 @@ void BuildBoard(Node* panel, LightUpScr* c, plat::Resources& res) {
 void SetTemplate(LightUpScr* c, plat::Resources& res) {
   const plat::Sprite* bulb = res.GetSprite("Lights/bulb");
   const plat::Sprite* tick = res.GetSprite("Lights/check");
-  c->lig = [c, bulb, tick](Node* parent) {
+  const plat::Sprite* ringSprite = res.GetSprite("Lights/hint_ring");
+  c->lig = [c, bulb, tick, ringSprite](Node* parent) {
     Node* cell = parent->AddChild("lig");
     cell->rect.size = {kCell, kCell};
     cell->button = plat::Button{};
@@ -71,6 +76,9 @@ void SetTemplate(LightUpScr* c, plat::Resources& res) {
     done->rect.anchoredPosition = {-10, 8};
     done->SetActive(false);
     co->done = done;
+    Node* ring = Picture(cell, "hintRing", ringSprite, {kCell, kCell});
+    ring->SetActive(false);
+    co->ring = ring;
     cell->button->onClick = [co] { co->ClickBt(); };
     return cell;
   };
@@ -83,14 +91,38 @@ LightUpScr* BuildLightsPanel(Node* panel, shell::PuzzleHost& host) {
   SetLook(c, res);
   BuildBoard(panel, c, res);
   SetTemplate(c, res);
-  plat::AddButton(
+  Node* check = plat::AddButton(
       panel, "checkBt", res.GetSprite("UI/btn_green"), {0, -420}, {330, 116},
       [c] { c->CheckResult(); }, "Check", 52);
+  Node* glow = Picture(check, "glow", res.GetSprite("Lights/check_glow"), {370, 156});
+  glow->SetActive(false);
+  c->checkGlow = glow;
   return c;
 }
 
 void SetUpLevel(LightUpScr& c, const shell::LevelRecord& record) {
-  c.SetUp(record.Int(1));
+  const int len = record.Int(1);
+  std::optional<Pattern> given;
+  if (record.size() > 2) {
+    try {
+      given = ReadPattern(record.Text(2), len);
+    } catch (const std::invalid_argument& e) {
+      throw shell::RecordError(2, std::string("field 2: ") + e.what());
+    }
+  }
+  c.SetUp(len, given);
+}
+
+shell::KindHooks BuildLightsKind(Node* panel, shell::PuzzleHost& host) {
+  LightUpScr* c = BuildLightsPanel(panel, host);
+  shell::KindHooks hooks;
+  hooks.setUp = [c](const shell::LevelRecord& record) { SetUpLevel(*c, record); };
+  hooks.showHint = [c] { c->ShowHint(); };
+  hooks.restart = [c] { c->Restart(); };
+  hooks.undo = [c] { return c->Undo(); };
+  hooks.canUndo = [c] { return c->CanUndo(); };
+  hooks.moves = [c] { return c->Moves(); };
+  return hooks;
 }
 
 }  // namespace lights

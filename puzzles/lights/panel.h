@@ -10,7 +10,10 @@ namespace lights {
 
 // Builds the panel's nodes and its LightUpScr into the shell's empty panel.
 LightUpScr* BuildLightsPanel(plat::Node* panel, shell::PuzzleHost& host);
-// Opens a level: field 1 is the grid's side.
+// Opens a level: field 1 is the grid's side; a generated record's field 2 is its pattern
+// (throws shell::RecordError when it does not fit the grid).
 void SetUpLevel(LightUpScr& l, const shell::LevelRecord& record);
+// The panel and what the shell may ask of it: set-up, the step hint, restart, undo, moves.
+shell::KindHooks BuildLightsKind(plat::Node* panel, shell::PuzzleHost& host);
 
 }  // namespace lights

@@ -2,9 +2,12 @@
 // button is pressed and undoes every move on the revert button.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/node.h"
+#include "puzzles/matchsticks/rules.h"
 
 namespace shell {
 class PuzzleHost;
@@ -28,13 +31,36 @@ class MatchPuzzleScr : public plat::Component {
   // The counter beside the instruction: moves made of the limit.
   void ShowMoves();
 
-  std::vector<plat::NodeRef> matchs;  // the 23 matchsticks, in the order of their first names
-  plat::NodeRef t;                    // the instruction
-  plat::NodeRef counter;              // "1 / 2 moves"
+  // A move the player made by a drop: kept for undo, the counter updated, the shell told.
+  void Moved(Move m);
+  // Takes the last move back (false when there is none, or the level is won).
+  bool Undo();
+  bool CanUndo() const { return history.CanTakeBack(); }
+  // The level as it was opened: what the revert button does, without its click.
+  void Restart();
+  // One step from the board as it stands: the matchstick of the next move of a shortest fix
+  // glows and the slot it goes to is outlined. When the moves left cannot fix it any more the
+  // revert button glows; when it is already right, the check button.
+  void ShowHint();
+  void ClearHint();
+  // The board as the matchsticks stand now; nothing when their names are not the 23 slots.
+  std::optional<Board> BoardNow() const;
+  // The slot a matchstick's name stands for, 0 when it names none.
+  static int SlotNamed(const std::string& name);
+
+  std::vector<plat::NodeRef> matchs;    // the 23 matchsticks, in the order of their first names
+  plat::NodeRef t;                      // the instruction
+  plat::NodeRef counter;                // "1 / 2 moves"
+  plat::NodeRef checkGlow, revertGlow;  // around the buttons, when a hint points at them
   shell::PuzzleHost* host = nullptr;
+  MoveHistory history;
 
   static int limitMove;
   static void ResetStatics();
+
+ private:
+  plat::Node* StickAt(int slot) const;
+  plat::NodeRef hintStick_, hintSlot_;
 };
 
 }  // namespace matchsticks

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "puzzles/matchsticks/match_puzzle_scr.h"
+#include "puzzles/matchsticks/rules.h"
 
 namespace matchsticks {
 namespace {
@@ -140,19 +143,31 @@ void MatchsObj::Drop() {
   Node* t = Target();
   m = {};
   ShowTarget();
-  if (t) {
-    Vec2 rested = p;
-    g->SetAnchoredPosition(t->rect.anchoredPosition);
-    t->SetAnchoredPosition(rested);
-    p = g->rect.anchoredPosition;
-    if (auto* slot = t->Get<MatchsObj>()) slot->p = t->rect.anchoredPosition;
-    std::swap(g->name, t->name);
+  MatchsObj* slot = t ? t->Get<MatchsObj>() : nullptr;
+  std::optional<Move> made;
+  if (slot) {
+    int from = MatchPuzzleScr::SlotNamed(g->name), to = MatchPuzzleScr::SlotNamed(t->name);
+    if (from > 0 && to > 0) made = Move{from, to};
+    SwapWith(*slot);
     ++move;
   } else {
     g->SetAnchoredPosition(p);
   }
   Lift(false);
-  if (puzzle) puzzle->ShowMoves();
+  if (!puzzle) return;
+  if (made) puzzle->Moved(*made);
+  puzzle->ShowMoves();
+}
+
+void MatchsObj::SwapWith(MatchsObj& slot) {
+  Node* g = node();
+  Node* t = slot.node();
+  Vec2 rested = p;
+  g->SetAnchoredPosition(t->rect.anchoredPosition);
+  t->SetAnchoredPosition(rested);
+  p = g->rect.anchoredPosition;
+  slot.p = t->rect.anchoredPosition;
+  std::swap(g->name, t->name);
 }
 
 void MatchsObj::Lift(bool up) {

@@ -43,6 +43,8 @@ class MatchsObj : public plat::Component {
   // Lit: shows the matchstick and takes presses. Empty: only the slot's faint outline.
   void ShowLit(bool lit);
   bool lit() const;
+  // Trades places and names with `slot`: how a move is made, and how an undo takes it back.
+  void SwapWith(MatchsObj& slot);
 
   plat::Vec2 p;        // resting local position
   plat::Vec2 originP;  // starting slot
@@ -54,6 +56,7 @@ class MatchsObj : public plat::Component {
   const plat::Sprite* litSprite = nullptr;
   const plat::Sprite* liftedSprite = nullptr;  // shadowed, for the picked matchstick
   plat::NodeRef outline;                       // the empty slot's outline
+  plat::NodeRef glow;                          // behind the matchstick a hint says to move
   const plat::Sprite* outlineSprite = nullptr;
   const plat::Sprite* targetSprite = nullptr;  // the outline of the slot a release would fill
   plat::PointerHandlers bindings;              // what a lit matchstick does with the pointer

@@ -1,6 +1,7 @@
 #include "puzzles/matchsticks/panel.h"
 
 #include <string>
+#include <utility>
 
 #include "platform/physics.h"
 #include "platform/resources.h"
@@ -95,6 +96,7 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   const plat::Sprite* liftedSide = res.GetSprite("Matchsticks/stick_lifted_side");
   const plat::Sprite* slotMark = res.GetSprite("Matchsticks/slot");
   const plat::Sprite* slotTarget = res.GetSprite("Matchsticks/slot_target");
+  const plat::Sprite* glow = res.GetSprite("Matchsticks/stick_glow");
   plat::PhysicsWorld& physics = panel->scene().physics();
   for (int slot = 1; slot <= kSlots; ++slot) {
     Node* n = plat::AddImage(panel, std::to_string(slot), stick, SlotAt(slot), kStickRect);
@@ -107,6 +109,9 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
     Node* mark = Decor(n, "slot", slotMark, {}, kStickRect);
     mark->SetActive(false);
     obj->outline = mark;
+    Node* halo = Decor(n, "glow", glow, {}, kStickRect);
+    halo->SetActive(false);
+    obj->glow = halo;
     obj->outlineSprite = slotMark;
     obj->targetSprite = slotTarget;
     obj->bindings.down = [obj](const plat::PointerEvent& e) { obj->ChoseMatch(e); };
@@ -129,10 +134,16 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   Node* how = plat::AddLabel(panel, "how", "Drag a match onto an empty slot", 30,
                              {0, kEquationY - 220}, {660, 44}, kSoft, false);
   how->text->outline = shell::kTextShadow;
-  Button(panel, "revertBt", res.GetSprite("Matchsticks/revert_bt"), -160, "Revert",
-         [puzzle] { puzzle->RevertBt(); });
-  Button(panel, "checkBt", res.GetSprite("Matchsticks/check_bt"), 160, "Check",
-         [puzzle] { puzzle->CheckResult(); });
+  Node* revert = Button(panel, "revertBt", res.GetSprite("Matchsticks/revert_bt"), -160, "Revert",
+                        [puzzle] { puzzle->RevertBt(); });
+  Node* check = Button(panel, "checkBt", res.GetSprite("Matchsticks/check_bt"), 160, "Check",
+                       [puzzle] { puzzle->CheckResult(); });
+  const plat::Sprite* buttonGlow = res.GetSprite("Matchsticks/button_glow");
+  for (auto [button, ref] : {std::pair{revert, &puzzle->revertGlow}, {check, &puzzle->checkGlow}}) {
+    Node* g = Decor(button, "glow", buttonGlow, {0, 2}, {340, 156});
+    g->SetActive(false);
+    *ref = g;
+  }
   return puzzle;
 }
 
@@ -140,6 +151,18 @@ void SetUpLevel(MatchPuzzleScr& puzzle, const shell::LevelRecord& record) {
   puzzle.ResetInfo();
   MatchLevel level = ReadLevel(record);
   puzzle.SetInfo(level.limit, level.hidden);
+}
+
+shell::KindHooks BuildMatchKind(Node* panel, shell::PuzzleHost& host) {
+  MatchPuzzleScr* puzzle = BuildMatchPanel(panel, host);
+  shell::KindHooks hooks;
+  hooks.setUp = [puzzle](const shell::LevelRecord& record) { SetUpLevel(*puzzle, record); };
+  hooks.showHint = [puzzle] { puzzle->ShowHint(); };
+  hooks.restart = [puzzle] { puzzle->Restart(); };
+  hooks.undo = [puzzle] { return puzzle->Undo(); };
+  hooks.canUndo = [puzzle] { return puzzle->CanUndo(); };
+  hooks.moves = [] { return MatchsObj::move; };
+  return hooks;
 }
 
 void ResetStatics() {

@@ -3,11 +3,7 @@
 #pragma once
 
 #include "platform/node.h"
-
-namespace shell {
-class PuzzleHost;
-class LevelRecord;
-}  // namespace shell
+#include "shell/puzzle_kind.h"
 
 namespace matchsticks {
 
@@ -20,6 +16,8 @@ MatchPuzzleScr* BuildMatchPanel(plat::Node* panel, shell::PuzzleHost& host);
 // Opens a level from its record "1,limit,hidden...": every matchstick back and lit, then the
 // limit and the hidden ones. Throws shell::RecordError on a bad field, before hiding anything.
 void SetUpLevel(MatchPuzzleScr& puzzle, const shell::LevelRecord& record);
+// The panel and what the shell may ask of it: set-up, the step hint, restart, undo, moves.
+shell::KindHooks BuildMatchKind(plat::Node* panel, shell::PuzzleHost& host);
 // The class-wide fields back to their first values.
 void ResetStatics();
 

@@ -1,7 +1,9 @@
 #include "puzzles/matchsticks/rules.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <stdexcept>
+
+#include "platform/random.h"
 
 #include "shell/level_record.h"
 
@@ -53,6 +55,64 @@ std::string Equation(const std::array<int, kCells>& v, Op op) {
   auto num = [](int x) { return x < 0 ? std::string("?") : std::to_string(x); };
   const char* sign = op == Op::kPlus ? " + " : op == Op::kMinus ? " - " : " ? ";
   return num(v[0]) + sign + num(v[1]) + " = " + num(v[2]);
+}
+
+// A set of boards, one bit each: every board of 23 slots fits in a megabyte, and a look-up is
+// one memory read, which keeps a three-move search within a few milliseconds.
+class BoardSet {
+ public:
+  BoardSet() : bits_((kAllLit >> 6) + 1, 0) {}
+  // True when b was not in the set before.
+  bool Insert(Board b) {
+    uint64_t& word = bits_[b >> 6];
+    uint64_t bit = uint64_t{1} << (b & 63);
+    if (word & bit) return false;
+    word |= bit;
+    return true;
+  }
+  bool Has(Board b) const { return (bits_[b >> 6] >> (b & 63)) & 1u; }
+
+ private:
+  std::vector<uint64_t> bits_;
+};
+
+Board WithCell(Board b, int cell, uint8_t empty) {
+  for (int s = 1; s <= kSegments; ++s) b = WithLit(b, SlotOf(cell, s), !((empty >> (s - 1)) & 1u));
+  return b;
+}
+
+// Every board that reads as an equation, right or wrong: a shape of the digit table in each
+// cell and a plus or a minus.
+const std::vector<Board>& ReadableBoards() {
+  static const std::vector<Board> all = [] {
+    std::vector<Board> out;
+    for (const Shape& a : kShapes)
+      for (const Shape& b : kShapes)
+        for (const Shape& c : kShapes)
+          for (bool plus : {true, false}) {
+            Board board = WithCell(WithCell(WithCell(kAllLit, 0, a.empty), 1, b.empty), 2, c.empty);
+            out.push_back(WithLit(board, kUprightSlot, plus));
+          }
+    return out;
+  }();
+  return all;
+}
+
+const BoardSet& RightBoards() {
+  static const BoardSet rights = [] {
+    BoardSet set;
+    for (Board b : ReadableBoards())
+      if (IsRight(b)) set.Insert(b);
+    return set;
+  }();
+  return rights;
+}
+
+std::string RecordOf(int moves, Board b) {
+  std::string record = "1," + std::to_string(moves);
+  for (int slot = 1; slot <= kSlots; ++slot)
+    if (!IsLit(b, slot)) record += "," + std::to_string(slot - 1);
+  return record;
 }
 }  // namespace
 
@@ -156,32 +216,91 @@ Board Apply(Board b, Move m) {
 }
 
 std::optional<std::vector<Move>> Solve(Board start, int maxMoves) {
-  struct Came {
-    Board from;
+  const BoardSet& rights = RightBoards();
+  if (rights.Has(start)) return std::vector<Move>{};
+  // The search tree in one array, layer after layer; each board keeps the move that reached it.
+  struct Reached {
+    Board board;
+    int parent;
     Move move;
   };
-  std::unordered_map<Board, Came> seen{{start, {start, {}}}};
-  auto path = [&](Board end) {
-    std::vector<Move> moves;
-    for (Board b = end; b != start; b = seen.at(b).from) moves.push_back(seen.at(b).move);
+  std::vector<Reached> tree{{start, -1, {}}};
+  auto path = [&](int from, Move last) {
+    std::vector<Move> moves{last};
+    for (int i = from; tree[static_cast<size_t>(i)].parent >= 0;
+         i = tree[static_cast<size_t>(i)].parent)
+      moves.push_back(tree[static_cast<size_t>(i)].move);
     std::reverse(moves.begin(), moves.end());
     return moves;
   };
-  if (IsRight(start)) return std::vector<Move>{};
+  BoardSet seen;
+  seen.Insert(start);
+  size_t begin = 0;
+  for (int depth = 1; depth <= maxMoves && begin < tree.size(); ++depth) {
+    const size_t end = tree.size();
+    for (size_t i = begin; i < end; ++i) {
+      const Board b = tree[i].board;
+      for (Move m : LegalMoves(b)) {
+        Board to = Apply(b, m);
+        if (!seen.Insert(to)) continue;
+        if (rights.Has(to)) return path(static_cast<int>(i), m);
+        // The last layer is only looked at, never searched on from.
+        if (depth < maxMoves) tree.push_back({to, static_cast<int>(i), m});
+      }
+    }
+    begin = end;
+  }
+  return std::nullopt;
+}
+
+bool Readable(Board b) {
+  for (int c = 0; c < kCells; ++c)
+    if (DigitValue(EmptySegments(b, c, nullptr)) < 0) return false;
+  return OperatorOf(b) != Op::kNone;
+}
+
+Fixes CountFixes(Board start, int maxMoves) {
+  const BoardSet& rights = RightBoards();
+  if (rights.Has(start)) return {0, 1};
+  BoardSet seen;
+  seen.Insert(start);
   std::vector<Board> layer{start};
   for (int depth = 1; depth <= maxMoves && !layer.empty(); ++depth) {
     std::vector<Board> next;
+    int found = 0;
     for (Board b : layer) {
       for (Move m : LegalMoves(b)) {
         Board to = Apply(b, m);
-        if (!seen.emplace(to, Came{b, m}).second) continue;
-        if (IsRight(to)) return path(to);
-        next.push_back(to);
+        if (!seen.Insert(to)) continue;
+        if (rights.Has(to)) {
+          ++found;
+        } else if (depth < maxMoves) {
+          next.push_back(to);
+        }
       }
     }
+    if (found > 0) return {depth, found};
     layer = std::move(next);
   }
-  return std::nullopt;
+  return {};
+}
+
+std::string Generate(uint64_t seed, int grade) {
+  grade = std::clamp(grade, 0, kGradeCount - 1);
+  const GradeBand& band = kGradeBands[grade];
+  plat::PortableRandom random(seed * kGradeCount + static_cast<uint64_t>(grade));
+  const std::vector<Board>& boards = ReadableBoards();
+  // Equations drawn at random until one is in the band. Every band holds hundreds of the 3,456
+  // readable equations, so this ends after a few dozen draws; the bound only keeps a broken
+  // band from hanging the game.
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    Board b = boards[static_cast<size_t>(random.Range(0, static_cast<int>(boards.size())))];
+    if (IsRight(b)) continue;
+    Fixes f = CountFixes(b, band.moves);
+    if (f.moves == band.moves && f.count >= band.minFixes && f.count <= band.maxFixes)
+      return RecordOf(band.moves, b);
+  }
+  throw std::logic_error("matchsticks: no equation of grade " + std::string(band.name));
 }
 
 }  // namespace matchsticks

@@ -8,10 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/undo_history.h"
 #include "shell/level_record.h"
 
 namespace matchsticks {
@@ -93,5 +95,42 @@ Board Apply(Board b, Move m);
 // Fewest moves that make the board a right equation, breadth-first up to maxMoves; the moves
 // found, or nothing when no right board lies within maxMoves. An already right board needs none.
 std::optional<std::vector<Move>> Solve(Board start, int maxMoves);
+
+// Every cell reads a number of the digit table and the operator has its bar: the board shows an
+// equation, right or wrong.
+bool Readable(Board b);
+
+// How far a board is from right: the fewest moves that fix it and how many distinct right
+// boards lie at exactly that many moves. moves is -1 (and count 0) when none lies within
+// maxMoves; an already right board has moves 0 and count 1.
+struct Fixes {
+  int moves = -1;
+  int count = 0;
+};
+Fixes CountFixes(Board start, int maxMoves);
+
+// The moves made on a level, for undo; a win seals it.
+using MoveHistory = plat::UndoHistory<Move>;
+
+// Generated equations. A grade asks for a fix of exactly `moves` moves and a number of
+// distinct fixes in [minFixes, maxFixes]: more ways to a right equation is easier to find.
+struct GradeBand {
+  const char* name;
+  const char* meaning;
+  int moves;
+  int minFixes, maxFixes;
+};
+inline constexpr GradeBand kGradeBands[] = {
+    {"Easy", "One move fixes it", 1, 1, 99},
+    {"Medium", "Two moves fix it", 2, 1, 99},
+    {"Hard", "Three moves fix it, in more than one way", 3, 2, 99},
+    {"Expert", "Three moves fix it, in one way only", 3, 1, 1},
+};
+inline constexpr int kGradeCount = static_cast<int>(std::size(kGradeBands));
+
+// A type-1 record "1,moves,hidden..." of a false equation that reads correctly and whose
+// fewest-move fix is in the grade's band; the same seed and grade give the same record. A grade
+// out of range is taken as the nearest one.
+std::string Generate(uint64_t seed, int grade);
 
 }  // namespace matchsticks

@@ -58,12 +58,13 @@ TEST_F(Shell, ButtonLabelled12OpensTheRecordOfLevel12) {
   EXPECT_FALSE(Shown("Canvas/Game/gameScene/types/enterNumber"));
 }
 
-TEST_F(Shell, HintButtonOnlyForNumberWordAndDifferences) {
+// The button shows on the kinds that have a hint: the answers, matchsticks and lights here.
+TEST_F(Shell, HintButtonOnlyOnKindsWithAHint) {
   struct Case {
     int level, type;
     bool hint;
-  } cases[] = {{1, 0, true},   {3, 1, false}, {8, 3, true},
-               {13, 5, false}, {17, 7, true}, {20, 10, false}};
+  } cases[] = {{1, 0, true},  {3, 1, true},  {8, 3, true},
+               {13, 5, true}, {17, 7, true}, {20, 10, false}};
   for (const Case& c : cases) {
     game.gameControl->ShowGame(c.level - 1);
     Frames(1);

@@ -134,6 +134,24 @@ def open_level(g, n, kind=None):
     return s
 
 
+def watch_hint(g):
+    """Pays for the open level's hint as a player does: the hint button, Watch on the hint
+    board, then the whole rewarded video (a game started with ads=True fills it)."""
+    g.tap_node("Canvas/Game/gameScene/Hints")
+    g.ok("wait 0.4")
+    g.tap_node("Canvas/Game/HintBoard/yesBt")
+    g.ok("wait 6")
+    assert g.node("Canvas/Game/ad/video") is None, "the rewarded video did not end"
+
+
+def close_interstitial(g):
+    """Closes the interstitial a right answer brings when ads fill; nothing when none shows."""
+    s = g.state()
+    if g.node("Canvas/Game/ad/interstitial/closeBt", s):
+        g.tap_node("Canvas/Game/ad/interstitial/closeBt", s)
+        g.ok("wait 0.5")
+
+
 def solved(g, n, seconds=1.5):
     """The level is saved as solved and the result panel is up after `seconds`."""
     g.ok("wait %s" % seconds)

@@ -2,7 +2,7 @@
 
 It reads only what a player sees: the count cells through `state`. From the counts it finds
 some pattern that meets them (not necessarily the one the game drew), taps those lamps and
-presses the check button. Along the way it checks that a tap switches a lamp both ways, that
+presses the check button; a second game wins level 13 by paid hints alone. Along the way it checks that a tap switches a lamp both ways, that
 count cells turn to check marks as their row or column is met, that a wrong check shows the
 wrong mark, and that the same seed draws the same counts.
 """
@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game, Results, open_level  # noqa: E402
+from fifty_driver import Game, Results, close_interstitial, open_level, watch_hint  # noqa: E402
 from solvers.lights import GRID, P, read_board, solve  # noqa: E402
 
 results = Results()
@@ -74,6 +74,29 @@ def play(g, n):
     return cols, rows
 
 
+def by_hints(g, n):
+    """Level n won by paid hints alone: each rings one lamp, the bot switches it, until no
+    lamp is ringed; then the check."""
+    s = open_level(g, n, 5)
+    for step in range(40):
+        watch_hint(g)
+        s = g.state()
+        ringed = [x["path"] for x in s["nodes"] if x["path"].endswith("/hintRing")]
+        if not ringed:
+            break
+        assert len(ringed) == 1, ringed
+        g.tap_node(ringed[0][: -len("/hintRing")], s)
+    else:
+        raise AssertionError("the hints did not end")
+    g.tap_node(P + "checkBt")
+    g.ok("wait 1.2")
+    close_interstitial(g)
+    g.ok("wait 1.5")
+    s = g.state()
+    assert s["settings"].get("stat%d" % n) == 1, "hints alone did not win level %d" % n
+    return step
+
+
 def main(binary):
     boards = {}
     with Game(binary, seed=11) as g:
@@ -89,6 +112,11 @@ def main(binary):
             results.add("seed", AssertionError("seed 11 drew %s, then %s" % (boards[13], again)))
         else:
             results.add("seed")
+    with Game(binary, seed=5, ads=True) as g:
+        g.answer_consent("noBt")
+        steps = results.check("level 13 by hints alone", by_hints, g, 13)
+        print("level 13 won by %s hints" % steps)
+        assert g.close() == 0
     for n, (cols, rows) in sorted(boards.items()):
         print("level %d: columns %s, rows %s" % (n, cols, rows))
     return results.summary("e2e lights")

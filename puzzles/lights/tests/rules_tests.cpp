@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -156,6 +160,118 @@ TEST(LightRules, DrawsAreSeededAndAlwaysSolvable) {
   std::set<Pattern> seen;
   for (int k = 0; k < 20; ++k) seen.insert(lights::DrawPattern(5, r));
   EXPECT_GT(seen.size(), 15u) << "successive draws differ";
+}
+
+int Differences(const Pattern& a, const Pattern& b) {
+  int d = 0;
+  for (size_t j = 0; j < a.size(); ++j) d += a[j] != b[j];
+  return d;
+}
+
+// Against every pattern of a grid of 4 (3 x 3 lamps): the count of patterns per set of counts,
+// and the nearest pattern's distance from what is lit.
+TEST(LightRules, PatternCountAndNearestPatternAgreeWithEveryPatternOfAGridOfFour) {
+  const int len = 4, m = 3;
+  std::map<Counts, std::vector<Pattern>> byCounts;
+  for (unsigned bits = 0; bits < 512; ++bits) {
+    Pattern p = FromBits(bits, m);
+    byCounts[lights::CountsOf(p, len)].push_back(p);
+  }
+  plat::PortableRandom random(3);
+  for (const auto& [counts, patterns] : byCounts) {
+    const int n = static_cast<int>(patterns.size());
+    ASSERT_EQ(lights::CountPatterns(counts, len, 1000), n);
+    ASSERT_EQ(lights::CountPatterns(counts, len, 2), std::min(n, 2)) << "the cap stops the count";
+    for (int k = 0; k < 8; ++k) {
+      const Pattern lit = FromBits(static_cast<unsigned>(random.Range(0, 512)), m);
+      int best = 99;
+      for (const Pattern& p : patterns) best = std::min(best, Differences(p, lit));
+      std::optional<Pattern> near = lights::NearestPattern(counts, lit, len);
+      ASSERT_TRUE(near);
+      ASSERT_EQ(lights::CountsOf(*near, len), counts);
+      ASSERT_EQ(Differences(*near, lit), best);
+      // The hint's lamp is one where the two differ, lit ones first.
+      std::optional<lights::LampStep> step = lights::NextLamp(counts, lit, len);
+      if (best == 0) {
+        ASSERT_FALSE(step);
+        continue;
+      }
+      ASSERT_TRUE(step);
+      const size_t j = static_cast<size_t>(step->lamp);
+      ASSERT_NE((*near)[j], lit[j]);
+      ASSERT_EQ(step->light, !lit[j]);
+    }
+  }
+  // Counts no pattern meets.
+  EXPECT_EQ(lights::CountPatterns({3, 0, 0, 0, 0, 0}, len, 2), 0);
+  EXPECT_FALSE(lights::NearestPattern({3, 0, 0, 0, 0, 0}, Pattern(9, false), len));
+  EXPECT_FALSE(lights::NearestPattern({1, 1}, Pattern(9, false), len)) << "too few counts";
+}
+
+TEST(LightRules, ReasoningCellsLeaveOutLinesOfNoneOrAll) {
+  struct Case {
+    const char* label;
+    Counts counts;
+    int want;
+  } cases[] = {
+      {"all dark", {0, 0, 0, 0, 0, 0}, 0},
+      {"all lit", {3, 3, 3, 3, 3, 3}, 0},
+      {"one open row against open columns", {1, 2, 1, 3, 1, 0}, 3},
+      {"every line open", {1, 2, 1, 2, 1, 1}, 9},
+      {"a full column cuts its lamps out", {3, 1, 1, 2, 2, 1}, 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lights::ReasoningCells(c.counts, 4), c.want) << c.label;
+}
+
+TEST(LightRules, APatternFieldReadsBackAndRefusesWhatDoesNotFit) {
+  const Pattern p = {true, false, false, true, true, false, false, false, true};
+  EXPECT_EQ(lights::PatternText(p), "100110001");
+  EXPECT_EQ(lights::ReadPattern("100110001", 4), p);
+  struct Bad {
+    const char* label;
+    const char* text;
+  } bad[] = {{"too short", "10011000"},
+             {"too long", "1001100011"},
+             {"not a lamp", "1001a0001"},
+             {"empty", ""}};
+  for (const Bad& b : bad)
+    EXPECT_THROW(lights::ReadPattern(b.text, 4), std::invalid_argument) << b.label;
+}
+
+// Every grade over a thousand seeds: a record of the grade's size whose pattern meets its own
+// counts, counts that no other pattern meets (counted by the solver up to two) and lamps to
+// reason about inside the band. One test per grade, so they run side by side.
+class LightsGrade : public ::testing::TestWithParam<int> {};
+
+TEST_P(LightsGrade, GivesGridsWithExactlyOnePatternInsideItsBand) {
+  const lights::GradeBand& band = lights::kGradeBands[GetParam()];
+  std::set<std::string> distinct;
+  for (uint64_t seed = 0; seed < 1000; ++seed) {
+    const std::string text = lights::Generate(seed, GetParam());
+    distinct.insert(text);
+    const std::string head = "5," + std::to_string(band.len) + ",";
+    ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+    const Pattern p = lights::ReadPattern(text.substr(head.size()), band.len);
+    const Counts counts = lights::CountsOf(p, band.len);
+    ASSERT_EQ(lights::CountPatterns(counts, band.len, 2), 1) << text;
+    ASSERT_EQ(lights::SolveFromCounts(counts, band.len), p) << text;
+    const int reasoning = lights::ReasoningCells(counts, band.len);
+    ASSERT_GE(reasoning, band.minReasoning) << text;
+    ASSERT_LE(reasoning, band.maxReasoning) << text;
+    ASSERT_EQ(lights::Generate(seed, GetParam()), text) << "the same seed, another record";
+  }
+  EXPECT_GT(distinct.size(), 100u) << "not one grid over and over";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, LightsGrade, ::testing::Range(0, lights::kGradeCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(lights::kGradeBands[info.param].name);
+                         });
+
+TEST(LightRules, AGradeOutOfRangeIsTheNearestOne) {
+  EXPECT_EQ(lights::Generate(9, -4), lights::Generate(9, 0));
+  EXPECT_EQ(lights::Generate(9, 99), lights::Generate(9, lights::kGradeCount - 1));
+  EXPECT_NE(lights::Generate(9, 1), lights::Generate(10, 1));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 Usage: e2e_matchsticks.py FIFTY_BINARY SOLVER_BINARY
 The solver prints the fewest moves of every matchstick level; each is replayed by finding the
-matchsticks by their slot names in `state` and dragging one onto the other.
+matchsticks by their slot names in `state` and dragging one onto the other. A second game wins
+levels 3 and 49 by paid hints alone.
 """
 import json
 import os
@@ -11,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
                                 "tests", "e2e"))
-from fifty_driver import Game, Results  # noqa: E402
+from fifty_driver import Game, Results, close_interstitial, watch_hint  # noqa: E402
 
 PANEL = "Canvas/Game/gameScene/types/matchPuzzleScr/"
 WRONG = "Canvas/Game/gameScene/wrong"
@@ -87,6 +88,31 @@ def beyond_the_limit(g):
     assert empty_slots(g.state()) == [5, 8, 11], empty_slots(g.state())
 
 
+def by_hints(g, n):
+    """Level n won by paid hints alone: each makes a matchstick glow and outlines its slot, the
+    bot drags it there, until the hint points at the check button."""
+    g.ok("level %d" % n)
+    for _ in range(4):
+        watch_hint(g)
+        s = g.state()
+        if g.node(PANEL + "checkBt/glow", s):
+            break
+        under = [x for x in s["nodes"] if x["path"].startswith(PANEL)]
+        # Paths P/<slot>/glow and P/<slot>/slot: the slot number is the middle part.
+        glowing = [x["path"].split("/")[-2] for x in under if x["path"].endswith("/glow")]
+        targets = [x["path"].split("/")[-2] for x in under if x["path"].endswith("/slot")
+                   and x["sprite"] == "Matchsticks/slot_target"]
+        assert len(glowing) == 1 and len(targets) == 1, (glowing, targets)
+        drag(g, int(glowing[0]), int(targets[0]))
+    else:
+        raise AssertionError("the hints never pointed at the check button")
+    g.tap_node(PANEL + "checkBt")
+    g.ok("wait 1.2")
+    close_interstitial(g)
+    g.ok("wait 1.5")
+    assert g.state()["settings"].get("stat%d" % n) == 1, "hints alone did not win level %d" % n
+
+
 def main(binary, solver):
     lines = subprocess.run([solver], check=True, capture_output=True, text=True).stdout
     levels = [json.loads(line) for line in lines.splitlines() if line.strip()]
@@ -95,6 +121,11 @@ def main(binary, solver):
         for level in levels:
             check("level %d (%s)" % (level["level"], level["shown"]), play, g, level)
         check("no move beyond the limit", beyond_the_limit, g)
+        assert g.close() == 0
+    with Game(binary, ads=True) as g:
+        g.answer_consent("noBt")
+        for n in (3, 49):
+            check("level %d by hints alone" % n, by_hints, g, n)
         assert g.close() == 0
     return results.summary("e2e matchsticks")
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -217,6 +219,108 @@ TEST(Solver, ARightBoardNeedsNoMoveAndANoMoveBoardHasNoSolution) {
   // Everything lit reads 8 + 8 = 8 and nothing can move.
   EXPECT_TRUE(LegalMoves(kAllLit).empty());
   EXPECT_FALSE(Solve(kAllLit, 3));
+}
+
+TEST(Fixes, CountTheFewestMovesAndTheRightBoardsAtThatDistance) {
+  struct Case {
+    const char* label;
+    Board board;
+    int maxMoves;
+    Fixes want;
+  } cases[] = {
+      {"already right", Draw("6", "+", "2", "8"), 3, {0, 1}},
+      // One move away (6 + 2 = 8 among them); the count is checked against a brute force.
+      {"level 3", Draw("9", "+", "2", "8"), 1, {1, 0}},
+      {"everything lit cannot move", kAllLit, 3, {-1, 0}},
+      {"a fix further than allowed", Draw("5", "-", "9", "9"), 1, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Fixes f = CountFixes(c.board, c.maxMoves);
+    EXPECT_EQ(f.moves, c.want.moves);
+    if (c.want.moves == 1) {
+      // Counted against every one-move board, one by one.
+      std::vector<Board> rights;
+      for (Move m : LegalMoves(c.board)) {
+        Board b = Apply(c.board, m);
+        if (IsRight(b) && std::find(rights.begin(), rights.end(), b) == rights.end())
+          rights.push_back(b);
+      }
+      EXPECT_GE(rights.size(), 1u);
+      EXPECT_EQ(f.count, static_cast<int>(rights.size()));
+    } else {
+      EXPECT_EQ(f.count, c.want.count);
+    }
+  }
+}
+
+TEST(MoveHistory, TakesBackTheLatestFirstAndNothingPastAWin) {
+  MoveHistory h;
+  EXPECT_FALSE(h.CanTakeBack());
+  EXPECT_FALSE(h.TakeBack());
+  h.Record({5, 2});
+  h.Record({6, 11});
+  EXPECT_EQ(h.size(), 2);
+  EXPECT_EQ(h.TakeBack(), (Move{6, 11}));
+  EXPECT_EQ(h.TakeBack(), (Move{5, 2}));
+  EXPECT_FALSE(h.TakeBack());
+  h.Record({5, 2});
+  h.Seal();
+  EXPECT_FALSE(h.CanTakeBack()) << "won";
+  EXPECT_FALSE(h.TakeBack());
+  EXPECT_EQ(h.size(), 1) << "a refused undo keeps the move";
+  h.Clear();
+  h.Record({1, 2});
+  EXPECT_TRUE(h.CanTakeBack()) << "a restarted level can be undone again";
+}
+
+// Every grade over a thousand seeds: the record reads as a level, its equation reads with the
+// digit table and is false, the fewest-move fix takes exactly the grade's moves (the solver
+// finds none shorter) and the number of distinct fixes is inside the band. One test per grade,
+// so they run side by side.
+class GeneratorGrade : public ::testing::TestWithParam<int> {};
+
+TEST_P(GeneratorGrade, GivesFalseEquationsFixableInExactlyItsMoves) {
+  constexpr int kSeeds = 1000;
+  const int grade = GetParam();
+  const GradeBand& band = kGradeBands[grade];
+  std::set<std::string> distinct;
+  for (uint64_t seed = 0; seed < kSeeds; ++seed) {
+    const std::string text = Generate(seed, grade);
+    distinct.insert(text);
+    shell::LevelRecord record(0, text);
+    ASSERT_EQ(record.Int(0), 1) << text;
+    MatchLevel level = ReadLevel(record);
+    ASSERT_EQ(level.limit, band.moves) << text;
+    Board start = StartBoard(level);
+    ASSERT_TRUE(Readable(start)) << text << " reads " << EquationText(start);
+    ASSERT_FALSE(Judge(start).right) << text << " is already right";
+    ASSERT_FALSE(Solve(start, band.moves - 1)) << text << " has a shorter fix";
+    auto fix = Solve(start, band.moves);
+    ASSERT_TRUE(fix) << text;
+    ASSERT_EQ(static_cast<int>(fix->size()), band.moves) << text;
+    Fixes f = CountFixes(start, band.moves);
+    ASSERT_EQ(f.moves, band.moves) << text;
+    ASSERT_GE(f.count, band.minFixes) << text;
+    ASSERT_LE(f.count, band.maxFixes) << text;
+  }
+  // Not one equation over and over.
+  EXPECT_GT(distinct.size(), 50u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grades, GeneratorGrade, ::testing::Range(0, kGradeCount),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(kGradeBands[info.param].name);
+                         });
+
+TEST(Generator, TheSameSeedAndGradeGiveTheSameRecord) {
+  for (int grade = 0; grade < kGradeCount; ++grade)
+    for (uint64_t seed : {0ull, 1ull, 20270102ull, ~0ull})
+      EXPECT_EQ(Generate(seed, grade), Generate(seed, grade)) << grade << " " << seed;
+  EXPECT_NE(Generate(7, 0), Generate(7, 1)) << "the grade changes the draw";
+  // A grade out of range is the nearest one.
+  EXPECT_EQ(Generate(5, -1), Generate(5, 0));
+  EXPECT_EQ(Generate(5, kGradeCount + 3), Generate(5, kGradeCount - 1));
 }
 
 }  // namespace
