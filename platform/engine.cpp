@@ -95,6 +95,9 @@ std::string Engine::OpenWindow() {
   std::string dataDir = cfg_.memorySettings    ? ""
                         : cfg_.dataDir.empty() ? DefaultDataDir()
                                                : cfg_.dataDir;
+  if (dataDir.empty() && !cfg_.memorySettings)
+    Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
+        "game runs (--data-dir DIR keeps it in DIR)");
   settings_ = std::make_unique<SettingsStore>(dataDir);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg_.headless) flags |= SDL_WINDOW_HIDDEN;
