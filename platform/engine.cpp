@@ -25,6 +25,9 @@
 #endif
 
 namespace plat {
+namespace {
+constexpr double kSaveRetrySeconds = 1.0;
+}  // namespace
 
 std::string DefaultDataDir() {
   std::string dir;
@@ -163,6 +166,9 @@ void Engine::BuildServices() {
 }
 
 Engine::~Engine() {
+  // However the run ends, a save still waiting (the lock or the lack of room may have gone)
+  // gets its last try.
+  if (settings_ && settings_->waiting()) settings_->Save();
   renderer_.reset();
   scene_.reset();
   resources_.reset();
@@ -338,7 +344,8 @@ void Engine::Quit() {
 double Engine::IdleFor() const {
   if (forceDraw_) return -1;
   if (paused_) return 1e18;
-  return scene_->NextWake();
+  double wake = scene_->NextWake();
+  return settings_->waiting() ? std::min(wake, std::max(saveRetryIn_, 0.0)) : wake;
 }
 
 void Engine::RunOneFrame(double dt) {
@@ -349,6 +356,11 @@ void Engine::RunOneFrame(double dt) {
   // While the window is away nothing moves or plays; a window moved across it or a resize still
   // gets its picture back, drawn as it was left.
   if (!paused_) scene_->Advance(dt);
+  // A save that could not be written is tried again now and then, never waited for.
+  if (settings_->waiting() && (saveRetryIn_ -= dt) <= 0) {
+    settings_->Save();
+    saveRetryIn_ = kSaveRetrySeconds;
+  }
   bool dirty = !paused_ && scene_->TakeDirty();
   if (dirty || forceDraw_) {
     bool forced = forceDraw_;

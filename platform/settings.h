@@ -34,6 +34,8 @@ class SettingsStore {
   const std::string& movedAside() const { return movedAside_; }
   // False while the file can be read but not written: changes wait in memory.
   bool writable() const { return db_ != nullptr; }
+  // Changes wait for a save that failed and may work later (not for one that never can).
+  bool waiting() const { return !dirty_.empty() && saidUnsaved_ && !keepNothing_; }
 
   static std::string FileName() { return "settings.db"; }
 

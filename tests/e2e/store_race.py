@@ -5,7 +5,8 @@
 
 Every round starts two games on the same folder at once (which one starts first alternates),
 wins a level in each, and while they play another program holds a write transaction on the
-store and adds a key of its own. Exactly one game writes: the other reads the store, says in
+store and adds a key of its own (the win made meanwhile must be saved within seconds after the
+lock goes, without waiting for another save). Exactly one game writes: the other reads the store, says in
 one line that another copy holds it, and saves nothing. After both quit, the store is intact,
 nothing was set aside, every level solved before or by the writing game is still solved, and
 the other program's key is there. A game whose win waited for the other program's lock fails
@@ -44,6 +45,14 @@ def hold_write_lock(db_path, key, seconds, ready):
         db.close()
 
 
+def stored_values(db_path):
+    db = sqlite3.connect(f"file:{db_path}?mode=ro", uri=True, timeout=10)
+    try:
+        return dict(db.execute("SELECT key, value FROM settings"))
+    finally:
+        db.close()
+
+
 def round_(binary, d, rng, n, solved_before):
     games = [start(binary, d), start(binary, d)]
     if n % 2:
@@ -66,9 +75,11 @@ def round_(binary, d, rng, n, solved_before):
             slow.append(round(time.monotonic() - t0, 2))
     if outsider:
         outsider.join()
-    # Saved once the lock has gone: a second win by each game after the outsider is done.
-    for g, lv in zip(games, levels):
-        g.win(lv)
+    # Once the lock has gone the waiting save is written within a few seconds of play, not only
+    # at the next win or at quit.
+    for g in games:
+        g.cmd("wait 3")
+    during = stored_values(db_path)
     lines = [g.quit() for g in games]
     readers = [i for i, ls in enumerate(lines) if any("another copy" in ln for ln in ls)]
     assert not slow, f"round {n}: a win waited on the lock: {slow}s"
@@ -81,12 +92,11 @@ def round_(binary, d, rng, n, solved_before):
     assert problem is None, f"round {n}: {problem}"
     aside = [f for f in os.listdir(d) if ".broken-" in f]
     assert not aside, f"round {n}: set aside {aside}"
-    db = sqlite3.connect(f"file:{db_path}?mode=ro", uri=True)
-    stored = dict(db.execute("SELECT key, value FROM settings"))
-    db.close()
+    stored = stored_values(db_path)
     now = {lv for lv in WINS if stored.get(f"stat{lv}") == 1}
     expected = solved_before | {levels[writer]}
     assert expected <= now, f"round {n}: lost {sorted(expected - now)}"
+    assert during.get(f"stat{levels[writer]}") == 1, f"round {n}: the win was saved only at quit"
     if outsider:
         assert stored.get(outsider_key) == 1, f"round {n}: the other program's key is gone"
     return now
