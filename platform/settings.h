@@ -72,7 +72,9 @@ class SettingsStore {
   bool checkedAfterWrite_ = false;  // the file was checked once after this run's first save
   bool probed_ = false;             // the table was seen to take the game's rows
   bool keepNothing_ = false;        // not a file, or another copy of the game writes it
-  int lockFd_ = -1;                 // held while this copy of the game writes the store
+#ifndef __EMSCRIPTEN__
+  int lockFd_ = -1;  // held while this copy of the game writes the store
+#endif
   std::map<std::string, int> values_;
   std::set<std::string> dirty_;
 };
