@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
       app::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (parsed.action) {
     case app::ParsedArguments::kHelp: {
+      std::string dir = plat::DefaultDataDir();
       std::string file =
-          (std::filesystem::path(plat::DefaultDataDir()) / plat::SettingsStore::FileName())
-              .string();
+          dir.empty() ? ""
+                      : (std::filesystem::path(dir) / plat::SettingsStore::FileName()).string();
       std::printf("%s\n%s", app::HelpText(file).c_str(), app::Automation::CommandHelp());
       return 0;
     }

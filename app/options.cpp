@@ -199,12 +199,12 @@ std::string HelpText(const std::string& dataFile) {
       "  0-9, A-Z           type on the number and letter panels\n"
       "  Backspace, Enter   the panels' Clear and OK\n"
       "  Ctrl+Q             quit\n"
-      "\n"
-      "Progress is saved as you play, in\n"
-      "  " +
-      dataFile +
-      "\n"
-      "(with --data-dir DIR, in DIR instead).\n"
+      "\n" +
+      (dataFile.empty() ? std::string("Progress is kept only while the game runs: neither HOME nor "
+                                      "XDG_DATA_HOME is set\n"
+                                      "(with --data-dir DIR, it is saved in DIR).\n")
+                        : "Progress is saved as you play, in\n  " + dataFile +
+                              "\n(with --data-dir DIR, in DIR instead).\n") +
       "In --control and --script mode the clock is virtual: time moves only by wait\n"
       "and frames.\n";
   return text;

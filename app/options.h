@@ -29,6 +29,7 @@ struct ParsedArguments {
 ParsedArguments ParseArguments(const std::vector<std::string>& args);
 
 // The --help text: the flags, the keys and dataFile, where progress is kept.
+// dataFile empty: there is no folder to save progress in.
 std::string HelpText(const std::string& dataFile);
 
 // "Fifty 1.0"

@@ -25,6 +25,9 @@
 #endif
 
 namespace plat {
+namespace {
+constexpr double kSaveRetrySeconds = 1.0;
+}  // namespace
 
 std::string DefaultDataDir() {
   std::string dir;
@@ -95,6 +98,9 @@ std::string Engine::OpenWindow() {
   std::string dataDir = cfg_.memorySettings    ? ""
                         : cfg_.dataDir.empty() ? DefaultDataDir()
                                                : cfg_.dataDir;
+  if (dataDir.empty() && !cfg_.memorySettings)
+    Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
+        "game runs (--data-dir DIR keeps it in DIR)");
   settings_ = std::make_unique<SettingsStore>(dataDir);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg_.headless) flags |= SDL_WINDOW_HIDDEN;
@@ -160,6 +166,9 @@ void Engine::BuildServices() {
 }
 
 Engine::~Engine() {
+  // However the run ends, a save still waiting (the lock or the lack of room may have gone)
+  // gets its last try.
+  if (settings_ && settings_->waiting()) settings_->Save();
   renderer_.reset();
   scene_.reset();
   resources_.reset();
@@ -335,7 +344,8 @@ void Engine::Quit() {
 double Engine::IdleFor() const {
   if (forceDraw_) return -1;
   if (paused_) return 1e18;
-  return scene_->NextWake();
+  double wake = scene_->NextWake();
+  return settings_->waiting() ? std::min(wake, std::max(saveRetryIn_, 0.0)) : wake;
 }
 
 void Engine::RunOneFrame(double dt) {
@@ -346,6 +356,11 @@ void Engine::RunOneFrame(double dt) {
   // While the window is away nothing moves or plays; a window moved across it or a resize still
   // gets its picture back, drawn as it was left.
   if (!paused_) scene_->Advance(dt);
+  // A save that could not be written is tried again now and then, never waited for.
+  if (settings_->waiting() && (saveRetryIn_ -= dt) <= 0) {
+    settings_->Save();
+    saveRetryIn_ = kSaveRetrySeconds;
+  }
   bool dirty = !paused_ && scene_->TakeDirty();
   if (dirty || forceDraw_) {
     bool forced = forceDraw_;

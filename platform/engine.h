@@ -121,6 +121,7 @@ class Engine {
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<Audio> audio_;
   std::unique_ptr<SettingsStore> settings_;
+  double saveRetryIn_ = 0;  // seconds until a save that waits (on a lock, on room) is tried again
   Random random_;
   std::unique_ptr<Scene> scene_;
   std::unique_ptr<Renderer> renderer_;

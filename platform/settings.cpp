@@ -3,10 +3,18 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "platform/log.h"
 
@@ -92,6 +100,22 @@ constexpr const char* kUpsert =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
+// A column that holds a whole number in range, as an integer or as its digits in text (what a
+// table that keeps text makes of every value written to it).
+bool WholeNumber(sqlite3_stmt* st, int col, int& out) {
+  if (sqlite3_column_type(st, col) == SQLITE_INTEGER) {
+    sqlite3_int64 v = sqlite3_column_int64(st, col);
+    if (v < INT_MIN || v > INT_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+  }
+  if (sqlite3_column_type(st, col) != SQLITE_TEXT) return false;
+  auto text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+  std::string_view digits(text, static_cast<size_t>(sqlite3_column_bytes(st, col)));
+  auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+  return !digits.empty() && r.ec == std::errc() && r.ptr == digits.data() + digits.size();
+}
+
 const char* VfsName(const std::string& vfs) {
   return vfs.empty() ? nullptr : vfs.c_str();
 }
@@ -125,6 +149,23 @@ SettingsStore::SettingsStore(const std::string& dir, const std::string& vfs) : v
   std::error_code ec;
   fs::create_directories(dir, ec);
   path_ = (fs::path(dir) / FileName()).string();
+  // Opening a pipe blocks for ever, and a folder or a device is nothing the game can keep
+  // progress in: look at what the name is before SQLite opens it.
+  fs::file_status kind = fs::status(path_, ec);
+  if (fs::exists(kind) && !fs::is_regular_file(kind)) {
+    keepNothing_ = true;
+    Log("settings: " + path_ +
+        " is not a regular file (a folder, a pipe or a device); progress of this run is kept "
+        "in memory only");
+    return;
+  }
+  if (!TakeInstanceLock()) {
+    keepNothing_ = true;
+    std::string what = ReadOnlyLoad() ? "its progress is read but" : "progress";
+    Log("settings: " + path_ + " is in use by another copy of the game; in this one " + what +
+        " is not saved");
+    return;
+  }
   OpenResult r = OpenForWriting(values_);
   if (r == OpenResult::kOk) return;
   Close();
@@ -135,21 +176,46 @@ SettingsStore::SettingsStore(const std::string& dir, const std::string& vfs) : v
     Close();
     values_.clear();
   }
-  // Not damaged, only out of reach for writing (a full disk, a read-only folder): what it
-  // holds is still the player's progress.
+  // Not damaged, only out of reach for writing (a full disk, a read-only folder, a lock held by
+  // another program): what it holds is still the player's progress.
   saidUnsaved_ = true;
+  std::string why = lastError_;  // reading it below may fail for a reason of its own
   if (fs::exists(path_, ec) && ReadOnlyLoad()) {
-    Log("settings: " + path_ + " cannot be written (" + lastError_ +
+    Log("settings: " + path_ + " cannot be written (" + why +
         "); progress is read from it but not saved until it can be");
   } else {
     values_.clear();
-    Log("settings: cannot create " + path_ + " (" + lastError_ +
-        "), progress of this run will not be kept");
+    Log("settings: cannot create " + path_ + " (" + why +
+        "); progress is kept in memory and saved there once it can be");
   }
+}
+
+bool SettingsStore::TakeInstanceLock() {
+#ifndef __EMSCRIPTEN__
+  // A lock file of its own: SQLite's locks last one transaction, and closing any other
+  // descriptor of the database file would drop them. Where no lock file can be made (a
+  // read-only folder) nothing can be written either.
+  int fd = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return true;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return true;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  lockFd_ = fd;
+#endif
+  return true;
 }
 
 SettingsStore::~SettingsStore() {
   Close();
+#ifndef __EMSCRIPTEN__
+  if (lockFd_ >= 0) ::close(lockFd_);
+#endif
 }
 
 void SettingsStore::Close() {
@@ -173,7 +239,9 @@ SettingsStore::OpenResult SettingsStore::OpenForWriting(std::map<std::string, in
     lastError_ = "the file is read-only";
     return OpenResult::kUnavailable;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  // Never wait for another writer: a frame would wait with it. A save that finds the store
+  // locked keeps its values and is tried again later.
+  sqlite3_busy_timeout(db_, 0);
   // The file opens even when it is garbage: the damage shows at the first statement. The full
   // check, not the quick one: an index out of step with its rows passes the quick check, and a
   // save through it would write a value under another key. The store is a few pages.
@@ -214,10 +282,10 @@ SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string,
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     auto k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     if (!k) continue;
-    sqlite3_int64 v = sqlite3_column_int64(st, 1);
+    int v = 0;
     // Only whole numbers in range count: "1.9" or 2^32 + 1 must not read as a solved level.
-    if (sqlite3_column_type(st, 1) == SQLITE_INTEGER && v >= INT_MIN && v <= INT_MAX) {
-      out[k] = static_cast<int>(v);
+    if (WholeNumber(st, 1, v)) {
+      out[k] = v;
     } else {
       out.erase(k);
       if (!quiet)
@@ -229,21 +297,67 @@ SettingsStore::OpenResult SettingsStore::Load(sqlite3* db, std::map<std::string,
   return rc == SQLITE_DONE ? OpenResult::kOk : Classify(db, rc);
 }
 
-// A settings table without its key constraint, or a view, reads but can never be saved to:
-// its values move into a table the game can write, and the old table is kept beside it.
-SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
-    const std::map<std::string, int>& loaded) {
+SettingsStore::Probe SettingsStore::ProbeWrite(const std::map<std::string, int>& loaded) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr);
   sqlite3_finalize(st);
-  if (rc == SQLITE_OK) return OpenResult::kOk;
+  if (rc != SQLITE_OK) return Probe::kNeverWritable;
+  // A save tried and undone: a new key and (if any) a kept one, as the game's saves write them,
+  // then read back. A constraint or trigger that refuses them, or a table that turns them
+  // into text, would refuse every save.
+  if (!Exec(db_, "SAVEPOINT probe")) return Probe::kBusy;
+  std::vector<std::pair<std::string, int>> rows = {{"\x01probe", 1}};
+  if (!loaded.empty()) rows.push_back(*loaded.begin());
+  Probe verdict = Probe::kWritable;
+  for (const auto& [key, value] : rows) {
+    st = nullptr;
+    rc = sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st, 2, value);
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+      int primary = rc & 0xff;
+      verdict =
+          primary == SQLITE_CONSTRAINT || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH
+              ? Probe::kNeverWritable
+              : Probe::kBusy;
+      break;
+    }
+    st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT typeof(value) FROM settings WHERE key = ?1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) != SQLITE_ROW ||
+          std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) != "integer")
+        verdict = Probe::kNeverWritable;
+    }
+    sqlite3_finalize(st);
+    if (verdict != Probe::kWritable) break;
+  }
+  Exec(db_, "ROLLBACK TO probe");
+  Exec(db_, "RELEASE probe");
+  return verdict;
+}
+
+// A settings table that reads but can never be saved to as it is (no key constraint, a view,
+// a column or trigger that refuses the game's rows, values kept as text): its values move into
+// a table the game can write, and the old table is kept beside it.
+SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
+    const std::map<std::string, int>& loaded) {
+  Probe probe = ProbeWrite(loaded);
+  probed_ = probe != Probe::kBusy;  // locked by another writer: tried again at the next save
+  if (probe != Probe::kNeverWritable) return OpenResult::kOk;
+  sqlite3_stmt* st = nullptr;
   bool isView = false;
   if (sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_master WHERE name = 'settings'", -1, &st,
                          nullptr) == SQLITE_OK &&
       sqlite3_step(st) == SQLITE_ROW)
     isView = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "view";
   sqlite3_finalize(st);
-  std::string kept = "settings_unkeyed";
+  std::string kept = "settings_old";
   for (int n = 2;; ++n) {
     bool taken = false;
     std::string q = "SELECT 1 FROM sqlite_master WHERE name = ?1";
@@ -253,7 +367,7 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
     }
     sqlite3_finalize(st);
     if (!taken) break;
-    kept = "settings_unkeyed_" + std::to_string(n);
+    kept = "settings_old_" + std::to_string(n);
   }
   // `kept` is made here from letters, digits and '_' only.
   std::string moveOld = isView ? "DROP VIEW settings" : "ALTER TABLE settings RENAME TO " + kept;
@@ -274,6 +388,7 @@ SettingsStore::OpenResult SettingsStore::EnsureWritableSchema(
     Exec(db_, "ROLLBACK");
     return r == OpenResult::kDamaged ? r : OpenResult::kUnavailable;
   }
+  probed_ = true;
   Log("settings: " + path_ + " kept its values in a form the game cannot save to; its " +
       std::to_string(loaded.size()) + " values now live in a new table" +
       (isView ? "" : " (the old one is kept as " + kept + ")"));
@@ -337,6 +452,7 @@ void SettingsStore::Set(const std::string& key, int value) {
 
 bool SettingsStore::Save() {
   if (dirty_.empty()) return true;
+  if (keepNothing_) return false;
   if (!db_) {
     // Out of reach at open or since: try again, keeping what this run changed.
     std::map<std::string, int> onDisk;
@@ -344,8 +460,15 @@ bool SettingsStore::Save() {
       Close();
       return false;
     }
+    Merge(onDisk);
   }
+  if (!probed_ && EnsureWritableSchema(values_) != OpenResult::kOk) return false;
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
+  // Another program may have written since this run read the file: what it wrote stays, except
+  // where this run changed the same key later.
+  std::map<std::string, int> onDisk;
+  ok = ok && Load(db_, onDisk, true) == OpenResult::kOk;
+  if (ok) Merge(onDisk);
   sqlite3_stmt* st = nullptr;
   ok = ok && sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
@@ -357,9 +480,14 @@ bool SettingsStore::Save() {
   sqlite3_finalize(st);
   ok = ok && Exec(db_, "COMMIT");
   if (!ok) {
+    int primary = sqlite3_errcode(db_) & 0xff;
     if (!saidUnsaved_)
-      Log(std::string("settings: saving failed (") + sqlite3_errmsg(db_) +
-          "); progress is kept and saved as soon as it can be");
+      Log(primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+              ? "settings: " + path_ +
+                    " is locked by another program; saving waits, progress is kept and saved "
+                    "once the lock goes"
+              : std::string("settings: saving failed (") + sqlite3_errmsg(db_) +
+                    "); progress is kept and saved as soon as it can be");
     saidUnsaved_ = true;
     Exec(db_, "ROLLBACK");
     return false;
@@ -373,13 +501,19 @@ bool SettingsStore::Save() {
   return CheckAfterFirstSave() && kept;
 }
 
+void SettingsStore::Merge(const std::map<std::string, int>& onDisk) {
+  for (const auto& [key, value] : onDisk)
+    if (!dirty_.count(key)) values_[key] = value;
+}
+
 bool SettingsStore::CheckAfterFirstSave() {
   if (checkedAfterWrite_) return true;
   checkedAfterWrite_ = true;
   // Some damage passes the check at open and surfaces only when a write uses it (a stray free
   // page list in the header, a schema row a drop cannot remove). A connection of its own reads
-  // the file as the next start will; the values in memory are whole, so when it does not see
-  // them all they go into a fresh file.
+  // the file as the next start will; the values in memory are whole, so when it cannot read
+  // the file they go into a fresh one. Values that differ are no damage: another program may
+  // have written since.
   sqlite3_stmt* st = nullptr;
   bool intact = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
                 sqlite3_step(st) == SQLITE_ROW &&
@@ -390,7 +524,7 @@ bool SettingsStore::CheckAfterFirstSave() {
   intact =
       intact &&
       sqlite3_open_v2(path_.c_str(), &next, SQLITE_OPEN_READONLY, VfsName(vfs_)) == SQLITE_OK &&
-      Load(next, seen, true) == OpenResult::kOk && seen == values_;
+      Load(next, seen, true) == OpenResult::kOk;
   sqlite3_close(next);
   if (intact) return true;
   Close();

@@ -1,5 +1,6 @@
 // The settings store: round trips, one transaction per save, and broken or unreachable files.
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -501,9 +502,19 @@ TEST(Settings, NoStoreYetOnAFullDiskSetsNothingAside) {
     s.Set("stat1", 1);
     EXPECT_FALSE(s.Save());
     EXPECT_TRUE(s.movedAside().empty());
+    // The line says what happens: the run's progress waits in memory and is saved once there
+    // is room, which it then is.
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+    EXPECT_NE(logs.lines[0].find("full"), std::string::npos) << logs.lines[0];
+    EXPECT_EQ(logs.lines[0].find("will not be kept"), std::string::npos) << logs.lines[0];
+    EXPECT_EQ(logs.lines[0].find("no such table"), std::string::npos) << logs.lines[0];
+    FaultVfs::mode = FaultVfs::kNone;
+    s.Set("stat2", 1);
+    EXPECT_TRUE(s.Save());
   }
   EXPECT_TRUE(BrokenCopies(dir).empty());
-  EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
+  EXPECT_EQ(SettingsStore(dir.path()).all(),
+            (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}}));
   // Once there is room, a new run starts on a working store.
   SettingsStore s(dir.path());
   s.Set("stat1", 1);
@@ -636,6 +647,174 @@ TEST(Settings, ValuesThatAreNotWholeNumbersCountAsAbsent) {
   for (const char* key : {"stat2", "stat3", "stat4", "stat5", "stat6"})
     EXPECT_NE(logs.All().find(std::string("\"") + key + "\""), std::string::npos) << key;
   EXPECT_TRUE(s.movedAside().empty());
+}
+
+// Tables that take reads but refuse every save as they are: their whole numbers (text "1"
+// included) move once into a keyed table, the old table stays, one line, and saves then work.
+TEST(Settings, TablesThatRefuseEverySaveAreMigratedOnce) {
+  struct Case {
+    const char* name;
+    const char* schema;
+  };
+  const Case cases[] = {
+      {"extra_not_null_column",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT NOT NULL);"
+       "INSERT INTO settings VALUES('stat1', 1, 'a'), ('stat9', 1, 'b');"},
+      {"abort_trigger",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+       "INSERT INTO settings VALUES('stat1', 1), ('stat9', 1);"
+       "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"
+       "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;"},
+      {"strict_text_values",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL) STRICT;"
+       "INSERT INTO settings VALUES('stat1', '1'), ('stat9', '1'), ('note', 'yes');"},
+      {"text_affinity",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT);"
+       "INSERT INTO settings VALUES('stat1', 1), ('stat9', '1');"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(MakeDb(dir, c.schema));
+    LogCapture logs;
+    {
+      SettingsStore s(dir.path());
+      EXPECT_EQ(s.Get("stat1"), 1);
+      EXPECT_EQ(s.Get("stat9"), 1);
+      EXPECT_TRUE(s.writable());
+      s.Set("stat2", 1);
+      EXPECT_TRUE(s.Save());
+      s.Set("stat2", 2);
+      EXPECT_TRUE(s.Save()) << "a second save of the same key works too";
+    }
+    SettingsStore again(dir.path());
+    EXPECT_EQ(again.Get("stat1"), 1);
+    EXPECT_EQ(again.Get("stat2"), 2);
+    EXPECT_EQ(again.Get("stat9"), 1);
+    EXPECT_TRUE(BrokenCopies(dir).empty());
+    size_t moveLines = 0;
+    for (const std::string& line : logs.lines)
+      if (line.find("new table") != std::string::npos) ++moveLines;
+    EXPECT_EQ(moveLines, 1u) << "moved once, not on every run: " << logs.All();
+    EXPECT_EQ(logs.All().find("saving failed"), std::string::npos) << logs.All();
+    Peer peer(DbPath(dir));
+    EXPECT_TRUE(peer.Exec("SELECT 1 FROM settings_old")) << "the old table is kept";
+  }
+}
+
+// A writer that is not the game (or an older copy of it) changes the store between this run's
+// open and its saves: nothing is damaged, nothing is set aside, both writers' values stay.
+TEST(Settings, AnotherWritersChangesAreMergedNotSetAside) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}, {"soundState", 1}});
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    Peer other(DbPath(dir));
+    ASSERT_TRUE(other.Exec("INSERT INTO settings VALUES('stat7', 1)"));
+    ASSERT_TRUE(other.Exec("UPDATE settings SET value = 0 WHERE key = 'soundState'"));
+    s.Set("stat2", 1);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(s.Get("stat7"), 1) << "what the other wrote is read at the save";
+    EXPECT_EQ(s.Get("soundState"), 0) << "the last writer of a key wins";
+    EXPECT_TRUE(s.movedAside().empty());
+  }
+  EXPECT_TRUE(BrokenCopies(dir).empty()) << logs.All();
+  EXPECT_EQ(
+      SettingsStore(dir.path()).all(),
+      (std::map<std::string, int>{{"soundState", 0}, {"stat1", 1}, {"stat2", 1}, {"stat7", 1}}));
+  EXPECT_TRUE(logs.lines.empty()) << logs.All();
+}
+
+// Another program holds a write transaction: saves neither wait for it nor fail for good. The
+// store says once that saving waits, and the first save after the lock goes keeps everything.
+TEST(Settings, ALockHeldByAnotherProgramDelaysSavesAndLosesNothing) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}});
+  LogCapture logs;
+  {
+    SettingsStore s(dir.path());
+    Peer other(DbPath(dir));
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(other.Exec("INSERT INTO settings VALUES('stat7', 1)"));
+    s.Set("stat2", 1);
+    EXPECT_FALSE(s.Save());
+    s.Set("stat3", 1);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(s.Get("stat2"), 1);
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+    EXPECT_NE(logs.lines[0].find("waits"), std::string::npos) << logs.lines[0];
+    ASSERT_TRUE(other.Exec("COMMIT"));
+    EXPECT_TRUE(s.Save());
+  }
+  EXPECT_TRUE(BrokenCopies(dir).empty()) << logs.All();
+  EXPECT_EQ(SettingsStore(dir.path()).all(),
+            (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}, {"stat3", 1}, {"stat7", 1}}));
+}
+
+// Two copies of the game on one folder: the first writes, the second reads what is there,
+// says once that another copy holds the store, and never writes (its saves would scatter the
+// first one's). Once the first is gone, a new copy writes again.
+TEST(Settings, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}});
+  LogCapture logs;
+  {
+    SettingsStore first(dir.path());
+    SettingsStore second(dir.path());
+    EXPECT_EQ(second.Get("stat1"), 1);
+    first.Set("stat2", 1);
+    EXPECT_TRUE(first.Save());
+    second.Set("stat3", 1);
+    EXPECT_FALSE(second.Save());
+    EXPECT_FALSE(second.Save());
+    EXPECT_EQ(second.Get("stat3"), 1) << "the second copy plays on in memory";
+    first.Set("stat4", 1);
+    EXPECT_TRUE(first.Save());
+    EXPECT_TRUE(first.movedAside().empty());
+    EXPECT_TRUE(second.movedAside().empty());
+  }
+  ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+  EXPECT_NE(logs.lines[0].find("another copy"), std::string::npos) << logs.lines[0];
+  EXPECT_TRUE(BrokenCopies(dir).empty());
+  SettingsStore next(dir.path());
+  EXPECT_EQ(next.all(), (std::map<std::string, int>{{"stat1", 1}, {"stat2", 1}, {"stat4", 1}}));
+  next.Set("stat5", 1);
+  EXPECT_TRUE(next.Save());
+}
+
+// A store that is not a regular file (a pipe would block the start for ever): one line, the run
+// plays in memory, and the thing under the store's name is left as it is.
+TEST(Settings, AStoreThatIsNotARegularFileIsLeftAloneAndTheRunPlaysInMemory) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"folder", [](const std::string& p) { fs::create_directory(p); }},
+      {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(c.make(DbPath(dir)));
+    const fs::file_type before = fs::symlink_status(DbPath(dir)).type();
+    LogCapture logs;
+    {
+      SettingsStore s(dir.path());
+      EXPECT_FALSE(s.writable());
+      s.Set("stat1", 1);
+      EXPECT_EQ(s.Get("stat1"), 1);
+      EXPECT_FALSE(s.Save());
+      EXPECT_FALSE(s.Save());
+      EXPECT_TRUE(s.movedAside().empty());
+    }
+    ASSERT_EQ(logs.lines.size(), 1u) << logs.All();
+    EXPECT_NE(logs.lines[0].find("not a regular file"), std::string::npos) << logs.lines[0];
+    EXPECT_EQ(fs::symlink_status(DbPath(dir)).type(), before);
+    EXPECT_TRUE(BrokenCopies(dir).empty());
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
     store_faults.py BINARY [--only NAME]
 
 Every case starts from a folder whose store holds two solved levels, breaks it (garbage,
-truncated, a read-only file, a full disk, a folder that cannot be made or written), then
+truncated, a read-only file, a full disk, a folder that cannot be made or written, a pipe where
+the file should be, no home folder at all), then
 starts the game: it must start, write exactly one "settings:" line, play (a level won by taps
 shows as solved), and lose nothing the folder had: the old values are still read, or a store it
 cannot read is kept aside byte for byte. Where the fault can be taken away during or after the
@@ -229,8 +230,36 @@ def case_full_disk(binary, tmp):
         subprocess.run(["umount", mnt])
 
 
+def case_not_a_file(binary, tmp):
+    # A pipe under the store's name once blocked the start for ever.
+    d = os.path.join(tmp, "data")
+    os.mkdir(d)
+    os.mkfifo(os.path.join(d, "settings.db"))
+    g = start(binary, d)
+    g.win(2)
+    assert g.solved() == {2}
+    one_line(g.quit(), "not a regular file")
+    assert os.listdir(d) == ["settings.db"], os.listdir(d)
+
+
+def case_no_home(binary, tmp):
+    env = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME")}
+    env.update(SDL_AUDIODRIVER="dummy", SDL_VIDEODRIVER="dummy")
+    out = subprocess.run([binary, "--help"], env=env, cwd=tmp, capture_output=True, text=True,
+                         timeout=60).stdout
+    assert "kept only while the game runs" in out, out
+    assert "saved as you play" not in out, out
+    r = subprocess.run([binary, "--headless", "--control", "--ads-fill", "never"], input="quit\n",
+                       env=env, cwd=tmp, capture_output=True, text=True, timeout=60)
+    assert r.returncode == 0, r.stderr
+    lines = [ln for ln in r.stderr.splitlines() if ln.startswith("settings:")]
+    one_line(lines, "HOME", "only while the game runs", "--data-dir")
+    assert os.listdir(tmp) == [], os.listdir(tmp)
+
+
 CASES = [case_garbage, case_truncated, case_read_only_file, case_read_only_folder,
-         case_folder_cannot_be_made, case_missing_folder, case_full_disk]
+         case_folder_cannot_be_made, case_missing_folder, case_full_disk, case_not_a_file,
+         case_no_home]
 
 
 def main():
