@@ -502,8 +502,18 @@ bool SettingsStore::Save() {
 }
 
 void SettingsStore::Merge(const std::map<std::string, int>& onDisk) {
-  for (const auto& [key, value] : onDisk)
+  for (const auto& [key, value] : onDisk) {
+    auto mine = values_.find(key);
+    if (onlyGrows_ && mine != values_.end() && onlyGrows_(key)) {
+      // The higher value stays; when it is this run's, the save writes it back.
+      if (value > mine->second)
+        mine->second = value;
+      else if (value < mine->second)
+        dirty_.insert(key);
+      continue;
+    }
     if (!dirty_.count(key)) values_[key] = value;
+  }
 }
 
 bool SettingsStore::CheckAfterFirstSave() {

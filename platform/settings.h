@@ -7,9 +7,11 @@
 // damage; a second copy of the game on the same folder reads the store and writes nothing.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 struct sqlite3;
 
@@ -37,6 +39,12 @@ class SettingsStore {
   // Changes wait for a save that failed and may work later (not for one that never can).
   bool waiting() const { return !dirty_.empty() && saidUnsaved_ && !keepNothing_; }
 
+  // Keys whose value only grows, whoever writes it (the game's progress marks): when another
+  // writer stored a different value, the higher one is kept and written back.
+  void KeepHighest(std::function<bool(const std::string& key)> onlyGrows) {
+    onlyGrows_ = std::move(onlyGrows);
+  }
+
   static std::string FileName() { return "settings.db"; }
 
  private:
@@ -63,6 +71,7 @@ class SettingsStore {
   // valuesKept: what the file held is in memory and goes into the new file.
   void MoveAside(const std::string& why, bool valuesKept = false);
 
+  std::function<bool(const std::string&)> onlyGrows_;
   std::string path_;
   std::string movedAside_;
   std::string vfs_;

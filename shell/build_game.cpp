@@ -77,6 +77,9 @@ void RegisterKinds(ShellScene& shell, plat::Scene& scene, const std::vector<Puzz
 ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
                      std::vector<PuzzleKind> kinds) {
   engine.SetDrawStyle(kDrawStyle);
+  // A level solved by any writer of the store (another copy, another program) stays solved.
+  engine.settings().KeepHighest(
+      [](const std::string& key) { return key.rfind("stat", 0) == 0; });  // StatKey's keys
   ShellOptions so;
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
   ShellScene s = BuildShell(engine.scene(), so);

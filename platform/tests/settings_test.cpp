@@ -726,6 +726,30 @@ TEST(Settings, AnotherWritersChangesAreMergedNotSetAside) {
   EXPECT_TRUE(logs.lines.empty()) << logs.All();
 }
 
+// Keys that only grow (the game's solved marks) keep the higher value whoever wrote the lower
+// one: another writer's reset is undone, and this run's own lower value does not win either.
+TEST(Settings, KeysThatOnlyGrowKeepTheHigherValueOfAnyWriter) {
+  TempDir dir;
+  SaveProgress(dir, {{"stat1", 1}, {"stat2", 0}, {"soundState", 1}});
+  {
+    SettingsStore s(dir.path());
+    s.KeepHighest([](const std::string& key) { return key.rfind("stat", 0) == 0; });
+    Peer other(DbPath(dir));
+    ASSERT_TRUE(other.Exec("UPDATE settings SET value = 0 WHERE key = 'stat1'"));
+    ASSERT_TRUE(other.Exec("UPDATE settings SET value = 1 WHERE key = 'stat2'"));
+    ASSERT_TRUE(other.Exec("UPDATE settings SET value = 0 WHERE key = 'soundState'"));
+    s.Set("stat2", 0);
+    s.Set("stat3", 1);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(s.Get("stat1"), 1) << "another writer's reset of a solved level is undone";
+    EXPECT_EQ(s.Get("stat2"), 1) << "a level solved on disk stays solved over this run's 0";
+    EXPECT_EQ(s.Get("soundState"), 0) << "other keys: the last writer wins";
+  }
+  EXPECT_EQ(
+      SettingsStore(dir.path()).all(),
+      (std::map<std::string, int>{{"soundState", 0}, {"stat1", 1}, {"stat2", 1}, {"stat3", 1}}));
+}
+
 // Another program holds a write transaction: saves neither wait for it nor fail for good. The
 // store says once that saving waits, and the first save after the lock goes keeps everything.
 TEST(Settings, ALockHeldByAnotherProgramDelaysSavesAndLosesNothing) {
