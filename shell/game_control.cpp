@@ -1,6 +1,7 @@
 #include "shell/game_control.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -80,7 +81,7 @@ void GameControl::ShowGame(int num) {
   LeaveLevel();
   origin_.reset();
   lv = num + 1;
-  if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
+  SetTitle("Lv. " + std::to_string(lv));
   SetUpPanel(LevelRecord(lv, levelsInfo->GetLevelInfo(num)), "level " + std::to_string(lv));
 }
 
@@ -89,8 +90,22 @@ void GameControl::OpenRecord(const std::string& record, const std::string& title
   LeaveLevel();
   origin_ = std::move(from);
   lv = 0;
-  if (plat::Node* t = title.get()) t->SetText(titleText);
+  SetTitle(titleText);
   SetUpPanel(LevelRecord(0, record), OpenName());
+}
+
+void GameControl::SetTitle(const std::string& text) {
+  plat::Node* t = title.get();
+  if (!t || !t->text) return;
+  if (titleFont_ == 0) titleFont_ = t->text->fontSize;
+  // A long name (a generated puzzle's) is set smaller rather than broken over two lines.
+  constexpr size_t kFullSizeChars = 12;
+  float size = titleFont_;
+  if (text.size() > kFullSizeChars)
+    size =
+        std::max(titleFont_ * 0.6f, titleFont_ * kFullSizeChars / static_cast<float>(text.size()));
+  t->SetFontSize(size);
+  t->SetText(text);
 }
 
 bool GameControl::LeaveToOrigin() {

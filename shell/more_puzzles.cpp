@@ -57,7 +57,7 @@ void MorePuzzles::Build(Node* game, Node* home, plat::Resources& res) {
   Node* s = plat::AddPanel(game, "moreScene");
   plat::AddImage(s, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
   plat::AddImage(s, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
-  Node* title = plat::AddLabel(s, "title", "More puzzles", 54, {0, kTopBarY}, {400, 100});
+  Node* title = plat::AddLabel(s, "title", "More puzzles", 50, {0, kTopBarY}, {470, 100});
   title->text->outline = kTextShadow;
   list = plat::AddPanel(s, "list");
   s->SetActive(false);
@@ -111,7 +111,7 @@ void MorePuzzles::AddRows() {
       Node* b =
           plat::AddButton(block, KeyPart(src.grades[g].name), res_->GetSprite("UI/btn_small_blue"),
                           {x, y}, kGradeSize, [this, i, grade] { OpenPuzzle(i, grade); });
-      Node* label = plat::AddLabel(b, "grade", src.grades[g].name, 34, {0, 16}, {150, 48});
+      Node* label = plat::AddLabel(b, "grade", src.grades[g].name, 30, {0, 16}, {156, 48});
       label->text->outline = kTextShadow;
       plat::AddLabel(b, "count", SolvedLine(0), 24, {0, -26}, {150, 36});
       if (col == kGradesPerRow - 1 || g + 1 == src.grades.size()) y -= 130;

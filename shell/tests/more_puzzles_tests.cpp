@@ -281,14 +281,17 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
 
 TEST_F(MoreScreen, ALevelAfterwardsIsALevelAgain) {
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/easy");
+  Tap(std::string(kMore) + "sudokuPuzzle/expert");  // "Sudoku Expert": a long title
+  float generatedTitle = Find("Canvas/Game/gameScene/title")->text->fontSize;
   game.gameControl->ShowGame(11);  // level 12, as the level list opens it
   EXPECT_EQ(game.gameControl->origin(), nullptr);
+  EXPECT_GT(Find("Canvas/Game/gameScene/title")->text->fontSize, generatedTitle)
+      << "a long generated title is set smaller, a level's at its own size";
   EXPECT_FALSE(Shown("Canvas/Game/moreScene"));
   EXPECT_EQ(Title(), "Lv. 12");
   Win();
   EXPECT_EQ(Setting("stat12"), 1);
-  EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 0);
+  EXPECT_EQ(Setting("more.sudokuPuzzle.expert"), 0);
   Tap("Canvas/Game/resultP/mainBt");
   EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
   // And from the screen straight to a level (as the automation's `level` does): the screen goes.
