@@ -444,4 +444,28 @@ TEST_F(AdsOnGenerated, AnUnfilledVideoSaysSoAndGivesNothing) {
   EXPECT_EQ(hints, 0);
 }
 
+// The interstitial after a win comes as on a level: the count saved at the answer (the game may
+// end under the ad), the win once closed, and Next asks for the next interstitial.
+TEST_F(AdsOnGenerated, AWinIsCountedBeforeItsInterstitialAndNextAsksForAnother) {
+  Boot();
+  OpenGenerated();
+  Wait(0.6);
+  ASSERT_TRUE(admob()->hasInads());
+  int plays = Plays();
+  game.gameControl->RightStat();
+  Frames(1);
+  ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+  EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 1);
+  EXPECT_EQ(Plays(), plays) << "no win sound under the ad";
+  Tap("Canvas/Game/ad/interstitial/closeBt");
+  Wait(1.3);
+  EXPECT_EQ(Plays(), plays + 1);
+  ASSERT_TRUE(Shown("Canvas/Game/resultP"));
+  size_t before = Requests("interstitial").size();
+  Tap("Canvas/Game/resultP/nextBt");
+  EXPECT_EQ(Requests("interstitial").size(), before + 1);
+  EXPECT_EQ(game.gameControl->origin()->name, "more");
+  EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 1) << "the next one is not solved yet";
+}
+
 }  // namespace
