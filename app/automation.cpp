@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/levels_info.h"
+#include "shell/more_puzzles.h"
 #include "shell/sound_control.h"
 #include "shell/uis.h"
 
@@ -116,6 +117,8 @@ std::string Automation::State() {
     screen = "game";
   else if (uis->levelScene && uis->levelScene->activeSelf())
     screen = "levels";
+  else if (uis->more && uis->more->screen && uis->more->screen->activeSelf())
+    screen = "more";
   engine_.scene().Layout();
   json settings = json::object();
   for (auto& [k, v] : engine_.settings().all()) settings[k] = v;
@@ -127,6 +130,7 @@ std::string Automation::State() {
          {"title", gc->title && gc->title->text ? gc->title->text->text : ""},
          {"lv", gc->lv},
          {"type", shell::GameControl::typeG},
+         {"puzzle", gc->origin() ? gc->origin()->name : "level"},
          {"frame", engine_.frames()},
          {"drawn", engine_.drawn()},
          {"settings", settings},

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
+#include "shell/more_puzzles.h"
 #include "shell/style.h"
 
 namespace shell {
@@ -72,6 +73,7 @@ void RegisterKinds(ShellScene& shell, plat::Scene& scene, const std::vector<Puzz
     slot.hooks = kind->build(shell.panels[k], *gc);
     if (kind->resetStatics) scene.onTeardown.push_back(kind->resetStatics);
   }
+  if (shell.more) shell.more->SetKinds(placed);
 }
 
 ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,

@@ -1,7 +1,9 @@
 #include "shell/game_control.h"
 #include "platform/ui.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/popup.h"
@@ -77,10 +79,52 @@ void GameControl::ShowGame(int num) {
     return;
   }
   LeaveLevel();
+  origin_.reset();
   lv = num + 1;
+  SetTitle("Lv. " + std::to_string(lv));
+  SetUpPanel(LevelRecord(lv, levelsInfo->GetLevelInfo(num)), "level " + std::to_string(lv));
+}
+
+void GameControl::OpenRecord(const std::string& record, const std::string& titleText,
+                             PuzzleOrigin from) {
+  LeaveLevel();
+  origin_ = std::move(from);
+  lv = 0;
+  SetTitle(titleText);
+  SetUpPanel(LevelRecord(0, record), OpenName());
+}
+
+void GameControl::SetTitle(const std::string& text) {
+  plat::Node* t = title.get();
+  if (!t || !t->text) return;
+  if (titleFont_ == 0) titleFont_ = t->text->fontSize;
+  // A long name (a generated puzzle's) is set smaller rather than broken over two lines.
+  constexpr size_t kFullSizeChars = 12;
+  float size = titleFont_;
+  if (text.size() > kFullSizeChars)
+    size =
+        std::max(titleFont_ * 0.6f, titleFont_ * kFullSizeChars / static_cast<float>(text.size()));
+  t->SetFontSize(size);
+  t->SetText(text);
+}
+
+bool GameControl::LeaveToOrigin() {
+  if (!origin_) return false;
+  // Copied: leaving may open another puzzle, which replaces the origin.
+  std::function<void()> leave = origin_->leave;
+  origin_.reset();
+  if (leave) leave();
+  return true;
+}
+
+std::string GameControl::OpenName() const {
+  if (!origin_) return "level " + std::to_string(lv);
+  const plat::Node* t = title.get();
+  return "the " + origin_->name + " puzzle" + (t && t->text ? " \"" + t->text->text + "\"" : "");
+}
+
+void GameControl::SetUpPanel(const LevelRecord& record, const std::string& what) {
   winSequence_.Reset();
-  if (plat::Node* t = title.get()) t->SetText("Lv. " + std::to_string(lv));
-  LevelRecord record(lv, levelsInfo->GetLevelInfo(num));
   try {
     for (auto& p : types) plat::SetShown(p, false);
     plat::SetShown(comingSoon_, false);
@@ -97,15 +141,19 @@ void GameControl::ShowGame(int num) {
     plat::SetShown(Hints, kind && kind->hasHint);
     if (kind && kind->hooks.setUp) kind->hooks.setUp(record);
   } catch (const RecordError& e) {
-    plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
-              "\") cannot be set up: " + e.what());
+    plat::Log(what + " (record \"" + record.text() + "\") cannot be set up: " + e.what());
   } catch (const std::out_of_range& e) {
-    plat::Log("level " + std::to_string(lv) + " (record \"" + record.text() +
+    plat::Log(what + " (record \"" + record.text() +
               "\") cannot be set up: an index is out of range");
   }
 }
 
 void GameControl::NextGame() {
+  if (origin_) {
+    std::function<void()> next = origin_->next;  // opening the next one replaces the origin
+    if (next) next();
+    return;
+  }
   // After the last level there is no next one: back to the level list.
   if (levelsInfo && lv >= levelsInfo->count()) {
     plat::SetShown(uis->gameScene, false);
@@ -125,6 +173,10 @@ void GameControl::MarkSolved() {
 }
 
 void GameControl::RecordSolved() {
+  if (origin_) {
+    if (origin_->solved) origin_->solved();
+    return;
+  }
   SaveSetting(StatKey(lv), 1);
   if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
     if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
@@ -178,7 +230,7 @@ plat::NodeRef GameControl::PanelOf(int type) {
 }
 
 bool GameControl::LevelOpen() const {
-  if (lv <= 0 || !uis || !plat::IsShown(uis->gameScene)) return false;
+  if ((lv <= 0 && !origin_) || !uis || !plat::IsShown(uis->gameScene)) return false;
   return KindOf(typeG) ? plat::IsShown(types[static_cast<size_t>(typeG)])
                        : plat::IsShown(comingSoon_);
 }
@@ -196,7 +248,7 @@ void GameControl::ShowHintOfOpenPanel() {
   }
   const KindSlot* kind = KindOf(typeG);
   if (!kind || !kind->hooks.showHint) {
-    plat::Log("game: level " + std::to_string(lv) + " has no hint to show");
+    plat::Log("game: " + OpenName() + " has no hint to show");
     return;
   }
   kind->hooks.showHint();

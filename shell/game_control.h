@@ -41,6 +41,15 @@ inline constexpr const char* kShowGdprKey = "showGDPR";
 inline constexpr const char* kSoundStateKey = "soundState";
 inline constexpr const char* kTypeAdsKey = "typeads";
 
+// Where a puzzle that is not one of the fifty levels came from (a generated one): its win, the
+// result panel's Next and the way back go there instead of the level list.
+struct PuzzleOrigin {
+  std::string name;              // "more" or "daily", as the automation reports it
+  std::function<void()> solved;  // the lasting part of its win: its own progress
+  std::function<void()> next;    // the result panel's Next
+  std::function<void()> leave;   // back, or the result panel's second button
+};
+
 // The kind registered for one puzzle type; a type without a kind has an empty slot.
 struct KindSlot {
   bool registered = false;
@@ -58,6 +67,15 @@ class GameControl : public plat::Component, public PuzzleHost {
   void Start(float cameraAspect);
 
   void ShowGame(int num);
+  // Opens a record that is not a level's (a generated puzzle) through the same set-up as the
+  // levels, titled `title`; lv is 0 while it is open.
+  void OpenRecord(const std::string& record, const std::string& title, PuzzleOrigin origin);
+  // The open puzzle's origin, or null for one of the fifty levels.
+  const PuzzleOrigin* origin() const { return origin_ ? &*origin_ : nullptr; }
+  // Back from the game screen: to the screen the puzzle came from. False when it is a level's
+  // (the caller shows the level list).
+  bool LeaveToOrigin();
+  std::string OpenName() const;  // "level 12", or what the open generated puzzle is called
   void NextGame();
   void CreateLevelBoard();
   void RightStat() override;
@@ -127,6 +145,11 @@ class GameControl : public plat::Component, public PuzzleHost {
 
  private:
   bool LevelOpen() const;
+  // Shows the panel of the record's kind and sets it up; `what` names it in the log.
+  void SetUpPanel(const LevelRecord& record, const std::string& what);
+  std::optional<PuzzleOrigin> origin_;
+  void SetTitle(const std::string& text);
+  float titleFont_ = 0;  // the title's size as built, for titles that fit
   // The kind of a type, or null when the game has none for it.
   const KindSlot* KindOf(int type) const;
   // The panel a level of this type shows: its kind's, or the "Coming soon" one.

@@ -95,6 +95,8 @@ struct PuzzleKind {
   // a level's. Deterministic on every platform. Empty when the kind generates nothing.
   std::vector<Grade> grades;
   std::function<std::string(uint64_t seed, int grade)> generate;
+  // What the player calls it ("Sudoku"), where generated puzzles list it; empty: panelName.
+  std::string name;
 };
 
 using KindBuilder = std::function<KindHooks(plat::Node* panel, PuzzleHost& host)>;

@@ -5,6 +5,7 @@
 #include "platform/ui.h"
 #include "shell/levels.h"
 #include "shell/levels_info.h"
+#include "shell/more_puzzles.h"
 #include "shell/sound_control.h"
 #include "shell/style.h"
 #include "shell/uis.h"
@@ -232,12 +233,14 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   auto* uis = game->AddComponent<UIs>();
   auto* sound = game->AddComponent<SoundControl>();
   auto* info = game->AddComponent<LevelsInfo>();
-  ShellScene out{gc, uis, sound, info, nullptr, {}};
+  auto* more = game->AddComponent<MorePuzzles>();
+  ShellScene out{gc, uis, sound, info, nullptr, {}, more};
   gc->storeAddress = options.storeAddress;
   LoadSounds(sound, scene, res);
 
   Node* home = BuildHome(game, res, uis);
   Node* levels = BuildLevelList(game, res, gc);
+  more->Build(game, home, res);
   Node* gameScene = BuildGameScreen(game, res, gc, out);
   Node* back = BuildTopBar(game, res, gc, uis);
   Node* hint = BuildHintBoard(game, res, gc);
@@ -250,6 +253,9 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   uis->resultP = result;
   uis->backBt = back;
   uis->gameControl = gc;
+  uis->more = more;
+  more->gameControl = gc;
+  more->uis = uis;
   gc->levelsInfo = info;
   gc->uis = uis;
   gc->soundControl = sound;

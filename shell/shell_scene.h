@@ -17,6 +17,7 @@ namespace shell {
 class UIs;
 class SoundControl;
 class LevelsInfo;
+class MorePuzzles;
 
 struct ShellScene {
   GameControl* gameControl = nullptr;
@@ -28,6 +29,7 @@ struct ShellScene {
   // Panel k shows puzzle type k (null for a type without a kind); each kind builds its content
   // into its panel.
   std::vector<plat::Node*> panels;
+  MorePuzzles* more = nullptr;  // generated puzzles and the daily one
 };
 
 struct ShellOptions {

@@ -3,6 +3,7 @@
 #include "platform/popup.h"
 #include "platform/ui.h"
 #include "shell/game_control.h"
+#include "shell/more_puzzles.h"
 #include "shell/sound_control.h"
 
 namespace shell {
@@ -20,9 +21,10 @@ void UIs::BackBT() {
   if (plat::IsShown(gameScene)) {
     gameControl->LeaveLevel();
     plat::SetShown(gameScene, false);
-    plat::SetShown(levelScene, true);
+    if (!gameControl->LeaveToOrigin()) plat::SetShown(levelScene, true);
     return;
   }
+  if (more && more->Back()) return;
   if (plat::IsShown(levelScene)) {
     plat::SetShown(levelScene, false);
     plat::SetShown(homeScene, true);
@@ -32,6 +34,7 @@ void UIs::BackBT() {
 
 void UIs::ShowGameScene() {
   plat::SetShown(levelScene, false);
+  if (more) more->HideScreen();
   plat::SetShown(gameScene, true);
 }
 
@@ -50,7 +53,7 @@ void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
   gameControl->LeaveLevel();
   plat::SetShown(gameScene, false);
-  plat::SetShown(levelScene, true);
+  if (!gameControl->LeaveToOrigin()) plat::SetShown(levelScene, true);
   RenewAds();
 }
 

@@ -1,4 +1,5 @@
-// Switches between the home screen, the level list and the game screen.
+// Switches between the home screen, the level list, the generated puzzles' screen and the game
+// screen.
 #pragma once
 
 #include "platform/node.h"
@@ -6,6 +7,7 @@
 namespace shell {
 
 class GameControl;
+class MorePuzzles;
 
 class UIs : public plat::Component {
  public:
@@ -18,6 +20,7 @@ class UIs : public plat::Component {
 
   plat::NodeRef homeScene, levelScene, gameScene, resultP, backBt;
   GameControl* gameControl = nullptr;
+  MorePuzzles* more = nullptr;  // the generated puzzles' screen and the daily puzzle
 
  private:
   void RenewAds();

@@ -11,8 +11,7 @@ namespace shell {
 
 void WinSequence::RightAnswer() {
   if (state_ != State::kNone) {
-    plat::Log("game: level " + std::to_string(gc_.lv) +
-              " is won already; the answer is not taken again");
+    plat::Log("game: " + gc_.OpenName() + " is won already; the answer is not taken again");
     return;
   }
   if (gc_.admobControl && gc_.admobControl->InterstitialLoaded()) {

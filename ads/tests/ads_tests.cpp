@@ -379,3 +379,93 @@ TEST_F(AdsGame, BackButtonSkipsTheVideoAndTheKindGetsNoKeysUnderIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A generated puzzle of a kind with a step hint: the rewarded video pays out there as on a
+// level, and only after its reward event.
+class AdsOnGenerated : public AdsGame {
+ protected:
+  std::vector<shell::PuzzleKind> Kinds() const override {
+    shell::PuzzleKind k;
+    k.type = 4;
+    k.panelName = "sudokuPuzzle";
+    k.name = "Sudoku";
+    k.hasHint = true;
+    k.grades = {{"Easy", "singles only"}};
+    k.generate = [](uint64_t seed, int) { return "4," + std::to_string(seed); };
+    k.build = [this](plat::Node*, shell::PuzzleHost&) {
+      shell::KindHooks hooks;
+      hooks.setUp = [](const shell::LevelRecord&) {};
+      hooks.showHint = [this] { ++hints; };
+      return hooks;
+    };
+    return {k};
+  }
+  void OpenGenerated() {
+    Wait(1);
+    Tap("Canvas/Game/homeScene/moreBt");
+    Tap("Canvas/Game/moreScene/list/sudokuPuzzle/easy");
+    ASSERT_TRUE(Shown("Canvas/Game/gameScene/Hints"));
+  }
+  mutable int hints = 0;
+};
+
+TEST_F(AdsOnGenerated, TheHintComesOnlyWithTheVideosRewardWatchedOrSkipped) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skipped" : "watched");
+    Boot();
+    hints = 0;
+    OpenGenerated();
+    AskToWatchForAHint();
+    EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
+    Wait(1);
+    EXPECT_EQ(hints, 0) << "nothing while the video plays";
+    if (skip)
+      Tap("Canvas/Game/ad/video/skipBt");
+    else
+      Wait(4.1);
+    Wait(0.2);
+    EXPECT_FALSE(Shown("Canvas/Game/ad"));
+    EXPECT_FALSE(Shown("Canvas/Game/HintBoard"));
+    EXPECT_EQ(hints, 1);
+  }
+}
+
+TEST_F(AdsOnGenerated, AnUnfilledVideoSaysSoAndGivesNothing) {
+  netConfig.fill.mode = plat::ads::TestFill::kNever;
+  Boot();
+  OpenGenerated();
+  AskToWatchForAHint();
+  EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
+  EXPECT_FALSE(Shown("Canvas/Game/ad"));
+  Wait(2.1);
+  EXPECT_TRUE(Shown("Canvas/Game/HintBoard"));
+  EXPECT_EQ(hints, 0);
+}
+
+// The interstitial after a win comes as on a level: the count saved at the answer (the game may
+// end under the ad), the win once closed, and Next asks for the next interstitial.
+TEST_F(AdsOnGenerated, AWinIsCountedBeforeItsInterstitialAndNextAsksForAnother) {
+  Boot();
+  OpenGenerated();
+  Wait(0.6);
+  ASSERT_TRUE(admob()->hasInads());
+  int plays = Plays();
+  game.gameControl->RightStat();
+  Frames(1);
+  ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+  EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 1);
+  EXPECT_EQ(Plays(), plays) << "no win sound under the ad";
+  Tap("Canvas/Game/ad/interstitial/closeBt");
+  Wait(1.3);
+  EXPECT_EQ(Plays(), plays + 1);
+  ASSERT_TRUE(Shown("Canvas/Game/resultP"));
+  size_t before = Requests("interstitial").size();
+  Tap("Canvas/Game/resultP/nextBt");
+  EXPECT_EQ(Requests("interstitial").size(), before + 1);
+  EXPECT_EQ(game.gameControl->origin()->name, "more");
+  EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 1) << "the next one is not solved yet";
+}
+
+}  // namespace
