@@ -17,8 +17,9 @@ struct Position {
   sudoku::Grid givens, board;
 };
 
-// Puzzles of the grade (grade -1: a level's deal of seven blanks), with a random half of the
-// blanks filled from the solution and, on every third board, two wrong digits among them.
+// Puzzles of the grade (grade -1: a level's deal of seven blanks): every fourth one as dealt,
+// the others with a random half of the blanks filled from the solution and, on every third
+// board, two wrong digits among them.
 std::vector<Position> Positions(int grade, int count) {
   std::vector<Position> out;
   for (int n = 0; n < count; ++n) {
@@ -35,7 +36,7 @@ std::vector<Position> Positions(int grade, int count) {
     sudoku::Grid board = givens;
     int wrong = n % 3 == 0 ? 2 : 0;
     for (int k = 0; k < sudoku::kCells; ++k) {
-      if (givens[k] != 0 || rng.Range(0, 2) == 0) continue;
+      if (givens[k] != 0 || n % 4 == 1 || rng.Range(0, 2) == 0) continue;
       board[k] = solution[k];
       if (wrong > 0) {
         board[k] = solution[k] % 9 + 1;
