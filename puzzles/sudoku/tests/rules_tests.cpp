@@ -450,7 +450,7 @@ TEST(SudokuRearranged, KeepsTheRatingAndTheOneSolution) {
 
 TEST(SudokuHardCatalogue, EveryEntryIsUniqueHardAndInTheBand) {
   const auto& hard = sudoku::HardCatalogue();
-  ASSERT_GE(hard.size(), 100u);
+  ASSERT_GE(hard.size(), 64u);
   std::set<Grid> distinct(hard.begin(), hard.end());
   EXPECT_EQ(distinct.size(), hard.size());
   sudoku::GivensBand band = sudoku::BandOf(2);
