@@ -241,9 +241,10 @@ bool LockedCandidates(Board& b) {
       if (!any) continue;
       for (int o : shared) {
         if (o < 0 || o == grp || (grp < 2 * kSide && o < 2 * kSide)) continue;
-        for (int k : l.cells[o])
-          if (std::find(l.cells[grp].begin(), l.cells[grp].end(), k) == l.cells[grp].end())
-            progress |= b.Remove(k, bit);
+        for (int k : l.cells[o]) {
+          const auto& of = l.of[k];
+          if (of[0] != grp && of[1] != grp && of[2] != grp) progress |= b.Remove(k, bit);
+        }
       }
       if (progress) return true;
     }
@@ -256,26 +257,27 @@ bool LockedCandidates(Board& b) {
 bool NakedSubset(Board& b, int n) {
   for (const Group& grp : Cells().cells) {
     int open[kSide], m = 0;
-    for (int k : grp)
-      if (b.v[k] == 0 && Count(b.cand[k]) <= n) open[m++] = k;
+    for (int i = 0; i < kSide; ++i)
+      if (b.v[grp[i]] == 0 && Count(b.cand[grp[i]]) <= n) open[m++] = i;
     if (m < n) continue;
-    auto tryUnion = [&](Mask u, std::initializer_list<int> chosen) {
+    // `chosen` holds the subset's places within the group, one bit each.
+    auto tryUnion = [&](Mask u, unsigned chosen) {
       if (Count(u) != n) return false;
       bool progress = false;
-      for (int k : grp)
-        if (b.v[k] == 0 && std::find(chosen.begin(), chosen.end(), k) == chosen.end())
-          progress |= b.Remove(k, u);
+      for (int i = 0; i < kSide; ++i)
+        if (b.v[grp[i]] == 0 && !(chosen & (1u << i))) progress |= b.Remove(grp[i], u);
       return progress;
     };
     for (int x = 0; x < m; ++x)
       for (int y = x + 1; y < m; ++y) {
-        Mask u2 = b.cand[open[x]] | b.cand[open[y]];
+        Mask u2 = b.cand[grp[open[x]]] | b.cand[grp[open[y]]];
+        unsigned c2 = (1u << open[x]) | (1u << open[y]);
         if (n == 2) {
-          if (tryUnion(u2, {open[x], open[y]})) return true;
+          if (tryUnion(u2, c2)) return true;
           continue;
         }
         for (int z = y + 1; z < m; ++z)
-          if (tryUnion(u2 | b.cand[open[z]], {open[x], open[y], open[z]})) return true;
+          if (tryUnion(u2 | b.cand[grp[open[z]]], c2 | (1u << open[z]))) return true;
       }
   }
   return false;
@@ -410,12 +412,8 @@ std::vector<int> Members(int group) {
 
 std::vector<int> RowColumnAndBox(int k) {
   std::vector<int> lit;
-  for (int grp : Cells().of[k]) {
-    std::vector<int> m = Members(grp);
-    lit.insert(lit.end(), m.begin(), m.end());
-  }
-  std::sort(lit.begin(), lit.end());
-  lit.erase(std::unique(lit.begin(), lit.end()), lit.end());
+  for (int o = 0; o < kCells; ++o)
+    if (RowOf(o) == RowOf(k) || ColOf(o) == ColOf(k) || BoxOf(o) == BoxOf(k)) lit.push_back(o);
   return lit;
 }
 
