@@ -579,7 +579,11 @@ Grid SearchPuzzle(uint64_t seed, int grade) {
   plat::PortableRandom rng(seed);
   for (;;) {
     Grid full = GenerateGrid(rng);
-    int target = grade >= 2 ? band.most : rng.Range(band.least, band.most + 1);
+    // Where to stop: Hard at the first one in its band (they are rare), Expert at 24 to 26 (fewer
+    // givens come seldom), the others anywhere in their band.
+    int target = grade == 2   ? band.most
+                 : grade == 3 ? rng.Range(band.most - 2, band.most + 1)
+                              : rng.Range(band.least, band.most + 1);
     std::array<int, kCells> order{};
     std::iota(order.begin(), order.end(), 0);
     rng.Shuffle(order.begin(), order.end());
