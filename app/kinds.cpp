@@ -1,8 +1,5 @@
 #include "app/kinds.h"
 
-#include <string>
-#include <utility>
-
 // One include and one line per kind; a type left out shows the "Coming soon" card.
 #include "puzzles/answers/kind.h"
 #include "puzzles/blockfit/kind.h"
@@ -15,14 +12,6 @@
 
 namespace app {
 
-namespace {
-// The name the player reads where generated puzzles are listed.
-shell::PuzzleKind Named(shell::PuzzleKind kind, std::string name) {
-  kind.name = std::move(name);
-  return kind;
-}
-}  // namespace
-
 std::vector<shell::PuzzleKind> AllKinds() {
   return {
       answers::NumberAnswerKind(),
@@ -32,9 +21,9 @@ std::vector<shell::PuzzleKind> AllKinds() {
       blockfit::Kind(),
       tiles::Kind(),
       bricks::Kind(),
-      Named(lights::Kind(), "Lights"),
-      Named(matchsticks::Kind(), "Matchsticks"),
-      Named(sudoku::Kind(), "Sudoku"),
+      lights::Kind(),
+      matchsticks::Kind(),
+      sudoku::Kind(),
       woodblocks::Kind(),
   };
 }

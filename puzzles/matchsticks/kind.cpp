@@ -8,5 +8,6 @@ shell::PuzzleKind matchsticks::Kind() {
       shell::MakeKind(kMatchType, "matchPuzzleScr", true, &BuildMatchKind, &ResetStatics);
   for (const GradeBand& band : kGradeBands) kind.grades.push_back({band.name, band.meaning});
   kind.generate = &Generate;
+  kind.name = "Matchsticks";
   return kind;
 }

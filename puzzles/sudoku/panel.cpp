@@ -18,6 +18,11 @@ using plat::Vec2;
 constexpr Color kPlayerBlue = Color::Rgba(36, 110, 220);
 constexpr Color kPeerTint = Color::Rgba(64, 140, 240, 40);
 constexpr Color kBlankPeerTint = Color::Rgba(255, 176, 40, 70);
+constexpr Color kClashRed = Color::Rgba(200, 40, 40);
+constexpr Color kClashTint = Color::Rgba(230, 60, 60, 90);
+constexpr Color kHintTint = Color::Rgba(60, 190, 110, 80);
+constexpr const char* kInstruction = "Fill every row, column and box with 1 to 9.";
+constexpr float kInstructionY = kBoardCentre.y + kBoardSide / 2 + 20;
 constexpr float kKeyPitch = 132, kKeySize = 116;
 constexpr float kPadTop = -232, kPadRowGap = 128;
 constexpr float kDigitFont = 46;
@@ -41,6 +46,12 @@ SudokuPuzzle* BuildSudokuPanel(Node* panel, shell::PuzzleHost& host) {
   sp->playerColor = kPlayerBlue;
   sp->peerColor = kPeerTint;
   sp->blankPeerColor = kBlankPeerTint;
+  sp->clashColor = kClashRed;
+  sp->clashTint = kClashTint;
+  sp->hintTint = kHintTint;
+
+  plat::AddLabel(panel, "instruction", kInstruction, 26, {0, kInstructionY}, {kBoardSide, 36},
+                 plat::kWhite, false);
 
   // The picture sits outside the cells' parent: the markers go first among the cells' siblings
   // and must still be drawn over it.

@@ -1,4 +1,5 @@
-// Builds the sudoku panel: the board picture, the 81 cells, the digit pad and the OK button.
+// Builds the sudoku panel: the instruction line, the board picture, the 81 cells, the digit pad
+// and the OK button.
 #pragma once
 
 #include "platform/math.h"

@@ -1,10 +1,17 @@
 // Sudoku rules as plain functions over a 9x9 value grid: the group tables, the backtracking
-// generator, the choice of blank cells and the judge. Nothing here needs a scene.
+// generator, the choice of blank cells, the judge, a solution counter, a logic solver that
+// grades puzzles and finds the next step, and the graded puzzle generator. Nothing here needs a
+// scene.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+namespace plat {
+class PortableRandom;
+}
 
 namespace sudoku {
 
@@ -130,6 +137,88 @@ Verdict Judge(const Grid& g, const std::vector<int>& blanks);
 // An independent check that g is a finished sudoku: 1 to 9 in every cell, no digit twice in
 // any row, column or box. Uses bit masks, not the group tables above.
 bool IsValidSolution(const Grid& g);
+
+// The cells that hold a digit some other cell of the same row, column or box also holds,
+// ascending: what a wrong answer shows. Empty cells never clash.
+std::vector<int> ClashingCells(const Grid& g);
+
+// The three groups of a cell, as indices into one list of all 27: rows 0..8, columns 9..17,
+// boxes 18..26.
+inline constexpr int kGroups = 27;
+const Group& GroupCells(int group);
+
+// ---- Solving ----
+
+// How many ways the empty cells (0) can be filled, counting no further than `limit`. Givens that
+// already repeat a digit give 0.
+int CountSolutions(const Grid& g, int limit);
+// One completion of g, when there is one.
+bool SolveAny(const Grid& g, Grid& out);
+
+// The logic solver's techniques, easiest first, each with the level it belongs to: 0 singles,
+// 1 locked candidates and pairs, 2 triples and the X-wing. kGuess stands for anything past them.
+enum class Technique : int8_t {
+  kFullHouse,     // the last empty cell of a group
+  kHiddenSingle,  // the only cell of a group that can take a digit
+  kNakedSingle,   // a cell that can take one digit only
+  kLockedCandidates,
+  kNakedPair,
+  kHiddenPair,
+  kNakedTriple,
+  kHiddenTriple,
+  kXWing,
+  kGuess,
+};
+int LevelOf(Technique t);
+inline constexpr int kTopLogicLevel = 2;
+
+struct Rating {
+  bool solved = false;  // the techniques up to the level asked fill every cell
+  int level = 0;        // the hardest level they needed
+};
+// Solves g with the techniques of `maxLevel` and below. A grid it solves has exactly one
+// solution; one it cannot may have one, none or many.
+Rating RateLogic(const Grid& g, int maxLevel = kTopLogicLevel);
+
+// One step from the board as it stands: a cell to fill (or, when the board has gone wrong, a
+// digit of the player's to take back) and the cells that show why.
+struct Hint {
+  int cell = -1;  // -1: nothing to do, every cell is filled
+  int digit = 0;  // what goes in the cell; 0 means empty it
+  Technique why = Technique::kNakedSingle;
+  std::vector<int> lit;  // the row, column or box (or all three) that make the step plain
+};
+// `givens` are the cells the player cannot change; `board` is what the cells show now. The
+// step is the easiest single the logic solver reaches (eliminating with the harder techniques
+// on the way when no single shows); past them, a cell of a completion. When no completion keeps
+// the player's digits, the step takes back one of them: a repeated one first.
+Hint NextStep(const Grid& givens, const Grid& board);
+
+// ---- Graded puzzles ----
+
+inline constexpr int kGradeCount = 4;  // Easy, Medium, Hard, Expert
+struct GivensBand {
+  int least, most;
+};
+// How many givens a puzzle of the grade keeps.
+GivensBand BandOf(int grade);
+// A puzzle with exactly one solution whose hardest needed technique is of the grade's level
+// (Expert: beyond the logic solver's techniques), in the grade's band of givens. A pure
+// function of its arguments, the same on every platform; a grade outside 0..3 is taken as the
+// nearest one. Hard ones are drawn from HardCatalogue() and rearranged.
+Grid GeneratePuzzle(uint64_t seed, int grade);
+// The search behind it: blank the cells of a fresh grid in a random order while the puzzle stays
+// unique, until one of the grade turns up. Any grade; slow for Hard.
+Grid SearchPuzzle(uint64_t seed, int grade);
+// The same puzzle in another guise: digits renamed, bands, stacks and the lines within them
+// shuffled, perhaps turned over its diagonal. Solutions, uniqueness and the techniques needed
+// all carry over.
+Grid Rearranged(const Grid& g, plat::PortableRandom& rng);
+// Hard puzzles found by SearchPuzzle, each in the Hard band.
+const std::vector<Grid>& HardCatalogue();
+// The puzzle as a level record of the given type: the type, the blank count, then the 81 givens
+// (0 for a blank).
+std::string PuzzleRecord(int type, const Grid& givens);
 
 // ---- template bodies ----
 

@@ -1,5 +1,6 @@
 #include "puzzles/sudoku/sudoku_puzzle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/log.h"
@@ -49,8 +50,50 @@ void SudokuPuzzle::SetInfo(int limit) {
 
 void SudokuPuzzle::SetBoard() {
   if (numbers.size() != kCells) return;
+  plat::Random& rng = *node()->scene().services().random;
+  GridFiller fill;
+  fill.Fill(rng);
+  for (int k = 0; k < kCells; ++k) {
+    numbers[k]->passlist = fill.passlist[k];
+    numbers[k]->listnum = fill.listnum[k];
+  }
+  returnN = fill.returnN;
+
+  if (_nh > kCells) plat::Log("sudoku: " + std::to_string(_nh) + " blanks asked, 81 blanked");
+  std::vector<int> blanks = PickBlanks(_nh, rng);
+  Grid dealt = fill.nums;
+  for (int k : blanks) dealt[k] = 0;
+  Deal(dealt, blanks);
+}
+
+void SudokuPuzzle::SetGivens(const Grid& givens) {
+  if (numbers.size() != kCells) return;
+  std::vector<int> blanks;
+  for (int k = 0; k < kCells; ++k) {
+    numbers[k]->listnum.Clear();
+    numbers[k]->passlist.Clear();
+    if (givens[k] == 0) blanks.push_back(k);
+  }
+  _nh = static_cast<int>(blanks.size());
+  Deal(givens, blanks);
+}
+
+void SudokuPuzzle::Restart() {
+  if (numbers.size() != kCells) return;
+  Grid dealt = dealt_;
+  std::vector<int> blanks = dealtBlanks_;
+  Deal(dealt, blanks);
+  host_.BoardChanged();
+}
+
+void SudokuPuzzle::Deal(const Grid& dealt, const std::vector<int>& blanks) {
   plat::Scene& scene = node()->scene();
   solved_ = false;
+  dealt_ = dealt;
+  dealtBlanks_ = blanks;
+  history_.clear();
+  clashing_.clear();
+  lit_.clear();
   plat::SetShown(colorBg, false);
   choseN = nullptr;
   Highlight(nullptr);
@@ -60,26 +103,13 @@ void SudokuPuzzle::SetBoard() {
   bgs.clear();
   listToCheck.clear();
 
-  for (SSquare* c : numbers) {
-    c->listnum.Clear();
-    c->passlist.Clear();
-    c->SetNum(0);
+  for (int k = 0; k < kCells; ++k) {
+    SSquare* c = numbers[k];
+    c->SetNum(dealt[k]);
     c->node()->SetButtonEnabled(false);
     c->SetLook(givenColor, true);
   }
-
-  plat::Random& rng = *scene.services().random;
-  GridFiller fill;
-  fill.Fill(rng);
-  for (int k = 0; k < kCells; ++k) {
-    numbers[k]->SetNum(fill.nums[k]);
-    numbers[k]->passlist = fill.passlist[k];
-    numbers[k]->listnum = fill.listnum[k];
-  }
-  returnN = fill.returnN;
-
-  if (_nh > kCells) plat::Log("sudoku: " + std::to_string(_nh) + " blanks asked, 81 blanked");
-  for (int k : PickBlanks(_nh, rng)) {
+  for (int k : blanks) {
     SSquare* c = numbers[k];
     plat::Node* cell = c->node();
     c->SetNum(0);
@@ -110,7 +140,51 @@ void SudokuPuzzle::NButton(SSquare* s) {
 
 void SudokuPuzzle::ChageN(int n) {
   host_.ClickSound();
-  if (choseN) choseN->SetNum(n);
+  if (choseN) Enter(9 * choseN->horPos + choseN->verPos, n);
+}
+
+void SudokuPuzzle::Enter(int k, int v) {
+  if (solved_ || k < 0 || k >= static_cast<int>(numbers.size())) return;
+  SSquare* c = numbers[k];
+  if (c->num == v) return;
+  history_.push_back({k, c->num});
+  c->SetNum(v);
+  ClearMarks();
+  host_.BoardChanged();
+}
+
+bool SudokuPuzzle::Undo() {
+  if (!CanUndo()) return false;
+  Move m = history_.back();
+  history_.pop_back();
+  numbers[m.cell]->SetNum(m.before);
+  ClearMarks();
+  host_.BoardChanged();
+  return true;
+}
+
+void SudokuPuzzle::ClearMarks() {
+  if (clashing_.empty() && lit_.empty()) return;
+  clashing_.clear();
+  lit_.clear();
+  for (const SSquare* c : listToCheck) c->t.get()->SetTextColor(playerColor);
+  Highlight(choseN);
+}
+
+void SudokuPuzzle::ShowHint() {
+  if (solved_ || numbers.size() != kCells) return;
+  Hint h = NextStep(dealt_, Values());
+  if (h.cell < 0) return;
+  // The step's cell becomes the selection, so the next digit or Undo works on it.
+  SSquare* s = numbers[h.cell];
+  choseN = s;
+  if (plat::Node* sel = colorBg.get()) {
+    sel->SetAnchoredPosition(s->node()->rect.anchoredPosition);
+    sel->SetActive(true);
+  }
+  Enter(h.cell, h.digit);
+  lit_ = h.lit;
+  Highlight(s);
 }
 
 Grid SudokuPuzzle::Values() const {
@@ -125,6 +199,11 @@ void SudokuPuzzle::OKButton() {
   for (const SSquare* c : listToCheck) blanks.push_back(9 * c->horPos + c->verPos);
   switch (Judge(Values(), blanks)) {
     case Verdict::kWrong:
+      ClearMarks();
+      clashing_ = ClashingCells(Values());
+      for (int k : clashing_)
+        if (numbers[k]->node()->button->enabled) numbers[k]->t.get()->SetTextColor(clashColor);
+      Highlight(choseN);
       host_.WrongStat();
       break;
     case Verdict::kRight:
@@ -138,9 +217,22 @@ void SudokuPuzzle::OKButton() {
 }
 
 void SudokuPuzzle::Highlight(const SSquare* s) {
+  auto marked = [](const std::vector<int>& cells, int k) {
+    return std::binary_search(cells.begin(), cells.end(), k);
+  };
   for (SSquare* c : numbers) {
     plat::Node* n = c->node();
     if (!n->image) continue;
+    int k = 9 * c->horPos + c->verPos;
+    // A clash and a hint's reason outrank the selection's peers.
+    if (marked(clashing_, k)) {
+      n->SetColor(clashTint);
+      continue;
+    }
+    if (marked(lit_, k)) {
+      n->SetColor(hintTint);
+      continue;
+    }
     bool peer = s && c != s &&
                 (c->horPos == s->horPos || c->verPos == s->verPos || c->squarePos == s->squarePos);
     // The selected cell shows the highlight under it; a blank peer keeps its warm marker, deepened.

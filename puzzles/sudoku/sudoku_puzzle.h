@@ -1,5 +1,7 @@
 // The sudoku board (puzzle type 4): a fresh full grid every deal, a few cells blanked for the
-// player to fill with the digit pad, and the OK button judging the groups of those cells.
+// player to fill with the digit pad, and the OK button judging the groups of those cells. A
+// generated puzzle brings its own givens instead. The player can start over on the same deal,
+// take back digits one at a time, and ask for one step.
 #pragma once
 
 #include <string>
@@ -51,6 +53,20 @@ class SudokuPuzzle : public plat::Component {
   void Awake();
   void SetInfo(int limit);
   void SetBoard();
+  // Deals the given puzzle (0 for a blank) instead of a random one.
+  void SetGivens(const Grid& givens);
+  // The deal again, every blank empty; nothing to undo.
+  void Restart();
+  // Takes back the last digit entered or erased; false when there is none, or after a win.
+  bool Undo();
+  bool CanUndo() const { return !solved_ && !history_.empty(); }
+  int Moves() const { return static_cast<int>(history_.size()); }
+  // Fills (or, on a board gone wrong, empties) one cell as the logic solver's next step and
+  // lights the cells that show why.
+  void ShowHint();
+  // The cells a wrong answer or a hint lights, ascending.
+  const std::vector<int>& Clashing() const { return clashing_; }
+  const std::vector<int>& Lit() const { return lit_; }
   void NButton(SSquare* s);
   void ChageN(int n);
   void OKButton();
@@ -70,7 +86,7 @@ class SudokuPuzzle : public plat::Component {
   std::vector<plat::NodeRef> bgs;
 
   // Looks, set by the panel builder.
-  plat::Color givenColor, playerColor, peerColor, blankPeerColor;
+  plat::Color givenColor, playerColor, peerColor, blankPeerColor, clashColor, clashTint, hintTint;
 
  private:
   // Row, column and box of the selection tinted; none when s is null.
@@ -78,9 +94,21 @@ class SudokuPuzzle : public plat::Component {
   // The blank cell an arrow key moves the selection to, or null.
   SSquare* Neighbour(int di, int dj) const;
   Grid Values() const;
+  // Lays out a deal: every cell shows `dealt`, the cells of `blanks` take the player's digits.
+  void Deal(const Grid& dealt, const std::vector<int>& blanks);
+  // Writes v into cell k as a move of the player's (or the hint's), to be taken back by Undo.
+  void Enter(int k, int v);
+  void ClearMarks();
 
   shell::PuzzleHost& host_;
   bool solved_ = false;  // a right answer stops the keys until the next deal
+  Grid dealt_{};         // the deal as opened: the givens, 0 in every blank
+  std::vector<int> dealtBlanks_;
+  struct Move {
+    int cell, before;
+  };
+  std::vector<Move> history_;
+  std::vector<int> clashing_, lit_;
 };
 
 }  // namespace sudoku

@@ -14,7 +14,7 @@ namespace testkit {
 class CountingHost : public shell::PuzzleHost {
  public:
   shell::PuzzleHost* game = nullptr;
-  int right = 0, wrong = 0, clicks = 0;
+  int right = 0, wrong = 0, clicks = 0, boardChanges = 0;
 
   void RightStat() override {
     ++right;
@@ -36,6 +36,10 @@ class CountingHost : public shell::PuzzleHost {
   void WinSound() override { game->WinSound(); }
   void SetHintShown(bool shown) override { game->SetHintShown(shown); }
   void SaveSetting(const std::string& key, int value) override { game->SaveSetting(key, value); }
+  void BoardChanged() override {
+    ++boardChanges;
+    game->BoardChanged();
+  }
 };
 
 // The kind with its panel built on `counts`, which starts from zero at each build.

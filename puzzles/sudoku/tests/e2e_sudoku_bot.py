@@ -1,5 +1,5 @@
 """A bot that reads the sudoku board through `state` and solves levels 12, 23, 32 and 41 by taps
-(and one by keys) on the real binary."""
+(and one by keys) on the real binary, and level 23 by hints alone (the hint board, its video)."""
 import os
 import sys
 
@@ -79,6 +79,32 @@ def same_seed_same_board(binary):
     assert boards[0] == boards[1], "one seed dealt two boards"
 
 
+def by_hints(binary):
+    """Level 23 won by hints alone: each paid hint fills one blank cell with a digit of a
+    completion, then OK."""
+    with Game(binary, seed=11, ads=True) as g:
+        g.answer_consent()
+        s = open_level(g, 23, 4)
+        values, cells = read_board(s)
+        for n in range(len(cells)):
+            g.tap_node("Canvas/Game/gameScene/Hints")
+            g.ok("wait 0.6")
+            g.tap_node("Canvas/Game/HintBoard/yesBt")
+            g.ok("wait 7")  # the video's countdown, then its reward
+            now, _ = read_board(g.state())
+            filled = [k for k in cells if now[k] != 0]
+            assert len(filled) == n + 1, "hint %d filled %d cells" % (n + 1, len(filled))
+            assert solve(now, [k for k in cells if now[k] == 0]) is not None, "a hint spoilt it"
+        g.tap_node(PANEL + "okBt")
+        g.ok("wait 0.5")
+        # A right answer brings the interstitial first; the win follows its closing.
+        if g.node("Canvas/Game/ad/interstitial/closeBt") is not None:
+            g.tap_node("Canvas/Game/ad/interstitial/closeBt")
+        g.ok("wait 2")
+        assert g.state()["settings"].get("stat23") == 1, "hints alone did not win"
+        assert g.close() == 0
+
+
 def main(binary):
     with Game(binary, seed=7) as g:
         check("level 12", play, g, 12, False, True)
@@ -89,6 +115,7 @@ def main(binary):
         check("level 12 again", play, g, 12)
         assert g.close() == 0
     check("same seed", same_seed_same_board, binary)
+    check("level 23 by hints alone", by_hints, binary)
     return results.summary("e2e sudoku")
 
 

@@ -380,4 +380,266 @@ TEST_F(SudokuPanel, SameSeedDealsTheSameBoard) {
   EXPECT_NE(Values(), a);
 }
 
+// ---- Restart, undo, clashes, hints, generated puzzles ----
+
+class SudokuPlay : public SudokuPanel {
+ protected:
+  const shell::KindHooks& Hooks() { return game.gameControl->kinds[sudoku::kSudokuType].hooks; }
+  // Opens level 41 and puts a generated puzzle of the grade on its board through the hooks.
+  void OpenGenerated(uint64_t seed, int grade) {
+    Open(41);
+    Hooks().setUp(shell::LevelRecord(41, sudoku::Kind().generate(seed, grade)));
+  }
+  int Selected() { return board->choseN ? 9 * board->choseN->horPos + board->choseN->verPos : -1; }
+  void Put(int k, int d) {
+    Tap(Cell(k));
+    Digit(d);
+  }
+};
+
+TEST_F(SudokuPlay, RestartGivesBackTheSameDealEmpty) {
+  Open(32);
+  sudoku::Grid dealt = Values();
+  std::vector<int> blanks = Blanks();
+  Put(blanks[0], 3);
+  Put(blanks[1], 4);
+  Tap(Part("okBt"));  // wrong: clashes or empties lit
+  host.boardChanges = 0;
+  Hooks().restart();
+  EXPECT_EQ(Values(), dealt);
+  EXPECT_EQ(Blanks(), blanks);
+  EXPECT_EQ(Markers().size(), blanks.size());
+  EXPECT_EQ(board->choseN, nullptr);
+  EXPECT_TRUE(board->Clashing().empty());
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_EQ(Hooks().moves(), 0);
+  EXPECT_EQ(host.boardChanges, 1);
+  for (int k = 0; k < 81; ++k) EXPECT_EQ(Selectable(k), Label(k).empty()) << "cell " << k;
+  // A restarted board still plays to a win.
+  SolveByTaps();
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.right, 1);
+}
+
+TEST_F(SudokuPlay, UndoTakesBackOneDigitAtATime) {
+  Open(41);
+  std::vector<int> b = Blanks();
+  ASSERT_GE(b.size(), 3u);
+  struct Step {
+    const char* name;
+    int cell, digit;  // digit 0: the erase key
+  } steps[] = {
+      {"a digit", b[0], 5},        {"another cell", b[1], 2}, {"over a digit", b[0], 7},
+      {"the same again", b[0], 7}, {"erased", b[1], 0},       {"a third cell", b[2], 9},
+  };
+  std::vector<sudoku::Grid> seen = {Values()};
+  for (const Step& s : steps) {
+    Put(s.cell, s.digit);
+    if (Values() != seen.back()) seen.push_back(Values());
+    EXPECT_EQ(Hooks().moves(), static_cast<int>(seen.size()) - 1) << s.name;
+  }
+  EXPECT_EQ(host.boardChanges, static_cast<int>(seen.size()) - 1);
+  // Back through every board that was, to the deal; then nothing more.
+  while (seen.size() > 1) {
+    seen.pop_back();
+    EXPECT_TRUE(Hooks().canUndo());
+    EXPECT_TRUE(Hooks().undo());
+    EXPECT_EQ(Values(), seen.back()) << "after undo to board " << seen.size() - 1;
+  }
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  EXPECT_EQ(Hooks().moves(), 0);
+}
+
+TEST_F(SudokuPlay, NoUndoPastAWin) {
+  Open(12);
+  SolveByTaps();
+  EXPECT_TRUE(Hooks().canUndo());
+  Tap(Part("okBt"));
+  ASSERT_EQ(host.right, 1);
+  sudoku::Grid won = Values();
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  EXPECT_EQ(Values(), won);
+  Hooks().showHint();
+  EXPECT_EQ(Values(), won);
+}
+
+TEST_F(SudokuPlay, AWrongAnswerLightsTheCellsThatRepeatADigit) {
+  Open(23);
+  sudoku::Grid g = Values();
+  std::vector<int> blanks = Blanks();
+  ASSERT_TRUE(Complete(g, blanks));
+  SolveByTaps();
+  // The first blank takes the digit of a given in its row.
+  int k = blanks[0];
+  int other = -1;
+  for (int j = 0; j < 9 && other < 0; ++j) {
+    int o = 9 * sudoku::RowOf(k) + j;
+    if (!Selectable(o)) other = o;
+  }
+  ASSERT_GE(other, 0);
+  Put(k, g[other]);
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.wrong, 1);
+  std::vector<int> clash = board->Clashing();
+  EXPECT_TRUE(std::binary_search(clash.begin(), clash.end(), k));
+  EXPECT_TRUE(std::binary_search(clash.begin(), clash.end(), other));
+  EXPECT_EQ(clash, sudoku::ClashingCells(Values()));
+  for (int c : clash) EXPECT_EQ(Cell(c)->image->color, board->clashTint) << "cell " << c;
+  EXPECT_EQ(Cell(k)->text->color, board->clashColor);
+  // The next digit puts the marks away.
+  Digit(g[k]);
+  EXPECT_TRUE(board->Clashing().empty());
+  EXPECT_EQ(Cell(k)->text->color, board->playerColor);
+  EXPECT_NE(Cell(other)->image->color, board->clashTint);
+  // Empty blanks repeat nothing: wrong, nothing lit.
+  Digit(0);
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.wrong, 2);
+  EXPECT_TRUE(board->Clashing().empty());
+}
+
+TEST_F(SudokuPlay, TheHintFillsOneCellAndLightsWhy) {
+  Open(41);
+  ASSERT_TRUE(Shown("Canvas/Game/gameScene/Hints"));
+  sudoku::Grid before = Values();
+  Hooks().showHint();
+  sudoku::Grid after = Values();
+  int changed = 0, k = -1;
+  for (int c = 0; c < 81; ++c)
+    if (before[c] != after[c]) {
+      ++changed;
+      k = c;
+    }
+  ASSERT_EQ(changed, 1);
+  EXPECT_TRUE(Selectable(k));
+  EXPECT_EQ(Selected(), k);
+  EXPECT_GT(sudoku::CountSolutions(after, 1), 0);
+  const std::vector<int>& lit = board->Lit();
+  EXPECT_TRUE(std::binary_search(lit.begin(), lit.end(), k));
+  for (int c : lit) EXPECT_EQ(Cell(c)->image->color, board->hintTint) << "cell " << c;
+  // The hint's digit is a move like any other.
+  EXPECT_TRUE(Hooks().undo());
+  EXPECT_EQ(Values(), before);
+  EXPECT_TRUE(board->Lit().empty());
+}
+
+// Hints alone, then OK, win: on levels and on a generated puzzle of every grade.
+TEST_F(SudokuPlay, FollowingHintsAloneWins) {
+  struct Case {
+    const char* name;
+    int level;
+    int grade;  // -1: the level's own deal
+  } cases[] = {{"level 12", 12, -1}, {"level 41", 41, -1}, {"Easy", 41, 0},
+               {"Medium", 41, 1},    {"Hard", 41, 2},      {"Expert", 41, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reboot(1);
+    if (c.grade < 0)
+      Open(c.level);
+    else
+      OpenGenerated(7, c.grade);
+    for (int guard = 0; guard < 81 && !Blanks().empty(); ++guard) {
+      sudoku::Grid b = Values();
+      if (std::find(b.begin(), b.end(), 0) == b.end()) break;
+      Hooks().showHint();
+      ASSERT_NE(Values(), b) << "a hint changed nothing";
+      ASSERT_GT(sudoku::CountSolutions(Values(), 1), 0) << "a hint spoilt the board";
+    }
+    Tap(Part("okBt"));
+    EXPECT_EQ(host.right, 1);
+  }
+}
+
+TEST_F(SudokuPlay, HintsMendABoardThePlayerMadeWorse) {
+  OpenGenerated(11, 1);
+  sudoku::Grid givens = Values();
+  sudoku::Grid solution{};
+  ASSERT_TRUE(sudoku::SolveAny(givens, solution));
+  std::vector<int> blanks = Blanks();
+  // Two wrong digits: one repeating a given in its box, one repeating nothing.
+  int a = blanks[0], b = blanks[1];
+  int boxGiven = -1;
+  for (int o : sudoku::GroupCells(18 + sudoku::BoxOf(a)))
+    if (givens[o] != 0) boxGiven = givens[o];
+  ASSERT_GT(boxGiven, 0);
+  Put(a, boxGiven);
+  for (int v = 1; v <= 9; ++v) {
+    if (v == solution[b]) continue;
+    Put(b, v);
+    if (!std::binary_search(sudoku::ClashingCells(Values()).begin(),
+                            sudoku::ClashingCells(Values()).end(), b))
+      break;
+  }
+  Hooks().showHint();
+  EXPECT_EQ(Label(a), "") << "the repeated digit goes first";
+  for (int guard = 0; guard < 100; ++guard) {
+    sudoku::Grid v = Values();
+    if (std::find(v.begin(), v.end(), 0) == v.end()) break;
+    Hooks().showHint();
+  }
+  EXPECT_EQ(Values(), solution);
+  Tap(Part("okBt"));
+  EXPECT_EQ(host.right, 1);
+}
+
+TEST_F(SudokuPlay, AGeneratedRecordDealsItsGivensAndRestartsToThem) {
+  OpenGenerated(21, 3);
+  sudoku::Grid expected = sudoku::GeneratePuzzle(21, 3);
+  EXPECT_EQ(Values(), expected);
+  std::vector<int> blanks = Blanks();
+  for (int k = 0; k < 81; ++k) EXPECT_EQ(Selectable(k), expected[k] == 0) << "cell " << k;
+  EXPECT_EQ(Markers().size(), blanks.size());
+  Put(blanks[0], 1);
+  Hooks().restart();
+  EXPECT_EQ(Values(), expected);
+}
+
+TEST_F(SudokuPlay, BadGeneratedRecordsStopTheSetUp) {
+  Open(41);
+  std::string givens;
+  sudoku::Grid p = sudoku::GeneratePuzzle(2, 0);
+  for (int v : p) givens += "," + std::to_string(v);
+  int blanks = static_cast<int>(std::count(p.begin(), p.end(), 0));
+  // Two 1s side by side in row 0, all else blank: no completion.
+  std::string ones = ",1,1";
+  for (int k = 2; k < 81; ++k) ones += ",0";
+  struct Case {
+    const char* name;
+    std::string record;
+    size_t field;
+  } cases[] = {
+      {"80 givens", "4," + std::to_string(blanks) + givens.substr(0, givens.rfind(',')), 2},
+      {"a digit past 9", "4," + std::to_string(blanks) + ",12" + givens.substr(givens.find(',', 1)),
+       2},
+      {"the blank count disagrees", "4," + std::to_string(blanks + 1) + givens, 1},
+      {"givens that repeat", "4,79" + ones, 2},
+      {"not a number", "4," + std::to_string(blanks) + ",x" + givens.substr(givens.find(',', 1)),
+       2},
+  };
+  for (const Case& c : cases) {
+    try {
+      Hooks().setUp(shell::LevelRecord(41, c.record));
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const shell::RecordError& e) {
+      EXPECT_EQ(e.field(), c.field) << c.name << ": " << e.what();
+    }
+  }
+  // The good record still deals.
+  Hooks().setUp(shell::LevelRecord(41, "4," + std::to_string(blanks) + givens));
+  EXPECT_EQ(Values(), p);
+}
+
+TEST_F(SudokuPlay, TheInstructionLineSaysWhatToDo) {
+  Open(12);
+  Node* line = Part("instruction");
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->activeInHierarchy());
+  EXPECT_EQ(line->text->text, "Fill every row, column and box with 1 to 9.");
+  // Above the board, clear of it.
+  EXPECT_GT(line->rect.anchoredPosition.y - line->rect.size.y / 2,
+            Part("boardBg")->rect.anchoredPosition.y + Part("boardBg")->rect.size.y / 2 - 1);
+}
+
 }  // namespace

@@ -241,3 +241,272 @@ TEST(SudokuValidator, RejectsEachKindOfBrokenGrid) {
 }
 
 }  // namespace
+
+// ---- The solvers, the step finder and the graded generator ----
+
+namespace logic {
+using sudoku::Grid;
+
+Grid FromText(const std::string& text) {
+  Grid g{};
+  for (int k = 0; k < sudoku::kCells; ++k) g[k] = text[k] == '.' ? 0 : text[k] - '0';
+  return g;
+}
+int Givens(const Grid& g) {
+  return static_cast<int>(std::count_if(g.begin(), g.end(), [](int v) { return v != 0; }));
+}
+Grid Solved(const Grid& g) {
+  Grid out{};
+  EXPECT_TRUE(sudoku::SolveAny(g, out));
+  return out;
+}
+
+// Needs an X-wing on 7s once singles, locked candidates and pairs run out.
+const char* kXWingPuzzle =
+    "100000569492056108056109240009640801064010000218035604040500016905061402621000005";
+
+TEST(SudokuSolutionCounter, CountsUpToTheLimit) {
+  Grid full = FromRows(kTwoWays);
+  Grid rectangle = full;
+  for (int k : kRectangle) rectangle[k] = 0;
+  Grid clash = full;
+  clash[0] = clash[1];
+  clash[2] = 0;
+  struct Case {
+    const char* name;
+    Grid g;
+    int limit, expected;
+  } cases[] = {
+      {"a finished grid", full, 2, 1},
+      {"an unavoidable rectangle", rectangle, 2, 2},
+      {"the rectangle, asked for more", rectangle, 10, 2},
+      {"the empty grid stops at the limit", Grid{}, 3, 3},
+      {"givens repeating a digit", clash, 2, 0},
+      {"a unique puzzle", FromText(kXWingPuzzle), 2, 1},
+      {"no limit", rectangle, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sudoku::CountSolutions(c.g, c.limit), c.expected) << c.name;
+  Grid out{};
+  ASSERT_TRUE(sudoku::SolveAny(rectangle, out));
+  EXPECT_TRUE(sudoku::IsValidSolution(out));
+  EXPECT_FALSE(sudoku::SolveAny(clash, out));
+}
+
+TEST(SudokuClashes, MarksEveryCellOfARepeatAndNoEmptyOne) {
+  Grid full = FromRows(kTwoWays);
+  struct Case {
+    const char* name;
+    Grid base;
+    std::vector<std::pair<int, int>> writes;  // cell, value
+    std::vector<int> expected;
+  } cases[] = {
+      {"a finished grid", full, {}, {}},
+      {"an empty board", Grid{}, {}, {}},
+      {"a repeat in a row", Grid{}, {{0, 5}, {8, 5}, {40, 5}}, {0, 8}},
+      {"a repeat in a column", Grid{}, {{3, 7}, {75, 7}}, {3, 75}},
+      {"a repeat in a box only", Grid{}, {{0, 5}, {20, 5}}, {0, 20}},
+      {"three of a digit", Grid{}, {{0, 2}, {1, 2}, {9, 2}}, {0, 1, 9}},
+      // Row 0 of the grid holds its 4 at cell 1, column 0 at cell 63.
+      {"a wrong digit in a finished grid", full, {{0, 4}}, {0, 1, 63}},
+  };
+  for (const Case& c : cases) {
+    Grid g = c.base;
+    for (auto [k, v] : c.writes) g[k] = v;
+    EXPECT_EQ(sudoku::ClashingCells(g), c.expected) << c.name;
+  }
+}
+
+TEST(SudokuLogic, EachGradeOfTechniqueIsNeededWhereItShould) {
+  Grid xwing = FromText(kXWingPuzzle);
+  struct Case {
+    const char* name;
+    Grid g;
+    int maxLevel;
+    bool solved;
+    int level;
+  } cases[] = {
+      {"the X-wing puzzle with singles", xwing, 0, false, 3},
+      {"the X-wing puzzle with pairs", xwing, 1, false, 3},
+      {"the X-wing puzzle with X-wings", xwing, 2, true, 2},
+      {"the X-wing puzzle, nothing said", xwing, sudoku::kTopLogicLevel, true, 2},
+      {"a finished grid", FromRows(kTwoWays), 0, true, 0},
+      {"two ways to finish",
+       [] {
+         Grid g = FromRows(kTwoWays);
+         for (int k : kRectangle) g[k] = 0;
+         return g;
+       }(),
+       2, false, 3},
+  };
+  for (const Case& c : cases) {
+    sudoku::Rating r = sudoku::RateLogic(c.g, c.maxLevel);
+    EXPECT_EQ(r.solved, c.solved) << c.name;
+    EXPECT_EQ(r.level, c.level) << c.name;
+  }
+}
+
+// Follows NextStep from `board` until it is full; false if a step is not a completion's digit.
+bool FollowHints(const Grid& givens, Grid board, const Grid& solution, int& steps) {
+  steps = 0;
+  for (int guard = 0; guard < 200; ++guard) {
+    sudoku::Hint h = sudoku::NextStep(givens, board);
+    if (h.cell < 0) return board == solution;
+    if (givens[h.cell] != 0) return false;
+    if (std::find(h.lit.begin(), h.lit.end(), h.cell) == h.lit.end()) return false;
+    board[h.cell] = h.digit;
+    ++steps;
+    if (h.digit != 0 && h.digit != solution[h.cell]) return false;
+  }
+  return false;
+}
+
+TEST(SudokuHint, StepsAreTheSolutionsDigitsAndReachIt) {
+  for (int grade = 0; grade < sudoku::kGradeCount; ++grade)
+    for (uint64_t seed : {3ull, 17ull}) {
+      SCOPED_TRACE("grade " + std::to_string(grade) + " seed " + std::to_string(seed));
+      Grid p = sudoku::GeneratePuzzle(seed, grade);
+      int steps = 0;
+      EXPECT_TRUE(FollowHints(p, p, Solved(p), steps));
+      EXPECT_EQ(steps, sudoku::kCells - Givens(p));
+    }
+}
+
+TEST(SudokuHint, TheEasiestStepComesFirst) {
+  Grid solution = FromRows(kTwoWays);
+  // One empty cell in a row: that row is the reason.
+  Grid g = solution;
+  g[40] = 0;
+  sudoku::Hint h = sudoku::NextStep(g, g);
+  EXPECT_EQ(h.cell, 40);
+  EXPECT_EQ(h.digit, solution[40]);
+  EXPECT_EQ(h.why, sudoku::Technique::kFullHouse);
+  EXPECT_EQ(h.lit.size(), 9u);
+  // A full board has no step.
+  EXPECT_EQ(sudoku::NextStep(solution, solution).cell, -1);
+}
+
+TEST(SudokuHint, ABoardMadeWorseGetsADigitTakenBack) {
+  Grid p = sudoku::GeneratePuzzle(5, 1);
+  Grid solution = Solved(p);
+  std::vector<int> blanks;
+  for (int k = 0; k < sudoku::kCells; ++k)
+    if (p[k] == 0) blanks.push_back(k);
+  ASSERT_GE(blanks.size(), 3u);
+  // A digit that repeats one in its row.
+  int a = blanks[0];
+  int clashing = 0;
+  for (int j = 0; j < 9 && !clashing; ++j) {
+    int o = 9 * sudoku::RowOf(a) + j;
+    if (p[o] != 0) clashing = p[o];
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> writes;
+    int takenBack;
+  } cases[] = {
+      {"a repeated digit", {{blanks[1], solution[blanks[1]]}, {a, clashing}}, a},
+  };
+  for (const Case& c : cases) {
+    Grid board = p;
+    for (auto [k, v] : c.writes) board[k] = v;
+    sudoku::Hint h = sudoku::NextStep(p, board);
+    EXPECT_EQ(h.cell, c.takenBack) << c.name;
+    EXPECT_EQ(h.digit, 0) << c.name;
+  }
+  // Every wrong digit without a repeat: hints take them back, then finish the puzzle.
+  Grid board = p;
+  int wrong = 0;
+  for (int k : blanks) {
+    for (int v = 1; v <= 9 && wrong < 3; ++v) {
+      if (v == solution[k]) continue;
+      board[k] = v;
+      if (sudoku::ClashingCells(board).empty()) {
+        ++wrong;
+        break;
+      }
+      board[k] = 0;
+    }
+  }
+  ASSERT_GT(wrong, 0);
+  ASSERT_EQ(sudoku::CountSolutions(board, 1), 0);
+  int steps = 0;
+  EXPECT_TRUE(FollowHints(p, board, solution, steps));
+  EXPECT_GE(steps, static_cast<int>(blanks.size()) + 1);
+}
+
+TEST(SudokuRearranged, KeepsTheRatingAndTheOneSolution) {
+  Grid xwing = FromText(kXWingPuzzle);
+  for (uint64_t seed = 0; seed < 50; ++seed) {
+    plat::PortableRandom rng(seed);
+    Grid g = sudoku::Rearranged(xwing, rng);
+    EXPECT_EQ(Givens(g), Givens(xwing));
+    EXPECT_EQ(sudoku::CountSolutions(g, 2), 1) << seed;
+    sudoku::Rating r = sudoku::RateLogic(g);
+    EXPECT_TRUE(r.solved) << seed;
+    EXPECT_EQ(r.level, 2) << seed;
+    EXPECT_TRUE(sudoku::IsValidSolution(sudoku::Rearranged(Solved(xwing), rng)));
+  }
+}
+
+TEST(SudokuHardCatalogue, EveryEntryIsUniqueHardAndInTheBand) {
+  const auto& hard = sudoku::HardCatalogue();
+  ASSERT_GE(hard.size(), 64u);
+  std::set<Grid> distinct(hard.begin(), hard.end());
+  EXPECT_EQ(distinct.size(), hard.size());
+  sudoku::GivensBand band = sudoku::BandOf(2);
+  for (size_t n = 0; n < hard.size(); ++n) {
+    EXPECT_EQ(sudoku::CountSolutions(hard[n], 2), 1) << "entry " << n;
+    sudoku::Rating r = sudoku::RateLogic(hard[n]);
+    EXPECT_TRUE(r.solved && r.level == 2) << "entry " << n;
+    EXPECT_GE(Givens(hard[n]), band.least) << "entry " << n;
+    EXPECT_LE(Givens(hard[n]), band.most) << "entry " << n;
+  }
+}
+
+// A thousand seeds per grade: exactly one solution, the grade's hardest technique needed (and
+// no harder), the givens in the band, the same record for the same seed.
+TEST(SudokuGradedGenerator, AThousandSeedsPerGradeAreUniqueGradedAndInTheBand) {
+  const char* names[] = {"Easy", "Medium", "Hard", "Expert"};
+  for (int grade = 0; grade < sudoku::kGradeCount; ++grade) {
+    SCOPED_TRACE(names[grade]);
+    sudoku::GivensBand band = sudoku::BandOf(grade);
+    int outOfBand = 0, notUnique = 0, wrongGrade = 0;
+    std::set<Grid> distinct;
+    for (uint64_t seed = 0; seed < 1000; ++seed) {
+      Grid p = sudoku::GeneratePuzzle(seed, grade);
+      distinct.insert(p);
+      int n = Givens(p);
+      outOfBand += n < band.least || n > band.most;
+      notUnique += sudoku::CountSolutions(p, 2) != 1;
+      sudoku::Rating r = sudoku::RateLogic(p);
+      bool graded = grade == 3 ? !r.solved : r.solved && r.level == grade;
+      wrongGrade += !graded;
+      if (seed % 250 == 0) {
+        EXPECT_EQ(sudoku::GeneratePuzzle(seed, grade), p) << seed;
+      }
+    }
+    EXPECT_EQ(outOfBand, 0);
+    EXPECT_EQ(notUnique, 0);
+    EXPECT_EQ(wrongGrade, 0);
+    EXPECT_GT(distinct.size(), 990u);
+  }
+}
+
+TEST(SudokuGradedGenerator, RecordsCarryTheBlankCountAndTheGivens) {
+  Grid p = sudoku::GeneratePuzzle(9, 0);
+  std::string record = sudoku::PuzzleRecord(4, p);
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (size_t comma; (comma = record.find(',', at)) != std::string::npos; at = comma + 1)
+    fields.push_back(record.substr(at, comma - at));
+  fields.push_back(record.substr(at));
+  ASSERT_EQ(fields.size(), 83u);
+  EXPECT_EQ(fields[0], "4");
+  EXPECT_EQ(fields[1], std::to_string(sudoku::kCells - Givens(p)));
+  for (int k = 0; k < sudoku::kCells; ++k) EXPECT_EQ(fields[2 + k], std::to_string(p[k]));
+  // A grade out of range is the nearest one.
+  EXPECT_EQ(sudoku::GeneratePuzzle(9, -1), sudoku::GeneratePuzzle(9, 0));
+  EXPECT_EQ(sudoku::GeneratePuzzle(9, 7), sudoku::GeneratePuzzle(9, 3));
+}
+
+}  // namespace logic
