@@ -244,10 +244,13 @@ def play(out: str, results: Results) -> None:
                        ["text"] == "21")
             browser.screenshot(SHOTS.format("3-level1"))
             game.tap(f"{NUMBER}/okBt")
-            # The interstitial comes first; the win runs when it is closed.
+            # The win is saved at the right answer, so closing the tab on the ad loses nothing;
+            # the interstitial comes first and the win shows when it is closed.
             s = game.until("interstitial", lambda s: game.node(f"{GAME}/ad/interstitial/closeBt", s))
-            if s["settings"].get("stat1") == 1:
-                return False, "the level was won before the interstitial closed"
+            if s["settings"].get("stat1") != 1:
+                return False, "the win was not saved before the interstitial"
+            if s["result"]:
+                return False, "the result panel showed before the interstitial closed"
             time.sleep(0.4)
             browser.screenshot(SHOTS.format("4-interstitial"))
             game.tap(f"{GAME}/ad/interstitial/closeBt")
