@@ -91,6 +91,13 @@ const Flag kFlags[] = {
        o.script = v;
        return "";
      }},
+    {"--verbose", nullptr,
+     "log what the game does (ad requests and the like), not\n"
+     "only what goes wrong; always on with --control and --script",
+     [](Options& o, std::string_view) -> std::string {
+       o.verbose = true;
+       return "";
+     }},
     {"--ads-fill", "RULE",
      "which requests of the local test ad network fill: always,\n"
      "never, or every:N (the Nth, 2Nth ... request of each kind;\n"

@@ -25,10 +25,10 @@ TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
   for (const Args& args :
        {Args{"--data-dir", "/tmp/a b", "--seed", "42", "--window", "720x1280", "--renderer",
              "opengl", "--script", "s.txt", "--frame-report", "9", "--ads-fill", "every:3",
-             "--ads-latency", "1.5", "--headless", "--control"},
+             "--ads-latency", "1.5", "--headless", "--control", "--verbose"},
         Args{"--data-dir=/tmp/a b", "--seed=42", "--window=720x1280", "--renderer=opengl",
              "--script=s.txt", "--frame-report=9", "--ads-fill=every:3", "--ads-latency=1.5",
-             "--headless", "--control"}}) {
+             "--headless", "--control", "--verbose"}}) {
     ParsedArguments p = ParseArguments(args);
     ASSERT_EQ(p.action, ParsedArguments::kRun) << p.error;
     const app::Options& o = p.options;
@@ -46,6 +46,7 @@ TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
     EXPECT_DOUBLE_EQ(o.game.testAds.latency, 1.5);
     EXPECT_TRUE(o.engine.headless);
     EXPECT_TRUE(o.control);
+    EXPECT_TRUE(o.verbose);
   }
 }
 
@@ -124,11 +125,11 @@ TEST(Options, TheWindowLimitsAreAccepted) {
 }
 
 TEST(Options, HelpNamesEveryFlagTheKeysAndTheProgressFile) {
-  std::string help = app::HelpText("/home/p/.local/share/fifty/fifty/settings.db");
+  std::string help = app::HelpText("/home/p/.local/share/fifty/settings.db");
   for (const char* part :
        {"--data-dir DIR", "--seed N", "--headless", "--window WxH", "--renderer", "--control",
         "--script FILE", "--frame-report N", "--version", "--help", "--flag=value", "Esc", "Ctrl+Q",
-        "Backspace, Enter", "/home/p/.local/share/fifty/fifty/settings.db"})
+        "Backspace, Enter", "/home/p/.local/share/fifty/settings.db", "--verbose"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   // Readable in an 80-column terminal.
   size_t start = 0;
