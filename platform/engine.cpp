@@ -71,8 +71,10 @@ std::string Engine::OpenSdl() {
   // quarter of the CPU time to the first frame). The game takes keys, never typed text, so
   // dead keys have nothing to compose; a table the player set is kept.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
-#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // The window's class (X11) and app id (Wayland) name the desktop entry, so the desktop puts
+  // the window under the entry's icon.
+  setenv("SDL_VIDEO_X11_WMCLASS", cfg_.appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", cfg_.appId.c_str(), 0);
   // Left alone SDL falls back to drawing off screen: a window nobody can see, which would
   // still store its size. A driver named in SDL_VIDEODRIVER is taken as asked.
   if (!cfg_.headless && !SDL_getenv("SDL_VIDEODRIVER")) {
