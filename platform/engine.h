@@ -135,5 +135,4 @@ class Engine {
 // says why.
 bool WritePng(SDL_Surface* surface, const std::string& file, std::string& error);
 
-
 }  // namespace plat

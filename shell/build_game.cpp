@@ -79,6 +79,7 @@ ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
   engine.SetDrawStyle(kDrawStyle);
   ShellOptions so;
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
+  so.adFree = options.adFree;
   ShellScene s = BuildShell(engine.scene(), so);
   RegisterKinds(s, engine.scene(), kinds);
   if (options.beforeStart) options.beforeStart(s, engine);
