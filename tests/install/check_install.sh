@@ -90,7 +90,8 @@ if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v gio >
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  HOME="$home" DISPLAY=":$n" SDL_AUDIODRIVER=dummy gio launch "$desktop" >"$root/launch.log" 2>&1 \
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY HOME="$home" DISPLAY=":$n" SDL_AUDIODRIVER=dummy \
+    gio launch "$desktop" >"$root/launch.log" 2>&1 \
     || fail "gio launch failed: $(cat "$root/launch.log")"
   class=""
   for _ in $(seq 100); do
@@ -107,9 +108,8 @@ if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v gio >
   game_pid=""
 else
   echo "install: no Xvfb, xprop or gio: the launch is checked without a display"
-  HOME="$home" gio launch "$desktop" 2>&1 | grep -q "no display" \
-    || env -u DISPLAY -u WAYLAND_DISPLAY HOME="$home" "$bin" 2>&1 | grep -q "no display" \
-    || fail "the installed binary does not say there is no display"
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$home" "$bin" 2>&1 || true)
+  grep -q "no display" <<<"$said" || fail "the installed binary does not say there is no display: $said"
 fi
 
 # With its installed assets in place the binary shows pictures; without them it says so, rather
