@@ -4,7 +4,7 @@
 # when something fails, what failed in full; the whole output of each step is in build/check/.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/install-deps.sh
+tools/install-deps.sh test
 jobs=${FIFTY_JOBS:-$(nproc)}  # the build and test jobs at once
 out=build/check
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFIFTY_TESTS=ON -DFIFTY_BENCH=ON >/dev/null

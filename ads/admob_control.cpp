@@ -59,7 +59,7 @@ void AdmobControl::RequestBanner() {
   ClearBanner();
   ScreenPixels px = screen_ ? screen_() : ScreenPixels{};
   int w = BannerWidth(px, first_.DeviceScale());
-  plat::Log("requesting width: " + std::to_string(w));
+  plat::Trace("requesting width: " + std::to_string(w));
   plat::ads::AdSize size = first_.AnchoredAdaptiveBannerSize(w);
   bannerAds = first_.CreateBanner(BannersID, size, plat::ads::AdPosition::kBottom);
   bannerAds->LoadAd(RequestWithConsent());

@@ -22,8 +22,9 @@ void GDPRConsent::Answer(int type) {
   gameControl->ClickSound();
   typeofads = type;
   gameControl->SaveSetting(shell::kTypeAdsKey, type);
-  plat::Log("consent: ads are " +
-            std::string(type == kPersonalised ? "personalised" : "not personalised") + " from now");
+  plat::Trace("consent: ads are " +
+              std::string(type == kPersonalised ? "personalised" : "not personalised") +
+              " from now");
 }
 
 void GDPRConsent::Thank() {

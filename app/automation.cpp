@@ -137,6 +137,7 @@ std::string Automation::State() {
          {"nodes", nodes}};
   // The local ad network's last requests, oldest first, so tests can see their extras.
   json requests = json::array();
+#if FIFTY_ADS
   if (plat::ads::LocalAdNetwork* net = TestAds(game_)) {
     for (const plat::ads::RequestRecord& r : net->requests()) {
       json extras = json::object();
@@ -144,6 +145,7 @@ std::string Automation::State() {
       requests.push_back({{"kind", r.kind}, {"extras", extras}, {"filled", r.filled}});
     }
   }
+#endif
   j["ads"] = requests;
   return Dump(j);
 }

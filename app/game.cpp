@@ -24,6 +24,7 @@
 
 namespace app {
 
+#if FIFTY_ADS
 ads::AdsOptions DeploymentAds() {
   ads::AdsOptions o;
   o.ids.banner = FIFTY_BANNER_ID;
@@ -33,6 +34,7 @@ ads::AdsOptions DeploymentAds() {
   o.privacyAddress = FIFTY_PRIVACY_URL;
   return o;
 }
+#endif
 
 std::string DeploymentStoreAddress() {
   return FIFTY_STORE_URL_PREFIX;
@@ -41,6 +43,7 @@ std::string DeploymentStoreAddress() {
 shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
   shell::GameOptions so;
   so.storeAddress = options.storeAddress;
+#if FIFTY_ADS
   if (options.ads) {
     so.beforeStart = [&options](shell::ShellScene& shell, plat::Engine& e) {
       plat::ads::LocalNetworkConfig cfg = options.testAds;
@@ -52,11 +55,16 @@ shell::ShellScene BuildGame(plat::Engine& engine, const GameOptions& options) {
       net->BuildViews(game);
     };
   }
+#else
+  so.adFree = true;
+#endif
   return shell::BuildGame(engine, so, AllKinds());
 }
 
+#if FIFTY_ADS
 plat::ads::LocalAdNetwork* TestAds(const shell::ShellScene& game) {
   return game.gameControl ? game.gameControl->node()->Get<plat::ads::LocalAdNetwork>() : nullptr;
 }
+#endif
 
 }  // namespace app

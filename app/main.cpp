@@ -150,6 +150,12 @@ int main(int argc, char** argv) {
   cfg.rememberWindow = !automated && !cfg.headless && !sized;
   cfg.logUrls = automated;
   cfg.appId = FIFTY_APP_ID;
+  // Tests read the ad network's lines; a player's terminal stays quiet.
+  plat::ShowTrace(automated || opts.verbose);
+  if (cfg.dataDir.empty()) {
+    std::string moved = plat::MoveEarlierDataDir(plat::DefaultDataDir());
+    if (!moved.empty()) plat::Log(moved);
+  }
 
   std::ifstream scriptFile;
   if (!script.empty()) {

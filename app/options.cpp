@@ -3,7 +3,9 @@
 #include <charconv>
 #include <string_view>
 
+#if FIFTY_ADS
 #include "platform/ads/local_network.h"
+#endif
 #include "platform/window.h"
 
 #ifndef FIFTY_VERSION
@@ -91,6 +93,14 @@ const Flag kFlags[] = {
        o.script = v;
        return "";
      }},
+    {"--verbose", nullptr,
+     "log what the game does (ad requests and the like), not\n"
+     "only what goes wrong; always on with --control and --script",
+     [](Options& o, std::string_view) -> std::string {
+       o.verbose = true;
+       return "";
+     }},
+#if FIFTY_ADS
     {"--ads-fill", "RULE",
      "which requests of the local test ad network fill: always,\n"
      "never, or every:N (the Nth, 2Nth ... request of each kind;\n"
@@ -112,6 +122,7 @@ const Flag kFlags[] = {
        o.game.testAds.latency = latency;
        return "";
      }},
+#endif
     {"--frame-report", "N",
      "measuring: one line on stderr at the first drawn frame and,\n"
      "after N drawn frames, one with the busiest frame; then quit",
@@ -177,7 +188,8 @@ ParsedArguments ParseArguments(const std::vector<std::string>& args) {
 }
 
 std::string HelpText(const std::string& dataFile) {
-  std::string text = "Usage: fifty [options]\n";
+  std::string text = FIFTY_ADS ? "Usage: fifty [options]  (this build shows test ads)\n"
+                               : "Usage: fifty [options]  (ad-free build)\n";
   for (const Flag& f : kFlags) {
     std::string left = std::string("  ") + f.name + (f.value ? std::string(" ") + f.value : "");
     left.resize(std::max<size_t>(left.size() + 1, 21), ' ');

@@ -16,6 +16,7 @@ struct Options {
   bool control = false;
   bool seeded = false;
   bool sized = false;
+  bool verbose = false;
   std::string script;
 };
 

@@ -17,6 +17,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/data_dir.h"
 #include "platform/log.h"
 #include "platform/window.h"
 
@@ -28,15 +29,6 @@ namespace plat {
 namespace {
 constexpr double kSaveRetrySeconds = 1.0;
 }  // namespace
-
-std::string DefaultDataDir() {
-  std::string dir;
-  if (char* p = SDL_GetPrefPath("fifty", "fifty")) {
-    dir = p;
-    SDL_free(p);
-  }
-  return dir;
-}
 
 EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
   EngineConfig cfg;
@@ -82,6 +74,22 @@ std::string Engine::OpenSdl() {
   // quarter of the CPU time to the first frame). The game takes keys, never typed text, so
   // dead keys have nothing to compose; a table the player set is kept.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
+  // The window's class (X11) and app id (Wayland) name the desktop entry, so the desktop puts
+  // the window under the entry's icon.
+  setenv("SDL_VIDEO_X11_WMCLASS", cfg_.appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", cfg_.appId.c_str(), 0);
+  // Left alone SDL falls back to drawing off screen: a window nobody can see, which would
+  // still store its size. A driver named in SDL_VIDEODRIVER is taken as asked.
+  if (!cfg_.headless && !SDL_getenv("SDL_VIDEODRIVER")) {
+    auto set = [](const char* name) {
+      const char* v = SDL_getenv(name);
+      return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+      return "no display: set DISPLAY or run under a desktop session";
+    // Outside a Wayland session libwayland would only complain about XDG_RUNTIME_DIR.
+    if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
 #endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

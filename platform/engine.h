@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/data_dir.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/resources.h"
@@ -134,8 +135,5 @@ class Engine {
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`
 // says why.
 bool WritePng(SDL_Surface* surface, const std::string& file, std::string& error);
-
-// The per-user data folder for settings (SDL_GetPrefPath).
-std::string DefaultDataDir();
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -14,6 +15,7 @@ std::recursive_mutex& LogMutex() {
   static std::recursive_mutex m;
   return m;
 }
+std::atomic<bool> g_traceShown{true};
 }  // namespace
 
 void Log(const std::string& line) {
@@ -23,6 +25,14 @@ void Log(const std::string& line) {
     return;
   }
   std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Trace(const std::string& line) {
+  if (g_traceShown) Log(line);
+}
+
+void ShowTrace(bool shown) {
+  g_traceShown = shown;
 }
 
 LogSink SetLogSink(LogSink sink) {

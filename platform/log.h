@@ -11,4 +11,9 @@ void Log(const std::string& line);
 using LogSink = std::function<void(const std::string&)>;
 LogSink SetLogSink(LogSink sink);
 
+// What the game is doing rather than what went wrong (ad requests and the like): logged like
+// Log while shown, which it is unless a player's plain start turned it off.
+void Trace(const std::string& line);
+void ShowTrace(bool shown);
+
 }  // namespace plat

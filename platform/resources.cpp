@@ -45,11 +45,17 @@ std::string FindAssetsDir(const std::string& override) {
   return FindAssetsDirBeside(base);
 }
 
+#ifndef FIFTY_ASSETS_FROM_BINARY
+#define FIFTY_ASSETS_FROM_BINARY "../share/games/fifty/assets"
+#endif
+// Where an install puts the assets, from the binary's folder (or absolute).
+constexpr const char* kInstalledAssets = FIFTY_ASSETS_FROM_BINARY;
+
 std::string FindAssetsDirBeside(const std::string& base) {
   // Without the binary's folder nothing is guessed: the working folder could hold anything.
   std::vector<fs::path> candidates;
   if (!base.empty()) {
-    candidates = {fs::path(base) / "assets", fs::path(base) / ".." / "share" / "fifty" / "assets"};
+    candidates = {fs::path(base) / "assets", fs::path(base) / kInstalledAssets};
 #ifdef FIFTY_SOURCE_ASSETS
     if (InBuildTree(base)) candidates.push_back(FIFTY_SOURCE_ASSETS);
 #endif
@@ -60,7 +66,7 @@ std::string FindAssetsDirBeside(const std::string& base) {
   }
   std::string where = base.empty()
                           ? std::string("the game's own folder is unknown")
-                          : (fs::path(base) / "assets").string() + " or ../share/fifty/assets";
+                          : (fs::path(base) / "assets").string() + " or " + kInstalledAssets;
   Log("assets: no assets folder found next to the game (" + where +
       "); pictures will be placeholders");
   return "";

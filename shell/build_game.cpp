@@ -84,6 +84,7 @@ ShellScene BuildGame(plat::Engine& engine, const GameOptions& options,
       [](const std::string& key) { return key.rfind("stat", 0) == 0; });  // StatKey's keys
   ShellOptions so;
   if (!options.storeAddress.empty()) so.storeAddress = options.storeAddress;
+  so.adFree = options.adFree;
   ShellScene s = BuildShell(engine.scene(), so);
   RegisterKinds(s, engine.scene(), kinds);
   if (options.beforeStart) options.beforeStart(s, engine);

@@ -13,6 +13,8 @@ namespace shell {
 
 struct GameOptions {
   std::string storeAddress;  // empty: the shell's default store prefix
+  // A game without advertising: the hint board gives its hint at once, no rating prompt.
+  bool adFree = false;
   // Runs once the kinds are built, before the controller starts: where the advertising
   // control and the consent prompt join the scene.
   std::function<void(ShellScene& shell, plat::Engine& engine)> beforeStart;

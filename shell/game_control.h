@@ -129,6 +129,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   plat::NodeRef noVideo;  // the hint board's note that no video is available just now
   AdHooks* admobControl = nullptr;
   std::string storeAddress;  // the application id is appended
+  bool adFree = false;       // no advertising: hints come at once, no rating prompt
   SoundControl* soundControl = nullptr;
 
   // State

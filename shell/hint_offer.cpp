@@ -26,6 +26,11 @@ void HintOffer::Hide() {
 
 void HintOffer::Yes() {
   gc_.soundControl->ClickSound();
+  if (gc_.adFree) {
+    plat::ClosePopup(gc_.HintBoard);
+    gc_.ShowHintOfOpenPanel();
+    return;
+  }
   if (gc_.admobControl && gc_.admobControl->RewardedReady()) {
     gc_.admobControl->ShowRewarded();
     return;

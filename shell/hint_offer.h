@@ -1,5 +1,5 @@
 // The hint board: offers a hint for a rewarded video, and says so for a moment when there is
-// no video to show.
+// no video to show; without advertising it gives the hint at once.
 #pragma once
 
 #include "platform/tween.h"

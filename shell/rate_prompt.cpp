@@ -8,6 +8,8 @@
 namespace shell {
 
 void RatePrompt::CountLevelOpened() {
+  // The prompt only leads to the store page, which an ad-free build leaves out.
+  if (gc_.adFree) return;
   ++gc_.countP;
   if (gc_.countP == kEveryLevels && GameControl::isR == 0) {
     plat::OpenPopup(gc_.ratePop);

@@ -130,11 +130,13 @@ Node* BuildTopBar(Node* game, plat::Resources& res, GameControl* gc, UIs* uis) {
 Node* BuildHintBoard(Node* game, plat::Resources& res, GameControl* gc) {
   Node* hint = AddPopup(game, "HintBoard", res, "UI/popup", {620, 500});
   plat::AddLabel(hint, "heading", "Need a hint?", 50, {0, 200}, {560, 70}, kInk);
-  plat::AddLabel(hint, "message", "Watch a short video and we will help you with this level.", 34,
-                 {0, 90}, {520, 120}, kInk, false);
+  plat::AddLabel(hint, "message",
+                 gc->adFree ? "We will help you with this level."
+                            : "Watch a short video and we will help you with this level.",
+                 34, {0, 90}, {520, 120}, kInk, false);
   plat::AddButton(
       hint, "yesBt", res.GetSprite("UI/btn_small_green"), {140, -90}, {250, 106},
-      [gc] { gc->YesHintBoard(); }, "Watch", 42);
+      [gc] { gc->YesHintBoard(); }, gc->adFree ? "Show hint" : "Watch", gc->adFree ? 36 : 42);
   plat::AddButton(
       hint, "noBt", res.GetSprite("UI/btn_small_red"), {-140, -90}, {250, 106},
       [gc] { gc->NoHintBoard(); }, "No thanks", 38);
@@ -236,6 +238,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   auto* more = game->AddComponent<MorePuzzles>();
   ShellScene out{gc, uis, sound, info, nullptr, {}, more};
   gc->storeAddress = options.storeAddress;
+  gc->adFree = options.adFree;
   LoadSounds(sound, scene, res);
 
   Node* home = BuildHome(game, res, uis);

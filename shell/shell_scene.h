@@ -34,6 +34,7 @@ struct ShellScene {
 
 struct ShellOptions {
   std::string storeAddress = "https://play.google.com/store/apps/details?id=";
+  bool adFree = false;  // see GameOptions::adFree
 };
 
 // A pop-up: a dimmed veil over the whole canvas and a card; open and close it with

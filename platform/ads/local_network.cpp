@@ -256,8 +256,8 @@ void LocalAdNetwork::Record(const std::string& kind, const std::string& unitId,
                             const AdRequest& request, bool filled) {
   requests_.push_back({kind, unitId, request.extras, filled});
   while (requests_.size() > config_.keepRequests) requests_.pop_front();
-  Log("test ads: " + kind + " request, unit '" + unitId + "', extras " +
-      ExtrasText(request.extras) + (filled ? ": fills" : ": no fill"));
+  Trace("test ads: " + kind + " request, unit '" + unitId + "', extras " +
+        ExtrasText(request.extras) + (filled ? ": fills" : ": no fill"));
 }
 
 void LocalAdNetwork::Later(double seconds, std::function<void()> f) {
@@ -346,7 +346,7 @@ void LocalAdNetwork::ShowInterstitial(const std::shared_ptr<Interstitial>& ad) {
   SetShown(interstitial_, true);
   OpenPopup(layer_);
   if (Node* c = closeBt_.get()) c->SetInteractable(true);
-  Log("test ads: interstitial shown");
+  Trace("test ads: interstitial shown");
 }
 
 void LocalAdNetwork::CloseInterstitial() {
@@ -360,7 +360,7 @@ void LocalAdNetwork::CloseInterstitial() {
     showing_.reset();
     closing_ = false;
     ClosePopup(layer_);
-    Log("test ads: interstitial closed");
+    Trace("test ads: interstitial closed");
     if (ad && ad->handle && ad->handle->onAdClosed) {
       auto f = ad->handle->onAdClosed;
       f();
@@ -402,14 +402,14 @@ void LocalAdNetwork::Initialize(const std::string& gameId) {
     Later(0, [this] { Tell([](VideoListener* l) { l->OnPlacementError("no game id"); }); });
     return;
   }
-  Log("test ads: video network started for game '" + gameId + "'");
+  Trace("test ads: video network started for game '" + gameId + "'");
   for (const std::string& p : config_.placements) LoadPlacement(p);
 }
 
 void LocalAdNetwork::LoadPlacement(const std::string& placement) {
   placements_[placement] = false;
   bool filled = Fill("placement");
-  Log("test ads: placement '" + placement + "' loading" + (filled ? "" : ": no fill"));
+  Trace("test ads: placement '" + placement + "' loading" + (filled ? "" : ": no fill"));
   if (!filled) return;
   loading_[placement] = true;
   Later(config_.latency, [this, placement] {
@@ -467,7 +467,8 @@ void LocalAdNetwork::PlayVideo(const std::string& placement) {
           c->SetText(left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned");
       })
       .OnComplete([this] { EndVideo(true); });
-  Log("test ads: video playing" + (placement.empty() ? "" : " for placement '" + placement + "'"));
+  Trace("test ads: video playing" +
+        (placement.empty() ? "" : " for placement '" + placement + "'"));
 }
 
 void LocalAdNetwork::EndVideo(bool watched) {
@@ -482,7 +483,7 @@ void LocalAdNetwork::EndVideo(bool watched) {
     videoPlaying_ = false;
     closing_ = false;
     ClosePopup(layer_);
-    Log(std::string("test ads: video ") + (watched ? "watched to the end" : "skipped"));
+    Trace(std::string("test ads: video ") + (watched ? "watched to the end" : "skipped"));
     if (placement.empty()) {
       if (watched && rewarded_->onAdRewarded) {
         auto f = rewarded_->onAdRewarded;

@@ -674,7 +674,9 @@ TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
   std::filesystem::create_directories(work / "bin");
   ptest::TempDir installed;
   std::filesystem::create_directories(installed / "bin");
-  std::filesystem::create_directories(installed / "share/fifty/assets/UI");
+  const std::filesystem::path assets =
+      std::filesystem::path(installed / "bin") / FIFTY_ASSETS_FROM_BINARY;
+  std::filesystem::create_directories(assets / "UI");
 
   std::filesystem::path was = std::filesystem::current_path();
   std::filesystem::current_path(work.path());
@@ -687,7 +689,7 @@ TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
   for (const Case& c :
        {Case{"no binary folder", "", ""}, Case{"a binary with no assets", work / "bin", ""},
         Case{"an installed binary", installed / "bin",
-             std::filesystem::weakly_canonical(installed / "share/fifty/assets")}}) {
+             std::filesystem::weakly_canonical(assets)}}) {
     std::string dir = plat::FindAssetsDirBeside(c.binaryDir);
     EXPECT_EQ(dir, c.found) << c.label;
     plat::Resources res(nullptr, dir);

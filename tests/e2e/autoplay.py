@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """Plays all fifty levels in order on the real binary, from a fresh data folder, the way a player
 does: taps and drags only, reading nothing but `state`.
 

@@ -12,13 +12,25 @@ def centre(n):
     return x + w / 2, y + h / 2
 
 
+_HAS_ADS = {}
+
+
+def has_ads(binary):
+    """Whether the binary is built with the advertising (an ad-free one has no --ads-fill)."""
+    if binary not in _HAS_ADS:
+        out = subprocess.run([binary, "--help"], capture_output=True, text=True).stdout
+        _HAS_ADS[binary] = "--ads-fill" in out
+    return _HAS_ADS[binary]
+
+
 class Game:
     """With ads=False (the default, for tests of the puzzles) no ad request fills and a first
     run's consent prompt is answered No at once (one frame), so a test starts on the home screen
-    and a win goes straight to its result panel. Tests of the ads pass ads=True."""
+    and a win goes straight to its result panel. Tests of the ads pass ads=True. An ad-free
+    build has neither ads nor the prompt, and runs the same tests."""
 
     def __init__(self, binary, seed=1, data_dir=None, extra=(), ads=False):
-        if not ads:
+        if not ads and has_ads(binary):
             extra = ("--ads-fill", "never", *extra)
         self.own_dir = data_dir is None
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="fifty-e2e-")

@@ -63,7 +63,7 @@ def main(binary):
         env = {"HOME": home, "PATH": "/usr/bin:/bin", "SDL_AUDIODRIVER": "dummy"}
         p = subprocess.run([binary, "--help"], capture_output=True, text=True, timeout=60, env=env)
     assert p.returncode == 0, p.stderr
-    assert home + "/.local/share/fifty/fifty/settings.db" in p.stdout, p.stdout
+    assert home + "/.local/share/fifty/settings.db" in p.stdout, p.stdout
     assert "Ctrl+Q" in p.stdout and "--flag=value" in p.stdout
     print("e2e walk: 1 passed, 0 failed")
 

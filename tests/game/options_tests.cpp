@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/options.h"
+#if FIFTY_ADS
 #include "platform/ads/local_network.h"
+#endif
 
 namespace {
 using app::ParseArguments;
@@ -22,13 +24,17 @@ TEST(Options, NoArgumentsRunAWindowThatSizesItself) {
 }
 
 TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
-  for (const Args& args :
-       {Args{"--data-dir", "/tmp/a b", "--seed", "42", "--window", "720x1280", "--renderer",
-             "opengl", "--script", "s.txt", "--frame-report", "9", "--ads-fill", "every:3",
-             "--ads-latency", "1.5", "--headless", "--control"},
-        Args{"--data-dir=/tmp/a b", "--seed=42", "--window=720x1280", "--renderer=opengl",
-             "--script=s.txt", "--frame-report=9", "--ads-fill=every:3", "--ads-latency=1.5",
-             "--headless", "--control"}}) {
+  Args spaced{"--data-dir",     "/tmp/a b",   "--seed",     "42",        "--window",
+              "720x1280",       "--renderer", "opengl",     "--script",  "s.txt",
+              "--frame-report", "9",          "--headless", "--control", "--verbose"};
+  Args joined{"--data-dir=/tmp/a b", "--seed=42",      "--window=720x1280",
+              "--renderer=opengl",   "--script=s.txt", "--frame-report=9",
+              "--headless",          "--control",      "--verbose"};
+#if FIFTY_ADS
+  spaced.insert(spaced.end(), {"--ads-fill", "every:3", "--ads-latency", "1.5"});
+  joined.insert(joined.end(), {"--ads-fill=every:3", "--ads-latency=1.5"});
+#endif
+  for (const Args& args : {spaced, joined}) {
     ParsedArguments p = ParseArguments(args);
     ASSERT_EQ(p.action, ParsedArguments::kRun) << p.error;
     const app::Options& o = p.options;
@@ -41,11 +47,14 @@ TEST(Options, AValueAfterAnEqualsSignIsTheSameAsOneAfterASpace) {
     EXPECT_EQ(o.engine.renderer, "opengl");
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.engine.reportFrames, 9);
+#if FIFTY_ADS
     EXPECT_EQ(o.game.testAds.fill.mode, plat::ads::TestFill::kEvery);
     EXPECT_EQ(o.game.testAds.fill.every, 3);
     EXPECT_DOUBLE_EQ(o.game.testAds.latency, 1.5);
+#endif
     EXPECT_TRUE(o.engine.headless);
     EXPECT_TRUE(o.control);
+    EXPECT_TRUE(o.verbose);
   }
 }
 
@@ -105,15 +114,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{
             "frame_report_zero", {"--frame-report=0"}, "--frame-report needs a number of frames"},
         BadCase{"script_missing", {"--script"}, "--script needs a file"},
+#if FIFTY_ADS
         BadCase{"ads_fill_unknown",
                 {"--ads-fill=sometimes"},
                 "--ads-fill is always, never or every:N (N from 1 to 1000)"},
         BadCase{"ads_latency_negative",
                 {"--ads-latency=-1"},
                 "--ads-latency needs seconds from 0 to 60"},
-        BadCase{"ads_latency_too_long",
-                {"--ads-latency", "61"},
-                "--ads-latency needs seconds from 0 to 60"}),
+        BadCase {
+          "ads_latency_too_long", {"--ads-latency", "61"},
+              "--ads-latency needs seconds from 0 to 60"
+        }
+#else
+        // An ad-free build has no test ad network to set up.
+        BadCase{"no_ads_to_fill", {"--ads-fill=never"}, "unknown option '--ads-fill=never'"},
+        BadCase{"no_ads_to_wait_for", {"--ads-latency", "1"}, "unknown option '--ads-latency'"}
+#endif
+        ),
     [](const testing::TestParamInfo<BadCase>& i) { return std::string(i.param.name); });
 
 TEST(Options, TheWindowLimitsAreAccepted) {
@@ -124,12 +141,14 @@ TEST(Options, TheWindowLimitsAreAccepted) {
 }
 
 TEST(Options, HelpNamesEveryFlagTheKeysAndTheProgressFile) {
-  std::string help = app::HelpText("/home/p/.local/share/fifty/fifty/settings.db");
+  std::string help = app::HelpText("/home/p/.local/share/fifty/settings.db");
   for (const char* part :
        {"--data-dir DIR", "--seed N", "--headless", "--window WxH", "--renderer", "--control",
         "--script FILE", "--frame-report N", "--version", "--help", "--flag=value", "Esc", "Ctrl+Q",
-        "Backspace, Enter", "/home/p/.local/share/fifty/fifty/settings.db"})
+        "Backspace, Enter", "/home/p/.local/share/fifty/settings.db", "--verbose"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
+  EXPECT_NE(help.find(FIFTY_ADS ? "this build shows test ads" : "ad-free build"),
+            std::string::npos);
   // Readable in an 80-column terminal.
   size_t start = 0;
   for (size_t nl; (nl = help.find('\n', start)) != std::string::npos; start = nl + 1)

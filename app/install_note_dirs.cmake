@@ -1,0 +1,21 @@
+# Run by `cmake --install` before anything is copied: notes in FIFTY_DIRS_RECORD the folders of
+# FIFTY_DIRS (and their parents) that do not exist yet, so that uninstall removes those and no
+# folder that was there before. What an earlier install into the same place noted is kept.
+set(made "")
+if(EXISTS "${FIFTY_DIRS_RECORD}")
+  file(STRINGS "${FIFTY_DIRS_RECORD}" made)
+endif()
+foreach(dir IN LISTS FIFTY_DIRS)
+  if(IS_ABSOLUTE "${dir}")
+    set(d "$ENV{DESTDIR}${dir}")
+  else()
+    set(d "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${dir}")
+  endif()
+  while(NOT EXISTS "${d}")
+    list(APPEND made "${d}")
+    get_filename_component(d "${d}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES made)
+list(JOIN made "\n" lines)
+file(WRITE "${FIFTY_DIRS_RECORD}" "${lines}\n")
