@@ -16,16 +16,7 @@ namespace {
 // included, until no free pair is left.
 std::vector<tiles::Dealt> Boards(const tiles::LayoutData& layout, uint64_t seed) {
   plat::PortableRandom random(seed);
-  tiles::Dealt d;
-  d.standing = tiles::LayoutStanding(layout);
-  std::vector<int> pictures;
-  for (const auto& layer : d.standing.tile)
-    for (bool t : layer)
-      if (t) pictures.push_back(static_cast<int>(pictures.size() / 2) % 12);
-  random.Shuffle(pictures.begin(), pictures.end());
-  size_t next = 0;
-  for (size_t l = 0; l < d.standing.tile.size(); ++l)
-    for (bool t : d.standing.tile[l]) d.picture[l].push_back(t ? pictures[next++] : -1);
+  tiles::Dealt d = tiles::PairedAtRandom(tiles::LayoutStanding(layout), 12, random);
   std::vector<tiles::Dealt> out;
   for (;;) {
     out.push_back(d);

@@ -147,16 +147,19 @@ void BlockPz::CheckWin() {
   if (gameControl) gameControl->RightStat();
 }
 
-void BlockPz::ShowShadow(const std::vector<int>& cells) {
-  Node* sh = shadow.get();
-  if (!sh) return;
-  sh->SetActive(true);
-  for (int k = 0; k < sh->childCount(); ++k) {
-    Node* s = sh->child(k);
+void BlockPz::LayOver(Node* group, const std::vector<int>& cells) const {
+  if (!group) return;
+  group->SetActive(true);
+  for (int k = 0; k < group->childCount(); ++k) {
+    Node* s = group->child(k);
     Node* c = static_cast<size_t>(k) < cells.size() ? Cell(cells[static_cast<size_t>(k)]) : nullptr;
     s->SetActive(c != nullptr);
     if (c) s->SetWorldPosition(c->WorldPosition());
   }
+}
+
+void BlockPz::ShowShadow(const std::vector<int>& cells) {
+  LayOver(shadow.get(), cells);
 }
 
 void BlockPz::HideShadow() {
@@ -243,17 +246,9 @@ void BlockPz::HideHint() {
 }
 
 void BlockPz::ShowHintCells(const std::vector<int>& cells, plat::Color colour) {
-  Node* h = hint.get();
-  if (!h) return;
-  h->SetActive(true);
-  for (int k = 0; k < h->childCount(); ++k) {
-    Node* s = h->child(k);
-    Node* c = static_cast<size_t>(k) < cells.size() ? Cell(cells[static_cast<size_t>(k)]) : nullptr;
-    s->SetActive(c != nullptr);
-    if (!c) continue;
-    s->SetWorldPosition(c->WorldPosition());
-    s->SetColor(colour);
-  }
+  LayOver(hint.get(), cells);
+  if (Node* h = hint.get())
+    for (int k = 0; k < h->childCount(); ++k) h->child(k)->SetColor(colour);
 }
 
 bool BlockPz::ShowHint() {

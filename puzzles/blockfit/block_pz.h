@@ -92,6 +92,8 @@ class BlockPz : public plat::Component {
 
  private:
   void PlaceTray();
+  // The children of `group` over these cells, one each in order; the rest hidden.
+  void LayOver(plat::Node* group, const std::vector<int>& cells) const;
   void ShowHintCells(const std::vector<int>& cells, plat::Color colour);
   void Changed();
   int ver_ = 0, hor_ = 0;

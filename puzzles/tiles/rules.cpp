@@ -144,6 +144,20 @@ Standing LayoutStanding(const LayoutData& layout) {
   return s;
 }
 
+Dealt PairedAtRandom(const Standing& s, int pictures, plat::PortableRandom& random) {
+  Dealt d;
+  d.standing = s;
+  std::vector<int> deck;
+  for (const auto& layer : s.tile)
+    for (bool t : layer)
+      if (t) deck.push_back(static_cast<int>(deck.size() / 2) % std::max(1, pictures));
+  random.Shuffle(deck.begin(), deck.end());
+  size_t next = 0;
+  for (size_t l = 0; l < s.tile.size(); ++l)
+    for (bool t : s.tile[l]) d.picture[l].push_back(t ? deck[next++] : -1);
+  return d;
+}
+
 namespace {
 // Positions a hint looks at before it settles for any free pair: well within the hint's time on
 // the largest layout.

@@ -87,6 +87,9 @@ struct Dealt {
   Standing standing;
   std::array<std::vector<int>, kMaxLayers> picture;  // per layer, per cell; read where a tile is
 };
+// Pictures 0 to pictures - 1 dealt over the tiles in pairs, shuffled, with no regard to whether
+// the board can be cleared (the game's own first deal is of this kind).
+Dealt PairedAtRandom(const Standing& s, int pictures, plat::PortableRandom& random);
 // Whether every tile can still be taken off in free pairs without a new deal. `budget` bounds
 // the positions the search looks at; when it runs out the answer is nothing (not known).
 std::optional<bool> Clearable(const Dealt& d, int budget);

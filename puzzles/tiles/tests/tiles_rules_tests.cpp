@@ -310,17 +310,8 @@ TEST(TileSolver, TheHintsPairKeepsEveryClearableDealClearable) {
   int clearable = 0;
   for (int layout = 1; layout <= 120; layout += 7) {
     SCOPED_TRACE("layout " + std::to_string(layout));
-    tiles::Dealt d;
-    d.standing = tiles::LayoutStanding(tiles::Catalogue()[static_cast<size_t>(layout - 1)]);
-    // Pictures in pairs, shuffled over the tiles.
-    std::vector<int> pictures;
-    for (const auto& layer : d.standing.tile)
-      for (bool t : layer)
-        if (t) pictures.push_back(static_cast<int>(pictures.size() / 2) % 12);
-    random.Shuffle(pictures.begin(), pictures.end());
-    size_t next = 0;
-    for (size_t l = 0; l < d.standing.tile.size(); ++l)
-      for (bool t : d.standing.tile[l]) d.picture[l].push_back(t ? pictures[next++] : -1);
+    tiles::Dealt d = tiles::PairedAtRandom(
+        tiles::LayoutStanding(tiles::Catalogue()[static_cast<size_t>(layout - 1)]), 12, random);
     if (!tiles::Clearable(d, 1 << 20).value_or(false)) continue;
     ++clearable;
     auto pair = tiles::ClearingPair(d);
