@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "puzzles/blockfit/tblock.h"
 #include "shell/puzzle_kind.h"
 
@@ -19,6 +20,10 @@ using plat::Vec2;
 constexpr float kBandTop = 272, kBandBottom = -290;
 constexpr float kTrayGap = 24;
 constexpr float kSlot = 110;  // one tray slot, square
+
+// The hint's cells: the piece's colour, see-through enough to show the cells under them.
+constexpr float kHintAlpha = 0.6f;
+constexpr plat::Color kTakeBackColour{1, 1, 1, 0.75f};
 
 Tblock* PieceOf(const plat::NodeRef& slot) {
   Node* s = slot.get();
@@ -50,6 +55,8 @@ void BlockPz::ClearBoard() {
   reported_ = false;
   ver_ = hor_ = 0;
   board_ = Board{};
+  undo_.clear();
+  HideHint();
   if (Node* t = trayBg.get()) t->SetActive(false);
 }
 
@@ -58,6 +65,8 @@ void BlockPz::SetGame(int ver, int hor, const std::string& mergeO, const std::st
   board_ = ParseBoard(ver, hor, mergeO, hides);
   ver_ = ver;
   hor_ = hor;
+  mergeO_ = mergeO;
+  hides_ = hides;
   Node* cells = blocks.get();
   g->columns = ver;
   g->cellSize = {kBoardPitch, kBoardPitch};
@@ -138,16 +147,19 @@ void BlockPz::CheckWin() {
   if (gameControl) gameControl->RightStat();
 }
 
-void BlockPz::ShowShadow(const std::vector<int>& cells) {
-  Node* sh = shadow.get();
-  if (!sh) return;
-  sh->SetActive(true);
-  for (int k = 0; k < sh->childCount(); ++k) {
-    Node* s = sh->child(k);
+void BlockPz::LayOver(Node* group, const std::vector<int>& cells) const {
+  if (!group) return;
+  group->SetActive(true);
+  for (int k = 0; k < group->childCount(); ++k) {
+    Node* s = group->child(k);
     Node* c = static_cast<size_t>(k) < cells.size() ? Cell(cells[static_cast<size_t>(k)]) : nullptr;
     s->SetActive(c != nullptr);
     if (c) s->SetWorldPosition(c->WorldPosition());
   }
+}
+
+void BlockPz::ShowShadow(const std::vector<int>& cells) {
+  LayOver(shadow.get(), cells);
 }
 
 void BlockPz::HideShadow() {
@@ -174,6 +186,96 @@ void BlockPz::RefreshTags() {
     }
   // The tray goes once nothing rests in it, and comes back with the first piece returned.
   if (Node* t = trayBg.get()) t->SetActive(waiting);
+}
+
+Tblock* BlockPz::Piece(int k) const {
+  return k >= 0 && static_cast<size_t>(k) < m.size() ? PieceOf(m[static_cast<size_t>(k)]) : nullptr;
+}
+
+int BlockPz::IndexOf(const Tblock* t) const {
+  for (size_t k = 0; k < m.size(); ++k)
+    if (PieceOf(m[k]) == t) return static_cast<int>(k);
+  return -1;
+}
+
+std::vector<std::vector<int>> BlockPz::Placed() const {
+  std::vector<std::vector<int>> out;
+  for (const plat::NodeRef& slot : m) {
+    const Tblock* t = PieceOf(slot);
+    out.push_back(t ? t->covered() : std::vector<int>{});
+  }
+  return out;
+}
+
+void BlockPz::Changed() {
+  if (gameControl) gameControl->BoardChanged();
+}
+
+void BlockPz::Moved(const Tblock* t, std::vector<int> from) {
+  HideHint();
+  const int k = IndexOf(t);
+  if (k >= 0) undo_.push_back({k, std::move(from)});
+  Changed();
+}
+
+bool BlockPz::Undo() {
+  if (!CanUndo()) return false;
+  // A piece in the player's hand goes back to where it rests before anything else moves.
+  if (Tblock* held = Tblock::ChoseO ? Tblock::ChoseO->Get<Tblock>() : nullptr) held->Drop();
+  const Move back = undo_.back();
+  undo_.pop_back();
+  HideHint();
+  if (Tblock* t = Piece(back.piece)) t->PutOn(back.from);
+  RefreshTags();
+  Changed();
+  return true;
+}
+
+void BlockPz::Restart() {
+  if (bg.empty()) return;
+  const std::string mergeO = mergeO_, hides = hides_;
+  // Fields that were read once read again.
+  SetGame(ver_, hor_, mergeO, hides);
+  Changed();
+}
+
+void BlockPz::HideHint() {
+  plat::SetShown(hint, false);
+  plat::SetShown(hintNote, false);
+  plat::SetShown(caption, true);
+}
+
+void BlockPz::ShowHintCells(const std::vector<int>& cells, plat::Color colour) {
+  LayOver(hint.get(), cells);
+  if (Node* h = hint.get())
+    for (int k = 0; k < h->childCount(); ++k) h->child(k)->SetColor(colour);
+}
+
+bool BlockPz::ShowHint() {
+  HideHint();
+  if (reported_ || bg.empty()) return false;
+  const std::vector<std::vector<int>> placed = Placed();
+  const FitHint h = NextPiece(board_, placed);
+  const size_t k = static_cast<size_t>(h.piece);
+  switch (h.what) {
+    case FitHint::What::kPlace: {
+      auto cells = WantedCells(h.anchor, board_.shapes[k].others, ver_, hor_);
+      if (!cells) return false;
+      plat::Color c = colours[k % colours.size()];
+      c.a = kHintAlpha;
+      ShowHintCells(*cells, c);
+      return true;
+    }
+    case FitHint::What::kTakeBack:
+      ShowHintCells(placed[k], kTakeBackColour);
+      plat::SetShown(caption, false);
+      plat::SetShown(hintNote, true);
+      return true;
+    case FitHint::What::kNone:
+      break;
+  }
+  plat::Log("blockfit: nothing to hint; the board is covered or the pieces cover it in no way");
+  return false;
 }
 
 }  // namespace blockfit

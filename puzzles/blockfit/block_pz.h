@@ -55,11 +55,33 @@ class BlockPz : public plat::Component {
   // Marks every cell and piece as hidden, free or covered (their tags) after a change.
   void RefreshTags();
 
+  // The piece of slot k, or null; the slot of a piece, or -1.
+  Tblock* Piece(int k) const;
+  int IndexOf(const Tblock* t) const;
+  // Per piece, the cells it covers (anchor first), empty for one in the tray.
+  std::vector<std::vector<int>> Placed() const;
+  // A piece let go somewhere else than it was: `from` its cells before (empty: the tray).
+  void Moved(const Tblock* t, std::vector<int> from);
+  // The last moved piece back where it came from; false when nothing was moved, or after the
+  // win.
+  bool Undo();
+  bool CanUndo() const { return !reported_ && !undo_.empty(); }
+  int Moves() const { return static_cast<int>(undo_.size()); }
+  // Every piece back in the tray, as the level opened.
+  void Restart();
+  // One piece shown at its place in a cover, or the placed piece to take back; the player
+  // moves it. False when there is nothing to show.
+  bool ShowHint();
+  void HideHint();
+
   // Scene
   plat::GridLayout* g = nullptr;  // the grid of `blocks`
   plat::Template squ;             // one board cell
   std::array<plat::Template, kFamilies> ts;
   plat::NodeRef blocks, mers, shadow, trayBg;
+  // The hint: cells in the hinted piece's colour, over everything, and a line for a piece to
+  // take back.
+  plat::NodeRef hint, hintNote, caption;
   std::array<plat::Color, kPieceColours> colours{};
   shell::PuzzleHost* gameControl = nullptr;
 
@@ -70,7 +92,18 @@ class BlockPz : public plat::Component {
 
  private:
   void PlaceTray();
+  // The children of `group` over these cells, one each in order; the rest hidden.
+  void LayOver(plat::Node* group, const std::vector<int>& cells) const;
+  void ShowHintCells(const std::vector<int>& cells, plat::Color colour);
+  void Changed();
   int ver_ = 0, hor_ = 0;
+  // The level as opened, for the restart.
+  std::string mergeO_, hides_;
+  struct Move {
+    int piece = 0;
+    std::vector<int> from;
+  };
+  std::vector<Move> undo_;  // each as the move that takes it back, latest last
   Board board_;
   bool reported_ = false;
 };

@@ -4,7 +4,5 @@
 #include "puzzles/blockfit/tblock.h"
 
 shell::PuzzleKind blockfit::Kind() {
-  return shell::MakeKind(kBlockfitType, "blockPz", false,
-                         shell::SetUpEachLevel(&BuildBlockfitPanel, &SetUpLevel),
-                         &Tblock::ResetStatics);
+  return shell::MakeKind(kBlockfitType, "blockPz", true, &BuildKind, &Tblock::ResetStatics);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui.h"
 #include "puzzles/blockfit/block_pz.h"
 #include "puzzles/blockfit/tblock.h"
+#include "shell/style.h"
 
 namespace blockfit {
 namespace {
@@ -19,6 +20,9 @@ using plat::Vec2;
 // shows 97 canvas units wide, a comfortable target for a finger.
 constexpr float kPlayScale = 1.8f;
 constexpr int kShadowCells = 5;
+// The instruction line, between the title bar and the top of the board's band (canvas units).
+constexpr float kCaptionY = 512;
+constexpr Color kNoteColour = Color::Rgba(255, 224, 102);
 
 // Colours that stay apart for every kind of colour vision, all much lighter than the slate
 // board cells.
@@ -95,6 +99,29 @@ BlockPz* BuildBlockfitPanel(Node* panel, shell::PuzzleHost& host) {
 
   b->mers = plat::AddPanel(play, "mers", {376, 256});
 
+  // Over the pieces, so it shows on a placed piece to take back too.
+  Node* hint = plat::AddPanel(play, "hint");
+  for (int k = 0; k < kShadowCells; ++k) {
+    // A piece's own cell, see-through: where the piece goes, in its colour.
+    Node* s = plat::AddImage(hint, std::to_string(k), res.GetSprite("Blockfit/piece"), {},
+                             {kBoardCell - 6, kBoardCell - 6});
+    s->image->raycastTarget = false;
+  }
+  hint->SetActive(false);
+  b->hint = hint;
+
+  // The hint's note takes the instruction line's place while it shows.
+  Node* caption = plat::AddLabel(panel, "caption", "Cover every cell with the pieces", 32,
+                                 {0, kCaptionY}, {680, 44});
+  caption->text->outline = shell::kTextShadow;
+  b->caption = caption;
+  Node* note = plat::AddLabel(panel, "hintNote", "This piece is in the way: take it back", 32,
+                              {0, kCaptionY}, {680, 44});
+  note->text->outline = shell::kTextShadow;
+  note->text->color = kNoteColour;
+  note->SetActive(false);
+  b->hintNote = note;
+
   const plat::Sprite* cellSprite = res.GetSprite("Blockfit/cell");
   b->squ = [cellSprite](Node* parent) {
     Node* c = plat::AddImage(parent, "cell", cellSprite, {}, {kBoardCell, kBoardCell});
@@ -121,6 +148,18 @@ void SetUpLevel(BlockPz& b, const shell::LevelRecord& record) {
   } catch (const FieldError& e) {
     throw shell::RecordError(static_cast<size_t>(e.field), e.what());
   }
+}
+
+shell::KindHooks BuildKind(Node* panel, shell::PuzzleHost& host) {
+  BlockPz* b = BuildBlockfitPanel(panel, host);
+  shell::KindHooks hooks;
+  hooks.setUp = [b](const shell::LevelRecord& record) { SetUpLevel(*b, record); };
+  hooks.showHint = [b] { b->ShowHint(); };
+  hooks.restart = [b] { b->Restart(); };
+  hooks.undo = [b] { return b->Undo(); };
+  hooks.canUndo = [b] { return b->CanUndo(); };
+  hooks.moves = [b] { return b->Moves(); };
+  return hooks;
 }
 
 }  // namespace blockfit

@@ -13,5 +13,7 @@ BlockPz* BuildBlockfitPanel(plat::Node* panel, shell::PuzzleHost& host);
 // Opens a level from fields 1 to 4 of its record. A record that fails leaves an empty board,
 // never the last level's pieces; throws shell::RecordError.
 void SetUpLevel(BlockPz& b, const shell::LevelRecord& record);
+// The panel and what the shell may ask of it: set-up, hint, restart, undo and the move count.
+shell::KindHooks BuildKind(plat::Node* panel, shell::PuzzleHost& host);
 
 }  // namespace blockfit

@@ -152,12 +152,28 @@ Extent ExtentOf(const std::vector<Offset>& others) {
 }
 
 std::optional<std::vector<int>> SolveCover(const Board& board) {
+  return SolveCover(board, {});
+}
+
+std::optional<std::vector<int>> SolveCover(const Board& board,
+                                           const std::vector<std::vector<int>>& placedCells) {
   const int n = board.cells();
   std::vector<char> free(static_cast<size_t>(n), 0);
   int left = 0;
   for (int i : board.Visible()) free[static_cast<size_t>(i)] = 1, ++left;
   const size_t pieces = board.shapes.size();
   std::vector<int> anchors(pieces, -1);
+  int already = 0;
+  for (size_t p = 0; p < placedCells.size() && p < pieces; ++p) {
+    if (placedCells[p].empty()) continue;
+    for (int i : placedCells[p]) {
+      if (i < 0 || i >= n || !free[static_cast<size_t>(i)]) return std::nullopt;
+      free[static_cast<size_t>(i)] = 0;
+      --left;
+    }
+    anchors[p] = placedCells[p].front();
+    ++already;
+  }
 
   // The first free cell has to be covered by some piece; try every unused piece with every one
   // of its cells on it. Pieces of the same code are interchangeable, so only the first unused
@@ -192,8 +208,35 @@ std::optional<std::vector<int>> SolveCover(const Board& board) {
     }
     return false;
   };
-  if (!solve(0)) return std::nullopt;
+  if (!solve(already)) return std::nullopt;
   return anchors;
+}
+
+FitHint NextPiece(const Board& board, const std::vector<std::vector<int>>& placed) {
+  auto isPlaced = [&placed](size_t k) { return k < placed.size() && !placed[k].empty(); };
+  if (auto cover = SolveCover(board, placed)) {
+    for (size_t k = 0; k < cover->size(); ++k)
+      if (!isPlaced(k)) return {FitHint::What::kPlace, static_cast<int>(k), (*cover)[k]};
+    return {};  // every piece is down: the board is covered
+  }
+  const std::optional<std::vector<int>> fresh = SolveCover(board);
+  if (!fresh) return {};
+  for (size_t k = 0; k < placed.size(); ++k) {
+    if (!isPlaced(k)) continue;
+    std::vector<std::vector<int>> without = placed;
+    without[k].clear();
+    if (SolveCover(board, without)) return {FitHint::What::kTakeBack, static_cast<int>(k), -1};
+  }
+  // More than one piece is in the way: the first that stands where no piece of its code stands
+  // in the empty board's cover.
+  for (size_t k = 0; k < placed.size(); ++k) {
+    if (!isPlaced(k)) continue;
+    bool matches = false;
+    for (size_t j = 0; j < fresh->size() && !matches; ++j)
+      matches = board.codes[j] == board.codes[k] && (*fresh)[j] == placed[k].front();
+    if (!matches) return {FitHint::What::kTakeBack, static_cast<int>(k), -1};
+  }
+  return {};
 }
 
 }  // namespace blockfit

@@ -78,5 +78,27 @@ Extent ExtentOf(const std::vector<Offset>& others);
 // An anchor cell for every piece, in piece order, so that the pieces cover every visible cell
 // exactly once; nothing when there is no such cover.
 std::optional<std::vector<int>> SolveCover(const Board& board);
+// The same with some pieces already on the board: placed[k] holds the cells piece k covers,
+// anchor first, or is empty for a piece still in the tray. A placed piece keeps its anchor in
+// the answer.
+std::optional<std::vector<int>> SolveCover(const Board& board,
+                                           const std::vector<std::vector<int>>& placed);
+
+// One step towards a covered board from where the pieces lie now.
+struct FitHint {
+  enum class What {
+    kPlace,     // put `piece` with its anchor on `anchor`: the other placed pieces can stay
+    kTakeBack,  // `piece` stands where no cover has it: it has to come off first
+    kNone,      // the board is covered already, or the pieces cover it in no way at all
+  };
+  What what = What::kNone;
+  int piece = -1;
+  int anchor = -1;
+  bool operator==(const FitHint&) const = default;
+};
+// A tray piece at its place in a cover that keeps every placed piece, when there is such a
+// cover; else the placed piece to take back: one whose removal alone lets the others stay, or
+// failing that one that stands apart from a cover of the empty board.
+FitHint NextPiece(const Board& board, const std::vector<std::vector<int>>& placed);
 
 }  // namespace blockfit

@@ -91,12 +91,45 @@ void Tblock::DragO(const plat::PointerEvent& e) {
 }
 
 void Tblock::ClickUp(const plat::PointerEvent& e) {
+  // A piece put down by an undo while the finger was still on it stays put.
+  if (ChoseO.get() != node()) return;
+  const std::vector<int> before = nbg;
   SetPosMer(e);
   if (oriCollider) oriCollider->SetEnabled(false);
   dragging_ = false;
   blockPz->HideShadow();
   blockPz->RefreshTags();
   blockPz->CheckWin();
+  if (nbg != before) blockPz->Moved(this, before);
+}
+
+void Tblock::Drop() {
+  if (ChoseO.get() == node()) ChoseO = {};
+  if (oriCollider) oriCollider->SetEnabled(false);
+  dragging_ = false;
+  if (blockPz) blockPz->HideShadow();
+  PutOn(std::vector<int>(nbg));
+}
+
+void Tblock::PutOn(const std::vector<int>& cells) {
+  Node* anchor = cells.empty() || !blockPz ? nullptr : blockPz->Cell(cells.front());
+  if (!anchor) {
+    ReturnToTray();
+    ReleaseCells();
+    return;
+  }
+  ReleaseCells();
+  Node* self = node();
+  self->SetLocalScale({kDragScale, kDragScale});
+  LayOut(kDragPitch);
+  oPos = anchor->WorldPosition();
+  self->SetWorldPosition(oPos);
+  auto& no = blockPz->noBl;
+  for (int i : cells) {
+    no.erase(std::remove(no.begin(), no.end(), i), no.end());
+    blockPz->hasBl.push_back(i);
+    nbg.push_back(i);
+  }
 }
 
 Tblock::Aim Tblock::AimNow(Vec2 pointerScreen) const {
@@ -160,15 +193,7 @@ void Tblock::SetPosMer(const plat::PointerEvent& e) {
     ReleaseCells();
   } else if (aim.cells) {
     plat::Log("blockfit: piece " + node()->parent()->name + " on cell " + aim.target->name);
-    oPos = aim.target->WorldPosition();
-    node()->SetWorldPosition(oPos);
-    ReleaseCells();
-    for (int i : *aim.cells) {
-      auto& no = blockPz->noBl;
-      no.erase(std::remove(no.begin(), no.end(), i), no.end());
-      blockPz->hasBl.push_back(i);
-      nbg.push_back(i);
-    }
+    PutOn(*aim.cells);
     if (blockPz->gameControl) blockPz->gameControl->ClickSound();
   } else {
     plat::Log("blockfit: piece " + node()->parent()->name + " does not fit on cell " +

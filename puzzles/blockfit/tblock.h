@@ -34,6 +34,11 @@ class Tblock : public plat::Component {
   const std::vector<int>& covered() const { return nbg; }
   // Puts the other cells at the anchor plus their offsets at this pitch.
   void LayOut(float pitch);
+  // Moves the piece onto these board cells (anchor first), or into its tray slot when there
+  // are none, and keeps the board's lists.
+  void PutOn(const std::vector<int>& cells);
+  // A piece in the hand goes back to where it rests, as if never picked up.
+  void Drop();
 
   // Where a drop now would go. `onBoard` is false when the anchor meets no board cell (or the
   // pointer is off the screen); `cells` is set only when every wanted cell is free for it.

@@ -115,6 +115,16 @@ void CreateLevelBoard::Build(int level) {
   const std::vector<std::string>& entries = _levels->GetLevelIndex(level);
   const std::vector<std::string>& codes = _levels->GetLayerIndex(level);
   plat::Random& random = *node()->scene().services().random;
+  // A restart draws the first deal from the source as it was; the game's own draws go on after.
+  std::optional<plat::Random> resume;
+  if (replayDeal_ && dealtFrom_) {
+    resume = random;
+    random = *dealtFrom_;
+  } else {
+    dealtFrom_ = random;
+  }
+  replayDeal_ = false;
+  builtLevel_ = level;
   indexI = random.Range(0, TypesOfItems::typesCount);
   auto layers = SplitLayers(entries);
   codes_ = codes;
@@ -159,6 +169,7 @@ void CreateLevelBoard::Build(int level) {
   SetImages(indexI);
   DealUntilPair();
   redeals = 0;  // the first deal is not a re-deal
+  if (resume) random = *resume;
   openingRoutine_ = node()->scene().StartRoutine(node(), EffectStartPlay(allItem));
 }
 
@@ -294,19 +305,43 @@ void CreateLevelBoard::Relink() {
   }
 }
 
+Standing CreateLevelBoard::StandingNow() const {
+  Standing s;
+  s.rows = rows_;
+  s.codes = codes_;
+  for (int i = 0; i < kMaxLayers; ++i)
+    if (Node* c = boardsTranform[static_cast<size_t>(i)].get())
+      s.tile[static_cast<size_t>(i)].assign(static_cast<size_t>(c->childCount()), false);
+  for (const NodeRef& r : allItem) {
+    auto* t = r->Get<Itemscr>();
+    auto& layer = s.tile[static_cast<size_t>(t->Layer())];
+    if (static_cast<size_t>(t->PosIndex) < layer.size())
+      layer[static_cast<size_t>(t->PosIndex)] = true;
+  }
+  return s;
+}
+
+Node* CreateLevelBoard::TileIn(int layer, int cell) const {
+  Node* c =
+      layer >= 0 && layer < kMaxLayers ? boardsTranform[static_cast<size_t>(layer)].get() : nullptr;
+  if (!c || cell < 0 || cell >= c->childCount()) return nullptr;
+  Node* t = c->child(cell);
+  return t->name != "none" && t->Get<Itemscr>() ? t : nullptr;
+}
+
+void CreateLevelBoard::Restart() {
+  if (builtLevel_ == 0) return;
+  replayDeal_ = true;
+  CreateBoardItem(builtLevel_);
+}
+
 bool CreateLevelBoard::Rescue() {
   bool moved = false;
   while (itemsOn.size() < 2 && allItem.size() >= 2) {
-    Standing s;
-    s.rows = rows_;
-    s.codes = codes_;
-    for (int i = 0; i < kMaxLayers; ++i)
-      if (Node* c = boardsTranform[static_cast<size_t>(i)].get())
-        s.tile[static_cast<size_t>(i)].assign(static_cast<size_t>(c->childCount()), false);
+    const Standing s = StandingNow();
     Node* mover = nullptr;
     for (const NodeRef& r : allItem) {
       auto* t = r->Get<Itemscr>();
-      s.tile[static_cast<size_t>(t->Layer())][static_cast<size_t>(t->PosIndex)] = true;
       if (!mover || t->Layer() > mover->Get<Itemscr>()->Layer()) mover = r.get();
     }
     if (!itemsOn.empty()) mover = itemsOn.front().get();

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/random.h"
 #include "platform/routine.h"
 #include "puzzles/tiles/look.h"
+#include "puzzles/tiles/rules.h"
 
 namespace plat {
 struct Sprite;
@@ -66,6 +69,17 @@ class CreateLevelBoard : public plat::Component {
   int rows() const { return rows_; }
   // Where cell k of a layer sits in its container.
   plat::Vec2 CellPosition(int k) const;
+  // The tiles left, cell by cell.
+  Standing StandingNow() const;
+  // The tile of a layer's cell, or null for an empty cell.
+  plat::Node* TileIn(int layer, int cell) const;
+  // Builds the last level built again with the same pictures in the same places, the opening
+  // included.
+  void Restart();
+  // Fills the neighbour lists of every tile again from where the tiles stand now.
+  void Relink();
+  // Deals and rescues since the build: one more means the board was dealt again.
+  int deals() const { return redeals + rescues; }
 
  private:
   plat::Routine _CreateBoardItem();
@@ -75,7 +89,6 @@ class CreateLevelBoard : public plat::Component {
   void PlaceContainers();
   // Fewer than two free tiles while tiles remain: sets a free tile down where it blocks nothing.
   bool Rescue();
-  void Relink();
   void CheckPairs();
   // The pictures of a deal after the first pop in, so the player sees they changed.
   void ShowDeal();
@@ -84,6 +97,10 @@ class CreateLevelBoard : public plat::Component {
 
   plat::RoutineHandle buildRoutine_, openingRoutine_;
   int pendingLevel_ = 0;
+  int builtLevel_ = 0;
+  // The random source as the last build found it, so a restart deals the same pictures.
+  std::optional<plat::Random> dealtFrom_;
+  bool replayDeal_ = false;
   int rows_ = 4;
   std::vector<std::string> codes_;
 };

@@ -3,5 +3,5 @@
 #include "puzzles/tiles/panel.h"
 
 shell::PuzzleKind tiles::Kind() {
-  return shell::MakeKind(kTilesType, kPanelName, false, &BuildTilesPanel, &ResetStatics);
+  return shell::MakeKind(kTilesType, kPanelName, true, &BuildTilesPanel, &ResetStatics);
 }

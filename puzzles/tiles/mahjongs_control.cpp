@@ -29,6 +29,9 @@ int MahjongsControl::levelNumber = 118;
 void MahjongsControl::ClearIndex() {
   ChosenItem.clear();
   isWin = false;
+  removed_.clear();
+  moves_ = 0;
+  hinted_.clear();
 }
 
 void MahjongsControl::ColorMark(Node* go) {
@@ -104,6 +107,9 @@ void MahjongsControl::Check2Objects() {
   }
   ChosenItem.clear();
   clb->itemsOn.clear();
+  HideHint();
+  removed_.push_back({first->ref(), second->ref()});
+  ++moves_;
   if (clb->allItem.empty()) {
     clb->ClearLevelAfterLastPair();
     isWin = true;
@@ -111,10 +117,99 @@ void MahjongsControl::Check2Objects() {
       host->SaveSetting("level" + std::to_string(levelNumber), levelNumber);
       host->RightStat();
     }
+    Changed();
     return;
   }
   Evaluate();
+  const int deals = clb->deals();
   clb->CheckCP();
+  // A new deal changed the pictures under every earlier pair: none of them can come back.
+  if (clb->deals() != deals) removed_.clear();
+  Changed();
+}
+
+void MahjongsControl::Changed() {
+  if (host) host->BoardChanged();
+}
+
+bool MahjongsControl::Undo() {
+  if (!CanUndo()) return false;
+  for (const NodeRef& r : ChosenItem) Unmark(r.get());
+  ChosenItem.clear();
+  HideHint();
+  const std::array<NodeRef, 2> pair = removed_.back();
+  removed_.pop_back();
+  --moves_;
+  plat::Tweens& tw = node()->scene().tweens();
+  for (const NodeRef& r : pair) {
+    Node* n = r.get();
+    if (!n) continue;
+    auto* t = n->Get<Itemscr>();
+    // Stopped wherever its spin away had got to, and back as it stood.
+    tw.Cancel(n);
+    if (n->childCount() > 0) tw.Cancel(n->child(0));
+    n->SetActive(true);
+    n->SetLocalScale({1, 1});
+    n->SetRotation(kTurnDegrees);
+    ShowImage(t->ig.get(), true);
+    ShowImage(t->igb.get(), true);
+    t->isRMove = false;
+    n->SetButtonEnabled(true);
+    clb->allItem.push_back(r);
+  }
+  clb->Relink();
+  Evaluate();
+  Changed();
+  return true;
+}
+
+void MahjongsControl::Restart() {
+  clb->Restart();
+  Changed();
+}
+
+void MahjongsControl::HideHint() {
+  for (const NodeRef& r : hinted_)
+    if (Node* n = r.get(); n && n->childCount() > 0 &&
+                           std::find(ChosenItem.begin(), ChosenItem.end(), r) == ChosenItem.end())
+      Paint(n->child(0), n->Get<Itemscr>()->isRMove ? kMarkColour : kFreeColour);
+  hinted_.clear();
+}
+
+Dealt MahjongsControl::DealtNow() const {
+  Dealt d;
+  d.standing = clb->StandingNow();
+  std::vector<std::string_view> names;
+  for (int l = 0; l < kMaxLayers; ++l)
+    d.picture[static_cast<size_t>(l)].assign(d.standing.tile[static_cast<size_t>(l)].size(), -1);
+  for (const NodeRef& r : clb->allItem) {
+    auto* t = r->Get<Itemscr>();
+    auto& pictures = d.picture[static_cast<size_t>(t->Layer())];
+    if (static_cast<size_t>(t->PosIndex) >= pictures.size()) continue;
+    auto at = std::find(names.begin(), names.end(), t->PictureName());
+    if (at == names.end()) at = names.insert(names.end(), t->PictureName());
+    pictures[static_cast<size_t>(t->PosIndex)] = static_cast<int>(at - names.begin());
+  }
+  return d;
+}
+
+bool MahjongsControl::ShowHint() {
+  HideHint();
+  if (isWin || clb->allItem.size() < 2) return false;
+  const auto pair = ClearingPair(DealtNow());
+  if (!pair) {
+    plat::Log("tiles: no free pair to hint");
+    return false;
+  }
+  for (TileAt at : {pair->first, pair->second}) {
+    Node* n = clb->TileIn(at.first, at.second);
+    if (!n || n->childCount() == 0) continue;
+    // A picked tile keeps its pulse; the other is lit.
+    if (std::find(ChosenItem.begin(), ChosenItem.end(), NodeRef(n)) == ChosenItem.end())
+      Paint(n->child(0), kHintColour);
+    hinted_.push_back(n);
+  }
+  return true;
 }
 
 }  // namespace tiles

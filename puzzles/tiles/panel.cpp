@@ -10,6 +10,7 @@
 #include "puzzles/tiles/mahjongs_control.h"
 #include "puzzles/tiles/rules.h"
 #include "puzzles/tiles/types_of_items.h"
+#include "shell/style.h"
 
 namespace tiles {
 namespace {
@@ -20,6 +21,11 @@ constexpr Vec2 kPictureBox{54, 54};
 // The face of a tile is drawn with its edge on the left and bottom; the picture sits on the
 // face's middle.
 constexpr Vec2 kPictureCentre{3, 3};
+// Between the title bar and the board's top on the tallest layout, seven rows (canvas units).
+constexpr float kCaptionY = 458;
+constexpr const char* kInstruction =
+    "Match free tiles in pairs. A tile is free with nothing on top and its left or right side "
+    "open.";
 }  // namespace
 
 const char* const kSetFolders[3] = {"fish", "cakes", "animals"};
@@ -83,12 +89,20 @@ shell::KindHooks BuildTilesPanel(Node* panel, shell::PuzzleHost& host) {
   clb->Awake();
   mc->Awake();
 
+  Node* caption = plat::AddLabel(panel, "caption", kInstruction, 30, {0, kCaptionY}, {660, 100});
+  caption->text->outline = shell::kTextShadow;
+
   shell::KindHooks hooks;
   hooks.setUp = [clb](const shell::LevelRecord& record) {
     int level = record.Int(1);
     clb->_levels->GetLevelIndex(level);  // a layout that does not exist stops here
     clb->CreateBoardItem(level);
   };
+  hooks.showHint = [mc] { mc->ShowHint(); };
+  hooks.restart = [mc] { mc->Restart(); };
+  hooks.undo = [mc] { return mc->Undo(); };
+  hooks.canUndo = [mc] { return mc->CanUndo(); };
+  hooks.moves = [mc] { return mc->Moves(); };
   return hooks;
 }
 

@@ -77,4 +77,25 @@ std::vector<std::pair<int, int>> FreeTiles(const Standing& s);
 // when no such cell exists.
 std::optional<int> RestingCell(const Standing& s, int layer, int cell);
 
+// Every tile of a layout, as it stands before the first pair is taken.
+Standing LayoutStanding(const LayoutData& layout);
+
+// A tile on the board: its layer and cell.
+using TileAt = std::pair<int, int>;
+// The tiles left and the picture each shows (any number naming a picture; equal numbers pair).
+struct Dealt {
+  Standing standing;
+  std::array<std::vector<int>, kMaxLayers> picture;  // per layer, per cell; read where a tile is
+};
+// Pictures 0 to pictures - 1 dealt over the tiles in pairs, shuffled, with no regard to whether
+// the board can be cleared (the game's own first deal is of this kind).
+Dealt PairedAtRandom(const Standing& s, int pictures, plat::PortableRandom& random);
+// Whether every tile can still be taken off in free pairs without a new deal. `budget` bounds
+// the positions the search looks at; when it runs out the answer is nothing (not known).
+std::optional<bool> Clearable(const Dealt& d, int budget);
+// A free pair whose removal leaves a board that can still be cleared without a new deal;
+// failing that (the search gave up, or no pair keeps the board clearable) any free pair; nothing
+// when no two free tiles match.
+std::optional<std::pair<TileAt, TileAt>> ClearingPair(const Dealt& d);
+
 }  // namespace tiles

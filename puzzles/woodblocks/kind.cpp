@@ -4,7 +4,5 @@
 #include "puzzles/woodblocks/panel.h"
 
 shell::PuzzleKind woodblocks::Kind() {
-  return shell::MakeKind(kWoodType, "moveBlocks", false,
-                         shell::SetUpEachLevel(&BuildPanel, &SetUpLevel),
-                         &MoveBlocks::ResetStatics);
+  return shell::MakeKind(kWoodType, "moveBlocks", true, &BuildKind, &MoveBlocks::ResetStatics);
 }

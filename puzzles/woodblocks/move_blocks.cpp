@@ -20,6 +20,9 @@ namespace {
 constexpr plat::Color kRed{1, 0, 0, 1};
 constexpr float kFrame = 29;  // width of the board's frame around the 6 x 6 cells
 constexpr double kSlideOut = 0.5;
+// The hint's arrow: bright on the wood and on the red block, larger than the red block's chevrons.
+constexpr plat::Color kHintColour{1, 0.86f, 0.1f, 1};
+constexpr plat::Vec2 kHintArrow{62, 42};
 
 // +1 when the target cells touch the board's far edge along the red block's axis, -1 for the
 // near edge, 0 when the target is inside the board (no way out to draw).
@@ -59,6 +62,8 @@ void MoveBlocks::ClearBoard() {
   redGo = {};
   goj = {};
   reported_ = false;
+  undo_.clear();
+  plat::SetShown(hintGoal, false);
   plat::SetShown(target, false);
   plat::SetShown(exitGate, false);
 }
@@ -73,6 +78,8 @@ void MoveBlocks::SetGame(int _bg, const std::vector<int>& obj) {
   std::vector<Block> blocks;
   for (int c : obj) blocks.push_back(DecodeBlock(c));
   if (std::string bad = CheckBoard(blocks); !bad.empty()) throw std::invalid_argument(bad);
+  startBg_ = _bg;
+  startCodes_ = obj;
 
   Node* parent = boardWood.get();
   if (!parent || !prfgo2 || !prfgo3) return;
@@ -166,6 +173,79 @@ void MoveBlocks::CheckWin() {
   reported_ = true;
   SlideOut(red);
   if (host) host->RightStat();
+}
+
+std::vector<Block> MoveBlocks::Blocks() const {
+  std::vector<Block> out;
+  for (const WoodScr* w : Woods()) out.push_back(w->AsBlock());
+  return out;
+}
+
+void MoveBlocks::Changed() {
+  if (host) host->BoardChanged();
+}
+
+void MoveBlocks::Slid(WoodScr* w, int from) {
+  HideHint();
+  const std::vector<WoodScr*> woods = Woods();
+  for (size_t i = 0; i < woods.size(); ++i)
+    if (woods[i] == w) undo_.push_back({static_cast<int>(i), from});
+  // The win first, so the shell, told of the change, already finds nothing to undo.
+  CheckWin();
+  Changed();
+}
+
+bool MoveBlocks::Undo() {
+  if (!CanUndo()) return false;
+  const std::vector<WoodScr*> woods = Woods();
+  // A block in the player's hand goes back to its cell first, so no two blocks share one.
+  for (WoodScr* w : woods) w->CancelHold();
+  const Move back = undo_.back();
+  undo_.pop_back();
+  HideHint();
+  if (back.index >= 0 && static_cast<size_t>(back.index) < woods.size())
+    woods[static_cast<size_t>(back.index)]->GlideTo(back.to);
+  Changed();
+  return true;
+}
+
+void MoveBlocks::Restart() {
+  if (startCodes_.empty()) return;
+  // Codes that were read once read again.
+  SetGame(startBg_, std::vector<int>(startCodes_));
+  Changed();
+}
+
+void MoveBlocks::HideHint() {
+  plat::SetShown(hintGoal, false);
+  for (WoodScr* w : Woods())
+    if (Node* n = w->node()->Find("hint")) node()->scene().Destroy(n);
+}
+
+bool MoveBlocks::ShowHint() {
+  HideHint();
+  if (reported_) return false;
+  const std::optional<Move> next = NextSlide(Blocks(), posWin);
+  const std::vector<WoodScr*> woods = Woods();
+  if (!next || static_cast<size_t>(next->index) >= woods.size()) {
+    plat::Log("wood blocks: no slide to hint; the red block cannot reach the target from here");
+    return false;
+  }
+  WoodScr* w = woods[static_cast<size_t>(next->index)];
+  Block at = w->AsBlock();
+  // The arrow lies along the block, which is itself turned for an upright block.
+  Node* a = plat::AddImage(w->node(), "hint", arrow, {}, kHintArrow);
+  a->image->raycastTarget = false;
+  a->SetColor(kHintColour);
+  a->SetRotation(next->to > at.lead() ? 0.f : 180.f);
+  at.SetLead(next->to);
+  if (Node* g = hintGoal.get()) {
+    g->SetAnchoredPosition(LayoutPosition(at));
+    g->SetSize({kPitch * static_cast<float>(at.cells()) - 4, kPitch - 4});
+    g->SetRotation(at.horizontal() ? 0.f : 90.f);
+    g->SetActive(true);
+  }
+  return true;
 }
 
 }  // namespace woodblocks

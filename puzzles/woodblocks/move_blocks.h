@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "puzzles/woodblocks/rules.h"
 
 namespace plat {
 struct Sprite;
@@ -33,6 +34,22 @@ class MoveBlocks : public plat::Component {
   std::vector<WoodScr*> Woods() const;
   WoodScr* Red() const;
   bool won() const { return reported_; }
+  // The blocks where they rest now, in creation order.
+  std::vector<Block> Blocks() const;
+
+  // A released block came to rest on another cell than `from`: one move to count and undo,
+  // then the win test.
+  void Slid(WoodScr* w, int from);
+  // The last slide taken back; false when there is none, or the level is won.
+  bool Undo();
+  bool CanUndo() const { return !reported_ && !undo_.empty(); }
+  int Moves() const { return static_cast<int>(undo_.size()); }
+  // The blocks as the level opened them.
+  void Restart();
+  // An arrow on the block that the next slide of a shortest solution moves, and an outline
+  // where it comes to rest; the player makes the slide. False when there is nothing to show.
+  bool ShowHint();
+  void HideHint();
 
   // Scene
   const plat::Sprite* bg1 = nullptr;
@@ -48,6 +65,8 @@ class MoveBlocks : public plat::Component {
   // chevrons on the red block pointing there.
   plat::NodeRef target, exitGate;
   const plat::Sprite* arrow = nullptr;
+  // The hint's outline of where the hinted block comes to rest.
+  plat::NodeRef hintGoal;
 
   static std::vector<plat::NodeRef> listWoods;
   static void ResetStatics();
@@ -55,6 +74,13 @@ class MoveBlocks : public plat::Component {
  private:
   void PlaceTarget();
   void SlideOut(WoodScr* red);
+  void Changed();
+
+  // The level as opened, for the restart.
+  int startBg_ = 1;
+  std::vector<int> startCodes_;
+  // Each slide of the player's as the slide that takes it back, latest last.
+  std::vector<Move> undo_;
 
   // Reported once per set-up: releases on the target after the first start no second win.
   bool reported_ = false;

@@ -20,6 +20,7 @@ constexpr float kBoardScale = 1.3f;  // 77 board units a cell, 100 canvas units 
 constexpr float kBoardY = -20;
 constexpr float kFrameSide = kSide * kPitch + 2 * 29;  // cells and frame, in board units
 constexpr float kGap = 3;                              // between a block's edge and its cells' edge
+constexpr plat::Color kHintGoalColour{1, 0.86f, 0.1f, 1};
 
 Node* Decor(Node* parent, const std::string& name, const plat::Sprite* s, Vec2 pos, Vec2 size) {
   Node* n = plat::AddImage(parent, name, s, pos, size);
@@ -64,6 +65,10 @@ MoveBlocks* BuildPanel(Node* panel, shell::PuzzleHost& host) {
   m->target->SetActive(false);
   m->exitGate->SetActive(false);
   m->boardWood = plat::AddPanel(board, "boardWood", {kSide * kPitch, kSide * kPitch});
+  // Over the blocks, so it shows on the cells the hinted block is to slide over.
+  m->hintGoal = Decor(board, "hintGoal", res.GetSprite("Woodblocks/target"), {}, {150, 73});
+  m->hintGoal->SetColor(kHintGoalColour);
+  m->hintGoal->SetActive(false);
 
   m->prfgo2 = BlockTemplate(res.GetSprite("Woodblocks/block2"), 2);
   m->prfgo3 = BlockTemplate(res.GetSprite("Woodblocks/block3"), 3);
@@ -84,6 +89,18 @@ void SetUpLevel(MoveBlocks& m, const shell::LevelRecord& record) {
   } catch (const std::invalid_argument& e) {
     throw shell::RecordError(3, std::string("fields 3 on: ") + e.what());
   }
+}
+
+shell::KindHooks BuildKind(Node* panel, shell::PuzzleHost& host) {
+  MoveBlocks* m = BuildPanel(panel, host);
+  shell::KindHooks hooks;
+  hooks.setUp = [m](const shell::LevelRecord& record) { SetUpLevel(*m, record); };
+  hooks.showHint = [m] { m->ShowHint(); };
+  hooks.restart = [m] { m->Restart(); };
+  hooks.undo = [m] { return m->Undo(); };
+  hooks.canUndo = [m] { return m->CanUndo(); };
+  hooks.moves = [m] { return m->Moves(); };
+  return hooks;
 }
 
 }  // namespace woodblocks

@@ -15,5 +15,7 @@ MoveBlocks* BuildPanel(plat::Node* panel, shell::PuzzleHost& host);
 // that fails half-way leaves no blocks of the last level to play with; throws
 // shell::RecordError.
 void SetUpLevel(MoveBlocks& m, const shell::LevelRecord& record);
+// The panel and what the shell may ask of it: set-up, hint, restart, undo and the move count.
+shell::KindHooks BuildKind(plat::Node* panel, shell::PuzzleHost& host);
 
 }  // namespace woodblocks

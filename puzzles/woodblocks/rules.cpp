@@ -174,4 +174,10 @@ std::optional<std::vector<Move>> Solve(const std::vector<Block>& start, plat::Ve
   return std::nullopt;
 }
 
+std::optional<Move> NextSlide(const std::vector<Block>& blocks, plat::Vec2 target) {
+  auto solution = Solve(blocks, target);
+  if (!solution || solution->empty()) return std::nullopt;
+  return solution->front();
+}
+
 }  // namespace woodblocks

@@ -84,4 +84,8 @@ bool IsWon(const std::vector<Block>& blocks, plat::Vec2 target);
 // the red block can never reach the target. An already won board gives an empty list.
 std::optional<std::vector<Move>> Solve(const std::vector<Block>& blocks, plat::Vec2 target);
 
+// The first slide of a shortest solution from this position; nothing when the board is won or
+// cannot be won from here.
+std::optional<Move> NextSlide(const std::vector<Block>& blocks, plat::Vec2 target);
+
 }  // namespace woodblocks

@@ -81,23 +81,38 @@ void WoodScr::MoveWood() {
 void WoodScr::SetAfMove() {
   if (!held_ || !rec) return;
   held_ = false;
-  Block b = AsBlock();
-  const plat::Vec2 a = rec->anchoredPosition;
   const Limits lim{static_cast<int>(numLimit.x), static_cast<int>(numLimit.y)};
-  const int from = b.lead();
-  const int i = SnapLead(b, Axis(a), lim, from);
-  const float t = AxisCoordinate(b, i);
-  const plat::Vec2 rest = horizontal() ? plat::Vec2{t, a.y} : plat::Vec2{a.x, t};
+  const int from = AsBlock().lead();
+  const int i = SnapLead(AsBlock(), Axis(rec->anchoredPosition), lim, from);
+  GlideTo(i);
+  if (i != from && moveBlocks && moveBlocks->host) moveBlocks->host->ClickSound();
+  if (!moveBlocks) return;
+  if (i != from)
+    moveBlocks->Slid(this, from);
+  else
+    moveBlocks->CheckWin();
+}
+
+void WoodScr::CancelHold() {
+  if (!held_) return;
+  held_ = false;
+  GlideTo(AsBlock().lead());
+}
+
+void WoodScr::GlideTo(int p) {
+  if (!rec) return;
+  Block b = AsBlock();
+  b.SetLead(p);
+  const float t = AxisCoordinate(b, p);
+  plat::Vec2 rest = rec->anchoredPosition;
+  (horizontal() ? rest.x : rest.y) = t;
   plat::Tweens& tweens = node()->scene().tweens();
   tweens.Cancel(node());
   tweens.MoveLocal(node(), rest, kGlideSeconds).SetEase(plat::Ease::kOutQuad);
   tweens.Scale(node(), {1, 1}, kGlideSeconds).SetEase(plat::Ease::kOutQuad);
-  b.SetLead(i);
   vtx = b.x;
   vty = b.y;
   SetCovers(Covers(b));
-  if (i != from && moveBlocks && moveBlocks->host) moveBlocks->host->ClickSound();
-  if (moveBlocks) moveBlocks->CheckWin();
 }
 
 }  // namespace woodblocks

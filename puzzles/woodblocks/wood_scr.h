@@ -30,6 +30,10 @@ class WoodScr : public plat::Component {
   void SetBfMove();
   void MoveWood();
   void SetAfMove();
+  // A block in the player's hand is put back on its cell, as if never picked up.
+  void CancelHold();
+  // Slides the block to lead coordinate p (an undo): its cells at once, its picture gliding.
+  void GlideTo(int p);
 
   plat::RectTransform* rec = nullptr;  // the block's own rectangle, in the board's units
   int kt = 0;

@@ -368,3 +368,216 @@ TEST_F(BlockfitPanel, ABadRecordNamesItsFieldAndLeavesAnEmptyBoard) {
 }
 
 }  // namespace
+
+// Restart, undo and the step hint, through the hooks the shell calls and real drags.
+class BlockfitMoves : public BlockfitPanel {
+ protected:
+  const shell::KindHooks& Hooks() { return game.gameControl->kinds[blockfit::kBlockfitType].hooks; }
+  void Open(int level) {
+    Boot();  // a fresh run: the last win's result panel would be over the board
+    board = Find(kPanel)->Get<BlockPz>();
+    OpenLevel(level, RatingPopUp::kHidden);
+  }
+  // Off every board cell, on the canvas: a piece let go here goes back to the tray.
+  void ToTray(int k) { DropAt(k, {360, 1240}); }
+
+  struct Hint {
+    blockfit::FitHint::What what = blockfit::FitHint::What::kNone;
+    int piece = -1;
+    std::vector<int> cells;  // as shown, anchor first
+  };
+  // The hint as the player sees it: the cells lit, and whose they are by their colour or, for a
+  // piece to take back, by the cells it covers.
+  Hint ShownHint() {
+    Hint h;
+    Node* lit = Find(kPanel + "/play/hint");
+    const bool note = Shown(kPanel + "/hintNote");
+    EXPECT_NE(note, Shown(kPanel + "/caption")) << "the note takes the instruction's place";
+    if (!lit->activeInHierarchy()) {
+      EXPECT_FALSE(note);
+      return h;
+    }
+    plat::Color colour;
+    for (int k = 0; k < lit->childCount(); ++k) {
+      Node* s = lit->child(k);
+      if (!s->activeSelf()) continue;
+      colour = s->image->color;
+      for (size_t i = 0; i < board->bg.size(); ++i)
+        if (plat::Distance(board->bg[i]->WorldPosition(), s->WorldPosition()) < 0.01f)
+          h.cells.push_back(static_cast<int>(i));
+    }
+    const auto placed = board->Placed();
+    for (int k = 0; k < static_cast<int>(placed.size()); ++k) {
+      const plat::Color own = board->colours[static_cast<size_t>(k) % board->colours.size()];
+      if (note && Sorted(placed[static_cast<size_t>(k)]) == Sorted(h.cells))
+        h = {blockfit::FitHint::What::kTakeBack, k, h.cells};
+      else if (!note && placed[static_cast<size_t>(k)].empty() && own.r == colour.r &&
+               own.g == colour.g && own.b == colour.b)
+        h = {blockfit::FitHint::What::kPlace, k, h.cells};
+    }
+    EXPECT_GE(h.piece, 0) << "lit cells that name no piece";
+    return h;
+  }
+  // Shows a hint and follows it, until the board is covered.
+  void FollowHintsToTheWin() {
+    for (int step = 0; step < 20 && board->noBl.size() > 0; ++step) {
+      SCOPED_TRACE("hint " + std::to_string(step));
+      Hooks().showHint();
+      const Hint h = ShownHint();
+      ASSERT_GE(h.piece, 0);
+      if (h.what == blockfit::FitHint::What::kPlace) {
+        // Legal: its cells are free, and it keeps a cover with the pieces already down.
+        for (int i : h.cells)
+          EXPECT_NE(std::find(board->noBl.begin(), board->noBl.end(), i), board->noBl.end());
+        auto placed = board->Placed();
+        placed[static_cast<size_t>(h.piece)] = h.cells;
+        EXPECT_TRUE(blockfit::SolveCover(board->board(), placed));
+        DropOn(h.piece, h.cells.front());
+        EXPECT_EQ(Piece(h.piece)->nbg, h.cells);
+      } else {
+        ToTray(h.piece);
+        ExpectInTray(h.piece);
+      }
+      EXPECT_EQ(ShownHint().piece, -1) << "the hint stays after the move";
+    }
+    EXPECT_TRUE(board->noBl.empty());
+    EXPECT_EQ(host.right, 1);
+  }
+  // A piece and an anchor where it fits on the empty board but leaves no cover.
+  std::pair<int, int> Blocker() {
+    const blockfit::Board& b = board->board();
+    for (size_t k = 0; k < b.shapes.size(); ++k)
+      for (int a : b.Visible()) {
+        auto cells = blockfit::WantedCells(a, b.shapes[k].others, b.ver, b.hor);
+        if (!cells) continue;
+        std::vector<std::vector<int>> placed(b.shapes.size());
+        placed[k] = *cells;
+        const std::vector<int> visible = b.Visible();
+        const bool fits = std::all_of(cells->begin(), cells->end(), [&](int i) {
+          return std::find(visible.begin(), visible.end(), i) != visible.end();
+        });
+        if (fits && !blockfit::SolveCover(b, placed)) return {static_cast<int>(k), a};
+      }
+    ADD_FAILURE() << "no piece blocks every cover";
+    return {-1, -1};
+  }
+};
+
+TEST_F(BlockfitMoves, UndoPutsTheLastMovedPieceBackWhereItCameFrom) {
+  // Level 18 (cover 23, 21, 18, 8); each row is one move, undone in turn from the last.
+  struct Step {
+    const char* what;
+    int piece, cell;  // cell -1: dragged off the board
+    bool moves;       // a refused drop is no move
+  };
+  const std::vector<Step> steps = {
+      {"the line from the tray", 0, 23, true},
+      {"the square from the tray", 1, 21, true},
+      {"the square one cell left", 1, 20, true},
+      {"the L on the line's cells: refused", 2, 23, false},
+      {"the square back to the tray", 1, -1, true},
+      {"the L from the tray", 2, 18, true},
+  };
+  OpenLevel(18, RatingPopUp::kHidden);
+  EXPECT_FALSE(Hooks().canUndo());
+  std::vector<std::vector<std::vector<int>>> before;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.moves) before.push_back(board->Placed());
+    const int was = Hooks().moves();
+    if (s.cell < 0)
+      ToTray(s.piece);
+    else
+      DropOn(s.piece, s.cell);
+    EXPECT_EQ(Hooks().moves(), was + (s.moves ? 1 : 0));
+  }
+  EXPECT_TRUE(Hooks().canUndo());
+  for (size_t n = before.size(); n-- > 0;) {
+    SCOPED_TRACE("undo back to move " + std::to_string(n));
+    ASSERT_TRUE(Hooks().undo());
+    EXPECT_EQ(board->Placed(), before[n]);
+    EXPECT_EQ(Hooks().moves(), static_cast<int>(n));
+    // The lists and tags agree with where the pieces lie.
+    std::vector<int> covered;
+    for (int k = 0; k < 4; ++k) {
+      if (before[n][static_cast<size_t>(k)].empty()) ExpectInTray(k);
+      for (int i : before[n][static_cast<size_t>(k)]) covered.push_back(i);
+    }
+    EXPECT_EQ(Sorted(board->hasBl), Sorted(covered));
+    EXPECT_EQ(board->noBl.size() + board->hasBl.size(), 16u);
+    for (int i : covered) EXPECT_EQ(Cell(i)->tag, "covered");
+  }
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  // The pieces undone to the tray pick up and land as before.
+  DropOn(1, 21);
+  EXPECT_EQ(Sorted(Piece(1)->nbg), (std::vector<int>{15, 16, 21, 22}));
+}
+
+TEST_F(BlockfitMoves, UndoWithAPieceInTheHandPutsThatOneBackToo) {
+  OpenLevel(18, RatingPopUp::kHidden);
+  DropOn(0, 23);
+  const Vec2 at = Hold(1, Screen(Cell(21)));
+  ASSERT_TRUE(Hooks().undo());
+  Pointer(PointerPhase::kUp, at);
+  ExpectInTray(0);
+  ExpectInTray(1);
+  EXPECT_FALSE(board->shadow->activeSelf());
+  EXPECT_EQ(board->noBl.size(), 16u);
+  EXPECT_EQ(Hooks().moves(), 0);
+}
+
+TEST_F(BlockfitMoves, NoUndoPastTheWin) {
+  OpenLevel(18, RatingPopUp::kHidden);
+  const std::vector<int> cover{23, 21, 18, 8};
+  for (int k = 0; k < 4; ++k) DropOn(k, cover[static_cast<size_t>(k)]);
+  ASSERT_EQ(host.right, 1);
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  EXPECT_TRUE(board->noBl.empty());
+  EXPECT_EQ(Hooks().moves(), 4);
+}
+
+TEST_F(BlockfitMoves, RestartPutsEveryPieceBackInTheTray) {
+  for (int level : {18, 28, 40}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    const std::vector<int> free = board->noBl;
+    const auto [k, anchor] = Blocker();
+    DropOn(k, anchor);
+    Hooks().showHint();
+    Hooks().restart();
+    Frames(1);
+    EXPECT_EQ(board->noBl, free);
+    EXPECT_TRUE(board->hasBl.empty());
+    for (int p = 0; p < static_cast<int>(board->m.size()); ++p) ExpectInTray(p);
+    EXPECT_EQ(Hooks().moves(), 0);
+    EXPECT_FALSE(Hooks().canUndo());
+    EXPECT_EQ(ShownHint().piece, -1);
+    FollowHintsToTheWin();
+  }
+}
+
+TEST_F(BlockfitMoves, FollowingHintsAloneWinsEveryLevel) {
+  for (int level : {18, 28, 40}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    FollowHintsToTheWin();
+  }
+}
+
+TEST_F(BlockfitMoves, APieceThatBlocksEveryCoverIsNamedToTakeBack) {
+  for (int level : {18, 28, 40}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    const auto [k, anchor] = Blocker();
+    DropOn(k, anchor);
+    ASSERT_TRUE(Piece(k)->placed());
+    Hooks().showHint();
+    const Hint h = ShownHint();
+    EXPECT_EQ(h.what, blockfit::FitHint::What::kTakeBack);
+    EXPECT_EQ(h.piece, k);
+    EXPECT_TRUE(Shown(kPanel + "/hintNote"));
+    FollowHintsToTheWin();
+  }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,6 +204,62 @@ TEST(BlockfitSolver, RefusesCoversThatNeedAWrapOrAreShort) {
   auto two = blockfit::SolveCover(blockfit::ParseBoard(4, 3, "02/02", "8/9/10/11"));
   ASSERT_TRUE(two);
   EXPECT_EQ(*two, (std::vector<int>{1, 5}));
+}
+
+TEST(BlockfitSolver, CoversKeepThePlacedPieces) {
+  // Two lying lines and a square on two rows of six: cells 0-5 and 6-11 (the third row hidden).
+  const Board b = blockfit::ParseBoard(6, 3, "02/02/11", "12/13/14/15/16/17");
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> placed;
+    std::optional<std::vector<int>> anchors;
+  };
+  const std::vector<Case> cases = {
+      {"nothing placed", {}, std::vector<int>{1, 7, 10}},
+      {"the square on the left", {{}, {}, {6, 0, 7, 1}}, std::vector<int>{3, 9, 6}},
+      {"a line where it can stay", {{}, {3, 2, 4, 5}}, std::vector<int>{9, 3, 6}},
+      {"a line across the middle", {{2, 1, 3, 4}}, std::nullopt},
+      {"a piece on hidden cells", {{13, 12, 14, 15}}, std::nullopt},
+      {"two pieces on one cell", {{1, 0, 2, 3}, {2, 1, 3, 4}}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cover = blockfit::SolveCover(b, c.placed);
+    ASSERT_EQ(cover.has_value(), c.anchors.has_value());
+    if (!cover) continue;
+    EXPECT_EQ(*cover, *c.anchors);
+    ExpectExactCover(b, *cover);
+  }
+}
+
+TEST(BlockfitHint, APieceToPlaceOrOneToTakeBack) {
+  using What = blockfit::FitHint::What;
+  const Board b = blockfit::ParseBoard(6, 3, "02/02/11", "12/13/14/15/16/17");
+  struct Case {
+    const char* what;
+    Board board;
+    std::vector<std::vector<int>> placed;
+    blockfit::FitHint hint;
+  };
+  const std::vector<Case> cases = {
+      {"an empty board: the first piece", b, {}, {What::kPlace, 0, 1}},
+      {"the first piece down: the next", b, {{1, 0, 2, 3}}, {What::kPlace, 1, 7}},
+      {"placed pieces stay", b, {{}, {3, 2, 4, 5}}, {What::kPlace, 0, 9}},
+      {"a line that blocks every cover", b, {{2, 1, 3, 4}}, {What::kTakeBack, 0, -1}},
+      {"the blocker behind a good piece",
+       b,
+       {{1, 0, 2, 3}, {8, 7, 9, 10}},
+       {What::kTakeBack, 1, -1}},
+      // Either line alone still leaves the other in the way: the one standing apart from the
+      // empty board's cover goes first.
+      {"two in the way", b, {{2, 1, 3, 4}, {8, 7, 9, 10}}, {What::kTakeBack, 0, -1}},
+      {"covered", b, {{1, 0, 2, 3}, {7, 6, 8, 9}, {10, 4, 11, 5}}, {}},
+      {"no cover at all", blockfit::ParseBoard(4, 2, "02/02", "0"), {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(blockfit::NextPiece(c.board, c.placed), c.hint);
+  }
 }
 
 }  // namespace

@@ -291,6 +291,10 @@ TEST_F(TileBoard, NoFreePairLeftDealsAgain) {
   Pick("1_5");
   EXPECT_EQ(std::count(log.begin(), log.end(), "no cp"), 1);
   EXPECT_EQ(clb->redeals, 1);
+  // The pictures under the pair taken changed with the deal: it cannot come back.
+  EXPECT_FALSE(mc->CanUndo());
+  EXPECT_FALSE(mc->Undo());
+  EXPECT_EQ(mc->Moves(), 1);
   EXPECT_TRUE(engine->scene().tweens().IsTweening(Scr("1_3")->ig->parent()))
       << "the new pictures pop in";
   auto free = FreeByPicture();
@@ -312,6 +316,7 @@ TEST_F(TileBoard, OneFreeTileLeftIsSetDownSoAPairIsFree) {
   Pick("1_37");
   Pick("1_39");
   EXPECT_EQ(clb->rescues, 1);
+  EXPECT_FALSE(mc->CanUndo()) << "a tile set down is a new deal";
   EXPECT_GE(clb->itemsOn.size(), 2u);
   EXPECT_EQ(Layer(1)->Find("2_9"), nullptr);
   auto free = FreeByPicture();
@@ -438,4 +443,26 @@ TEST_F(TileBoard, EveryLayoutIsClearedFromItsDeal) {
   RecordProperty("rescues", rescues);
 }
 
+}  // namespace
+
+namespace {
+// The solver's view of a layout is the board the scene builds, tile for tile.
+TEST_F(TileBoard, TheSolverSeesTheBoardAsBuilt) {
+  int compared = 0;
+  for (int layout = 1; layout <= 120; ++layout) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    Open(layout);
+    if (clb->rescues > 0) continue;  // a tile was set down before the first deal
+    ++compared;
+    const tiles::Standing built = clb->StandingNow();
+    const tiles::Standing read = tiles::LayoutStanding(tiles::Catalogue()[size_t(layout - 1)]);
+    EXPECT_EQ(built.codes, read.codes);
+    for (size_t l = 0; l < 3; ++l) {
+      std::vector<bool> want = read.tile[l];
+      want.resize(built.tile[l].size(), false);  // empty cells past the last tile
+      EXPECT_EQ(built.tile[l], want) << "layer " << l;
+    }
+  }
+  EXPECT_GT(compared, 100);
+}
 }  // namespace

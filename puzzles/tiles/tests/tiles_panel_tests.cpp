@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "puzzles/tiles/panel.h"
 #include "puzzles/tiles/types_of_items.h"
 #include "shell/game_control.h"
+#include "shell/level_record.h"
 #include "tests/support/game_fixture.h"
 
 namespace {
@@ -129,6 +131,218 @@ TEST_F(TilePanel, AStillBoardDrawsNothing) {
   Frames(30);
   EXPECT_EQ(engine->drawn(), drawn);
   EXPECT_FALSE(scene().Animating());
+}
+
+// Restart, undo and the step hint, through the hooks the shell calls and real taps.
+class TileMoves : public TilePanel {
+ protected:
+  const shell::KindHooks& Hooks() { return game.gameControl->kinds[tiles::kTilesType].hooks; }
+  tiles::CreateLevelBoard* Board() { return Control()->clb; }
+  void Open(int level) {
+    OpenLevel(level, RatingPopUp::kHidden);
+    Wait(8);  // the opening, one tile every 0.1 s
+  }
+  // What the player sees of every tile left: its picture, and whether it takes a tap.
+  std::map<std::string, std::pair<std::string, bool>> Seen() {
+    std::map<std::string, std::pair<std::string, bool>> out;
+    for (const auto& r : Board()->allItem) {
+      EXPECT_TRUE(r->activeInHierarchy()) << r->name;
+      EXPECT_FLOAT_EQ(r->rect.scale.x, 1) << r->name;
+      out[r->name] = {r->Get<Itemscr>()->PictureName(), r->button->interactable};
+    }
+    return out;
+  }
+  void TapPair(Node* a, Node* b) {
+    Tap(a);
+    Tap(b);
+    Wait(0.6);
+  }
+  // The two tiles whose faces the hint lit, or none.
+  std::vector<Node*> Lit() {
+    std::vector<Node*> out;
+    for (const auto& r : Board()->allItem)
+      if (r->child(0)->image->color == tiles::kHintColour) out.push_back(r.get());
+    return out;
+  }
+  // Searched to the end: the tiles left can all be taken without a new deal.
+  bool Clearable() {
+    auto c = tiles::Clearable(Control()->DealtNow(), 1 << 20);
+    EXPECT_TRUE(c.has_value()) << "the search gave up";
+    return c.value_or(false);
+  }
+  // Shows a hint and taps the pair it lights, until the board is cleared.
+  void FollowHintsToTheWin() {
+    for (int step = 0; step < 80 && !Control()->isWin; ++step) {
+      SCOPED_TRACE("hint " + std::to_string(step));
+      Hooks().showHint();
+      const std::vector<Node*> lit = Lit();
+      ASSERT_EQ(lit.size(), 2u);
+      for (Node* t : lit) EXPECT_TRUE(t->button->interactable) << t->name << " is not free";
+      EXPECT_EQ(lit[0]->Get<Itemscr>()->PictureName(), lit[1]->Get<Itemscr>()->PictureName());
+      const size_t left = Board()->allItem.size();
+      const bool clearable = Clearable();
+      TapPair(lit[0], lit[1]);
+      ASSERT_EQ(Board()->allItem.size() + 2, left) << "the lit pair was not taken";
+      if (clearable && !Control()->isWin) {
+        EXPECT_TRUE(Clearable()) << "the hint's pair left a board that cannot be cleared";
+      }
+    }
+    EXPECT_TRUE(Control()->isWin);
+  }
+};
+
+constexpr int kTileLevels[] = {19, 27, 34, 43, 46};
+
+TEST_F(TileMoves, RestartDealsTheSamePicturesAgain) {
+  for (int level : kTileLevels) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    const auto dealt = Seen();
+    for (int k = 0; k < 2; ++k) {
+      auto [a, b] = AFreePair();
+      ASSERT_NE(a, nullptr);
+      TapPair(a, b);
+    }
+    Tap(AFreePair().first);  // one picked, too
+    Hooks().restart();
+    Wait(8);
+    EXPECT_EQ(Seen(), dealt);
+    EXPECT_EQ(Hooks().moves(), 0);
+    EXPECT_FALSE(Hooks().canUndo());
+    EXPECT_TRUE(Control()->ChosenItem.empty());
+    // A second restart deals the same again.
+    Hooks().restart();
+    Wait(8);
+    EXPECT_EQ(Seen(), dealt);
+  }
+}
+
+TEST_F(TileMoves, UndoBringsTheLastPairBack) {
+  Open(46);
+  ASSERT_EQ(Board()->deals(), 0);
+  std::vector<std::map<std::string, std::pair<std::string, bool>>> before;
+  std::vector<std::string> taken;
+  EXPECT_FALSE(Hooks().canUndo());
+  for (int k = 0; k < 3; ++k) {
+    before.push_back(Seen());
+    auto [a, b] = AFreePair();
+    ASSERT_NE(a, nullptr);
+    taken.push_back(a->name + " " + b->name);
+    TapPair(a, b);
+    EXPECT_EQ(Hooks().moves(), k + 1);
+  }
+  ASSERT_EQ(Board()->deals(), 0) << "a new deal came between";
+  // Undone in turn, one mid-spin: the last pair had not finished leaving.
+  auto [a, b] = AFreePair();
+  before.push_back(Seen());
+  taken.push_back(a->name + " " + b->name);
+  Tap(a);
+  Tap(b);
+  Wait(0.2);
+  for (size_t n = before.size(); n-- > 0;) {
+    SCOPED_TRACE("undo of " + taken[n]);
+    ASSERT_TRUE(Hooks().canUndo());
+    ASSERT_TRUE(Hooks().undo());
+    Wait(0.6);
+    EXPECT_EQ(Seen(), before[n]);
+    EXPECT_EQ(Hooks().moves(), static_cast<int>(n));
+  }
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  // The tiles that came back take taps and pair as before.
+  FollowHintsToTheWin();
+}
+
+TEST_F(TileMoves, UndoLetsGoOfAPickedTile) {
+  Open(19);
+  auto [a, b] = AFreePair();
+  TapPair(a, b);
+  auto [c, d] = AFreePair();
+  Tap(c);
+  ASSERT_TRUE(Hooks().undo());
+  EXPECT_TRUE(Control()->ChosenItem.empty());
+  EXPECT_FALSE(scene().tweens().IsTweening(c->child(0)));
+  // The pair that came back is taken again, the old pick no part of it.
+  Tap(a);
+  Tap(b);
+  Wait(0.6);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(Hooks().moves(), 1);
+  (void)d;
+}
+
+TEST_F(TileMoves, NoUndoPastTheWin) {
+  Open(19);
+  FollowHintsToTheWin();
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  EXPECT_TRUE(Board()->allItem.empty());
+  EXPECT_EQ(Hooks().moves(), 8);
+}
+
+TEST_F(TileMoves, FollowingHintsAloneClearsEveryLevelWithoutANewDeal) {
+  int clearableDeals = 0;
+  for (int level : kTileLevels) {
+    for (uint64_t seed : {1, 2, 3}) {
+      SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+      engine->random().Seed(seed);
+      Open(level);
+      // The deal is at random: one that cannot be cleared still ends, through a new deal.
+      const bool clearable = Clearable();
+      clearableDeals += clearable;
+      FollowHintsToTheWin();
+      if (clearable) {
+        EXPECT_EQ(Board()->deals(), 0);
+      }
+      Wait(3);
+      EXPECT_EQ(Setting(shell::StatKey(level)), 1);
+    }
+  }
+  EXPECT_GT(clearableDeals, 10) << "too few deals tried the hints without a new deal";
+}
+
+TEST_F(TileMoves, HintsLeadOnFromPairsTakenAtRandom) {
+  for (int level : {34, 43, 46}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Open(level);
+    std::mt19937 player(static_cast<unsigned>(level));
+    for (int k = 0; k < 4; ++k) {
+      std::vector<std::pair<Node*, Node*>> pairs;
+      for (auto& [name, list] : FreeByPicture())
+        for (size_t i = 0; i < list.size(); ++i)
+          for (size_t j = i + 1; j < list.size(); ++j) pairs.push_back({list[i], list[j]});
+      ASSERT_FALSE(pairs.empty());
+      auto [a, b] = pairs[player() % pairs.size()];
+      TapPair(a, b);
+    }
+    const int deals = Board()->deals();
+    const bool clearable = Clearable();
+    FollowHintsToTheWin();
+    // From a board that can still be cleared, hints need no new deal.
+    if (clearable) {
+      EXPECT_EQ(Board()->deals(), deals);
+    }
+  }
+}
+
+TEST_F(TileMoves, TheHintGoesWithTheNextPairOrAnUndo) {
+  Open(46);
+  Hooks().showHint();
+  ASSERT_EQ(Lit().size(), 2u);
+  auto [a, b] = AFreePair();
+  TapPair(a, b);
+  EXPECT_TRUE(Lit().empty());
+  Hooks().showHint();
+  ASSERT_EQ(Lit().size(), 2u);
+  ASSERT_TRUE(Hooks().undo());
+  EXPECT_TRUE(Lit().empty());
+}
+
+TEST_F(TileMoves, TheInstructionSaysWhatMakesATileFree) {
+  Open(19);
+  Node* caption = Find("Canvas/Game/gameScene/types/mahjongsControl/caption");
+  EXPECT_TRUE(caption->activeInHierarchy());
+  EXPECT_NE(caption->text->text.find("free"), std::string::npos);
 }
 
 }  // namespace

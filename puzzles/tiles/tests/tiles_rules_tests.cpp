@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/random.h"
 #include "puzzles/tiles/levels_m.h"
 #include "puzzles/tiles/rules.h"
+#include "shell/level_record.h"
 
 namespace {
 using tiles::LevelsM;
@@ -254,6 +256,78 @@ TEST(TileRules, RestingCellFreesTheTilesUnderAStrandedOne) {
   // A full bottom layer has nowhere to put it.
   tiles::Standing full = Board({{"########", "########"}, {"#.......", "........"}});
   EXPECT_FALSE(tiles::RestingCell(full, 1, 0).has_value());
+}
+
+// A board with pictures, one letter a picture and '.' no tile, layers as Board's.
+tiles::Dealt Deal(const std::vector<std::vector<std::string>>& layers) {
+  std::vector<std::vector<std::string>> marks = layers;
+  tiles::Dealt d;
+  for (size_t l = 0; l < layers.size(); ++l) {
+    for (std::string& row : marks[l])
+      for (char& ch : row) {
+        d.picture[l].push_back(ch == '.' ? -1 : ch - 'A');
+        ch = ch == '.' ? '.' : '#';
+      }
+  }
+  d.standing = Board(marks);
+  return d;
+}
+
+TEST(TileSolver, ClearableBoardsAndTheHintsPair) {
+  using Pair = std::pair<tiles::TileAt, tiles::TileAt>;
+  struct Case {
+    const char* what;
+    tiles::Dealt deal;
+    std::optional<bool> clearable;
+    std::optional<Pair> hint;
+  };
+  const std::vector<Case> cases = {
+      {"nothing left", Deal({{"........"}}), true, std::nullopt},
+      {"the ends first, then the middle", Deal({{"ABBA...."}}), true, Pair{{0, 0}, {0, 3}}},
+      {"no two free tiles match", Deal({{"ABAB...."}}), false, std::nullopt},
+      // The lone A row's pair first would leave the Bs of the top row flanking no match: the
+      // pair whose picture is all free goes first.
+      {"a picture with every tile free", Deal({{"AB......", "AC......", "CABA...."}}), true,
+       Pair{{0, 9}, {0, 16}}},
+      {"one on top of two", Deal({{"AA......", "........"}, {"B.......", "........"}}), false,
+       std::nullopt},
+      // Odd counts never clear; a hint still names a free pair.
+      {"a dead board", Deal({{"ABAB....", "AB......"}}), false, Pair{{0, 0}, {0, 8}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(tiles::Clearable(c.deal, 1000), c.clearable);
+    EXPECT_EQ(tiles::ClearingPair(c.deal), c.hint);
+  }
+  // A budget spent says so rather than guessing.
+  EXPECT_EQ(tiles::Clearable(Deal({{"ABBA....", "CDDC...."}}), 1), std::nullopt);
+}
+
+// On every layout dealt at random: a hint on a board that can be cleared takes a free matching
+// pair and leaves a board that can still be cleared.
+TEST(TileSolver, TheHintsPairKeepsEveryClearableDealClearable) {
+  plat::PortableRandom random(7);
+  int clearable = 0;
+  for (int layout = 1; layout <= 120; layout += 7) {
+    SCOPED_TRACE("layout " + std::to_string(layout));
+    tiles::Dealt d = tiles::PairedAtRandom(
+        tiles::LayoutStanding(tiles::Catalogue()[static_cast<size_t>(layout - 1)]), 12, random);
+    if (!tiles::Clearable(d, 1 << 20).value_or(false)) continue;
+    ++clearable;
+    auto pair = tiles::ClearingPair(d);
+    ASSERT_TRUE(pair);
+    const auto free = tiles::FreeTiles(d.standing);
+    for (tiles::TileAt t : {pair->first, pair->second})
+      EXPECT_NE(std::find(free.begin(), free.end(), t), free.end());
+    auto picture = [&d](tiles::TileAt t) {
+      return d.picture[static_cast<size_t>(t.first)][static_cast<size_t>(t.second)];
+    };
+    EXPECT_EQ(picture(pair->first), picture(pair->second));
+    for (tiles::TileAt t : {pair->first, pair->second})
+      d.standing.tile[static_cast<size_t>(t.first)][static_cast<size_t>(t.second)] = false;
+    EXPECT_EQ(tiles::Clearable(d, 1 << 20), true);
+  }
+  EXPECT_GT(clearable, 5);
 }
 
 }  // namespace

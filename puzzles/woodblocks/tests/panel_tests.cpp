@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -375,3 +377,260 @@ TEST_F(Wood, ATargetOffTheRedBlocksLineIsLogged) {
 }
 
 }  // namespace
+
+// Restart, undo and the step hint, through the hooks the shell calls and real drags.
+class WoodMoves : public Wood {
+ protected:
+  // Drags block i so that its lead coordinate becomes `to`.
+  void SlideTo(int i, int to) {
+    const woodblocks::Block b = Scr(i)->AsBlock();
+    const float cells = static_cast<float>(to - b.lead()) * kCellPx;
+    // Rows count upwards on the board and downwards on the screen.
+    Drag(i, b.horizontal() ? Vec2{cells, 0} : Vec2{0, -cells});
+  }
+  std::vector<woodblocks::Block> Now() { return Board()->Blocks(); }
+  size_t Distance() {
+    auto s = woodblocks::Solve(Now(), Board()->posWin);
+    EXPECT_TRUE(s.has_value());
+    return s ? s->size() : 0;
+  }
+  // The hint as the player sees it: the block carrying the arrow and the lead coordinate at
+  // which the outline stands; block -1 when no arrow shows.
+  woodblocks::Move ShownHint() {
+    woodblocks::Move m{-1, -1};
+    int arrows = 0;
+    for (int i = 0; i < static_cast<int>(MoveBlocks::listWoods.size()); ++i)
+      if (Block(i)->Find("hint")) m.index = i, ++arrows;
+    EXPECT_LE(arrows, 1);
+    Node* goal = Find("Canvas/Game/gameScene/types/moveBlocks/board/hintGoal");
+    if (m.index < 0) {
+      EXPECT_FALSE(goal->activeInHierarchy());
+      return m;
+    }
+    EXPECT_TRUE(goal->activeInHierarchy());
+    woodblocks::Block b = Scr(m.index)->AsBlock();
+    for (int p = 0; p + b.cells() <= woodblocks::kSide; ++p) {
+      b.SetLead(p);
+      const Vec2 at = woodblocks::LayoutPosition(b);
+      if (plat::Distance(at, goal->rect.anchoredPosition) < 0.5f) m.to = p;
+    }
+    EXPECT_GE(m.to, 0) << "the outline stands where block " << m.index << " cannot rest";
+    return m;
+  }
+  // Drags from the opening to the position farthest from every win (breadth-first searches
+  // over every position the blocks reach without winning): a board a wandering player leaves.
+  void WanderFarthest() {
+    using Leads = std::vector<int>;
+    const std::vector<woodblocks::Block> blocks = Now();
+    auto boardOf = [&blocks](const Leads& leads) {
+      std::vector<woodblocks::Block> b = blocks;
+      for (size_t i = 0; i < b.size(); ++i) b[i].SetLead(leads[i]);
+      return b;
+    };
+    auto won = [&](const Leads& l) { return woodblocks::IsWon(boardOf(l), Board()->posWin); };
+    auto eachSlide = [&](const Leads& from, auto&& f) {
+      const std::vector<woodblocks::Block> board = boardOf(from);
+      for (size_t i = 0; i < board.size(); ++i) {
+        const woodblocks::Limits lim = woodblocks::SlideLimits(board, i);
+        for (int to = lim.lo; to <= lim.hi; ++to) {
+          Leads next = from;
+          next[i] = to;
+          f(next, woodblocks::Move{static_cast<int>(i), to});
+        }
+      }
+    };
+    Leads start;
+    for (const woodblocks::Block& b : blocks) start.push_back(b.lead());
+    std::map<Leads, std::pair<Leads, woodblocks::Move>> parent{{start, {start, {}}}};
+    std::deque<Leads> open{start};
+    std::map<Leads, int> toWin;
+    while (!open.empty()) {
+      const Leads at = open.front();
+      open.pop_front();
+      if (won(at)) {
+        toWin[at] = 0;
+        continue;  // nothing is played past a win
+      }
+      eachSlide(at, [&](const Leads& next, woodblocks::Move m) {
+        if (parent.emplace(next, std::pair{at, m}).second) open.push_back(next);
+      });
+    }
+    for (const auto& [w, d] : toWin) open.push_back(w);
+    Leads farthest = start;
+    while (!open.empty()) {
+      const Leads at = open.front();
+      open.pop_front();
+      if (toWin[at] > toWin[farthest]) farthest = at;
+      eachSlide(at, [&](const Leads& next, woodblocks::Move) {
+        if (parent.count(next) && toWin.emplace(next, toWin[at] + 1).second) open.push_back(next);
+      });
+    }
+    std::vector<woodblocks::Move> path;
+    for (Leads at = farthest; at != start; at = parent[at].first) path.push_back(parent[at].second);
+    for (auto m = path.rbegin(); m != path.rend(); ++m) SlideTo(m->index, m->to);
+    ASSERT_EQ(Now(), boardOf(farthest));
+  }
+  // Shows a hint, checks it is a slide of a shortest solution, makes it; until the win.
+  void FollowHintsToTheWin() {
+    size_t left = Distance();
+    for (size_t step = 0; step < 60 && !Board()->won(); ++step) {
+      SCOPED_TRACE("hint " + std::to_string(step));
+      Hooks().showHint();
+      const woodblocks::Move m = ShownHint();
+      ASSERT_GE(m.index, 0);
+      const woodblocks::Limits lim = woodblocks::SlideLimits(Now(), static_cast<size_t>(m.index));
+      ASSERT_TRUE(m.to >= lim.lo && m.to <= lim.hi) << "not a legal slide";
+      SlideTo(m.index, m.to);
+      // The slide made, the hint is gone and the board is one slide nearer the win.
+      EXPECT_LT(ShownHint().index, 0);
+      if (!Board()->won()) {
+        ASSERT_EQ(Distance(), left - 1);
+        left = Distance();
+      }
+    }
+    EXPECT_TRUE(Board()->won());
+    EXPECT_EQ(left, 1u);
+  }
+};
+
+TEST_F(WoodMoves, UndoTakesBackTheLastSlideOnly) {
+  // Level 48; each row names the cells of blocks 0 (red), 1 and 5 after the step.
+  struct Step {
+    const char* what;
+    int block, to;  // a slide; block -1 is an undo
+    bool undone;    // what the undo answered
+    std::vector<std::vector<int>> cells;
+    int moves;
+  };
+  const std::vector<Step> steps = {
+      {"a slide up", 1, 2, false, {{13, 14}, {12, 18, 24}, {10, 16, 22}}, 1},
+      {"another block down", 5, 0, false, {{13, 14}, {12, 18, 24}, {4, 10, 16}}, 2},
+      {"the first block again", 1, 0, false, {{13, 14}, {0, 6, 12}, {4, 10, 16}}, 3},
+      {"undo: back to its second place", -1, 0, true, {{13, 14}, {12, 18, 24}, {4, 10, 16}}, 2},
+      {"undo: the other block", -1, 0, true, {{13, 14}, {12, 18, 24}, {10, 16, 22}}, 1},
+      {"undo: back to the start", -1, 0, true, {{13, 14}, {6, 12, 18}, {10, 16, 22}}, 0},
+      {"nothing left to undo", -1, 0, false, {{13, 14}, {6, 12, 18}, {10, 16, 22}}, 0},
+  };
+  Open(48);
+  EXPECT_FALSE(Hooks().canUndo());
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.block >= 0) {
+      SlideTo(s.block, s.to);
+    } else {
+      EXPECT_EQ(Hooks().undo(), s.undone);
+      Wait(0.3);
+    }
+    EXPECT_EQ(Cells(0), s.cells[0]);
+    EXPECT_EQ(Cells(1), s.cells[1]);
+    EXPECT_EQ(Cells(5), s.cells[2]);
+    for (int i = 0; i < 6; ++i) ExpectAtRest(i);
+    EXPECT_EQ(Hooks().moves(), s.moves);
+    EXPECT_EQ(Hooks().canUndo(), s.moves > 0);
+  }
+}
+
+TEST_F(WoodMoves, AReleaseOnTheSameCellIsNoMove) {
+  Open(48);
+  SlideTo(3, 2);  // block 3 is already at rows 3 and 4
+  EXPECT_EQ(Hooks().moves(), 0);
+  EXPECT_FALSE(Hooks().canUndo());
+}
+
+TEST_F(WoodMoves, UndoPutsABlockInTheHandBackFirst) {
+  Open(48);
+  SlideTo(1, 2);
+  // Block 5 picked up and pulled down one and a half cells while the undo comes.
+  scene().Layout();
+  const Vec2 from = ScreenCentre(Block(5));
+  Press(from);
+  MoveTo(from + Vec2{0, 1.5f * kCellPx}, 3);
+  ASSERT_TRUE(Hooks().undo());
+  Release(from + Vec2{0, 1.5f * kCellPx});
+  Wait(0.3);
+  EXPECT_EQ(Cells(1), (std::vector<int>{6, 12, 18}));
+  EXPECT_EQ(Cells(5), (std::vector<int>{10, 16, 22}));
+  for (int i = 0; i < 6; ++i) ExpectAtRest(i);
+  EXPECT_EQ(Hooks().moves(), 0);
+}
+
+TEST_F(WoodMoves, NoUndoPastTheWin) {
+  Open(16);
+  SlideTo(1, 3);
+  SlideTo(0, 4);
+  ASSERT_TRUE(Board()->won());
+  EXPECT_FALSE(Hooks().canUndo());
+  EXPECT_FALSE(Hooks().undo());
+  EXPECT_EQ(Cells(0), (std::vector<int>{22, 23}));
+  EXPECT_EQ(Cells(1), (std::vector<int>{3, 4}));
+  EXPECT_EQ(Hooks().moves(), 2);
+}
+
+TEST_F(WoodMoves, RestartPutsEveryBlockBack) {
+  for (const woodtest::LevelCase& c : woodtest::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
+    SlideTo(0, Scr(0)->AsBlock().lead() == 0 ? 1 : 0);
+    Hooks().showHint();
+    Hooks().restart();
+    Frames(1);
+    ASSERT_EQ(Find(kBoardWood)->childCount(), static_cast<int>(c.cells.size()));
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      EXPECT_EQ(Cells(static_cast<int>(i)), c.cells[i]) << i;
+      ExpectAtRest(static_cast<int>(i));
+    }
+    EXPECT_EQ(Hooks().moves(), 0);
+    EXPECT_FALSE(Hooks().canUndo());
+    EXPECT_LT(ShownHint().index, 0);
+    EXPECT_EQ(Distance(), c.shortest);
+  }
+}
+
+TEST_F(WoodMoves, RestartAfterTheWinPlaysAgain) {
+  Open(16);
+  SlideTo(0, 4);
+  ASSERT_TRUE(Board()->won());
+  Wait(0.5);  // the red block has slid out and faded
+  Hooks().restart();
+  EXPECT_FALSE(Board()->won());
+  EXPECT_EQ(Cells(0), (std::vector<int>{18, 19}));
+  ExpectAtRest(0);
+  EXPECT_EQ(Block(0)->image->color.a, 1.f);
+}
+
+TEST_F(WoodMoves, FollowingHintsAloneWinsEveryLevel) {
+  for (const woodtest::LevelCase& c : woodtest::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
+    FollowHintsToTheWin();
+    EXPECT_TRUE(Shown("Canvas/Game/gameScene/right"));
+  }
+}
+
+TEST_F(WoodMoves, HintsLeadBackFromABoardMadeWorse) {
+  for (const woodtest::LevelCase& c : woodtest::Levels()) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    Open(c.level);
+    const std::vector<woodblocks::Block> start = Now();
+    WanderFarthest();
+    // Most levels open as far from the win as their blocks can be; the wander gets there (or
+    // further) by another way.
+    EXPECT_NE(Now(), start);
+    EXPECT_GE(Distance(), c.shortest);
+    FollowHintsToTheWin();
+  }
+}
+
+TEST_F(WoodMoves, AnUndoTakesTheHintAway) {
+  Open(48);
+  SlideTo(1, 2);
+  Hooks().showHint();
+  ASSERT_GE(ShownHint().index, 0);
+  ASSERT_TRUE(Hooks().undo());
+  EXPECT_LT(ShownHint().index, 0);
+  // A won board has no slide to hint.
+  Open(16);
+  SlideTo(0, 4);
+  Hooks().showHint();
+  EXPECT_LT(ShownHint().index, 0);
+}

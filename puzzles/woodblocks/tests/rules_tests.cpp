@@ -221,3 +221,36 @@ TEST(WoodSolver, KnownBoards) {
 }
 
 }  // namespace
+
+namespace {
+TEST(WoodNextSlide, ASlideThatBringsTheWinOneNearerOrNothing) {
+  struct Case {
+    const char* what;
+    std::vector<int> codes;
+    size_t shortest;  // 0: no slide to give
+  };
+  const std::vector<Case> cases = {
+      {"the red block alone", {2103}, 1},
+      {"the blocker goes first", {2103, 2242}, 2},
+      {"already won", {2143}, 0},
+      {"walled off", {2103, 3230, 3233}, 0},
+      {"two blocks on one cell", {2103, 2113}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<woodblocks::Block> blocks;
+    for (int code : c.codes) blocks.push_back(woodblocks::DecodeBlock(code));
+    auto next = woodblocks::NextSlide(blocks, {4, 3});
+    ASSERT_EQ(next.has_value(), c.shortest > 0);
+    if (!next) continue;
+    const woodblocks::Limits lim =
+        woodblocks::SlideLimits(blocks, static_cast<size_t>(next->index));
+    EXPECT_TRUE(next->to >= lim.lo && next->to <= lim.hi &&
+                next->to != blocks[size_t(next->index)].lead());
+    blocks[static_cast<size_t>(next->index)].SetLead(next->to);
+    auto rest = woodblocks::Solve(blocks, {4, 3});
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(rest->size() + 1, c.shortest);
+  }
+}
+}  // namespace
