@@ -244,10 +244,11 @@ def play(out: str, results: Results) -> None:
                        ["text"] == "21")
             browser.screenshot(SHOTS.format("3-level1"))
             game.tap(f"{NUMBER}/okBt")
-            # The interstitial comes first; the win runs when it is closed.
+            # The win is saved at the right answer, before the interstitial that comes first:
+            # closing the page on the ad keeps it.
             s = game.until("interstitial", lambda s: game.node(f"{GAME}/ad/interstitial/closeBt", s))
-            if s["settings"].get("stat1") == 1:
-                return False, "the level was won before the interstitial closed"
+            if s["settings"].get("stat1") != 1:
+                return False, "the level was not saved solved before its interstitial"
             time.sleep(0.4)
             browser.screenshot(SHOTS.format("4-interstitial"))
             game.tap(f"{GAME}/ad/interstitial/closeBt")
@@ -259,7 +260,8 @@ def play(out: str, results: Results) -> None:
             while game.saved() < 1 and time.monotonic() < deadline:
                 time.sleep(0.05)
             return game.saved() >= 1, "the save was not copied to IndexedDB"
-        results.run("level 1 is won by touches (2, 1, OK) and saved", win_level1)
+        results.run("level 1 is won by touches (2, 1, OK), saved before its interstitial",
+                    win_level1)
 
         def kept_after_reload():
             browser.reload()
