@@ -123,18 +123,24 @@ std::vector<Node*> Reached(Node* root, Vec2 screen) {
   };
   std::vector<Hit> hits;
   HitWalk(root, screen, [&hits](Node* n, Reach r, float d) { hits.push_back({n, r, d}); });
-  std::reverse(hits.begin(), hits.end());
-  auto ordinary =
-      std::find_if(hits.begin(), hits.end(), [](const Hit& h) { return h.node->minHitSize <= 0; });
-  auto widened = std::stable_partition(hits.begin(), ordinary,
-                                       [](const Hit& h) { return h.reach == Reach::kPicture; });
-  std::stable_sort(widened, ordinary,
-                   [](const Hit& a, const Hit& b) { return a.distance < b.distance; });
-  std::vector<Node*> out;
-  out.reserve(hits.size());
-  for (auto it = hits.begin(); it != hits.end(); ++it)
-    if (it < ordinary || it->reach == Reach::kPicture) out.push_back(it->node);
-  return out;
+  std::vector<Node*> pictures, rest;
+  std::vector<Hit> widened;  // nearest first
+  bool underOrdinary = false;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    underOrdinary = underOrdinary || it->node->minHitSize <= 0;
+    if (underOrdinary) {
+      if (it->reach == Reach::kPicture) rest.push_back(it->node);
+    } else if (it->reach == Reach::kPicture) {
+      pictures.push_back(it->node);
+    } else {
+      auto at = widened.begin();
+      while (at != widened.end() && at->distance <= it->distance) ++at;
+      widened.insert(at, *it);
+    }
+  }
+  for (const Hit& h : widened) pictures.push_back(h.node);
+  pictures.insert(pictures.end(), rest.begin(), rest.end());
+  return pictures;
 }
 
 bool Clickable(const Node* n) {
