@@ -71,6 +71,7 @@ json NodeJson(plat::Node* n) {
   // A button inside a pop-up on its way out takes no taps any more: it says so.
   bool reachable = true;
   for (const plat::Node* p = n; p; p = p->parent()) reachable = reachable && p->catchesPointer;
+  j["touch"] = n->pointer.any();  // takes presses of its own, not as a button
   j["button"] =
       n->button ? json{{"interactable", n->button->interactable && n->button->enabled && reachable}}
                 : json(nullptr);

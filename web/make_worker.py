@@ -27,6 +27,17 @@ def build_hash(out: str) -> str:
     return digest.hexdigest()[:16]
 
 
+def write_worker(out: str) -> str:
+    """Writes out/sw.js for the files in out; returns the build's hash."""
+    build = build_hash(out)
+    with open(TEMPLATE, encoding="utf-8") as f:
+        text = f.read()
+    text = text.replace("@BUILD@", build).replace("@FILES@", json.dumps(FILES))
+    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
+        f.write(shorten(text))
+    return build
+
+
 def shorten(code: str) -> str:
     """The worker through terser where it is installed (web/build.sh installs it)."""
     env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
@@ -43,19 +54,11 @@ def main(argv: list[str]) -> int:
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    out = argv[1]
     try:
-        build = build_hash(out)
+        print(write_worker(argv[1]))
     except OSError as e:
         print(f"make_worker: {e}", file=sys.stderr)
         return 1
-    with open(TEMPLATE, encoding="utf-8") as f:
-        text = f.read()
-    text = text.replace("@BUILD@", build).replace("@FILES@", json.dumps(FILES))
-    text = shorten(text)
-    with open(os.path.join(out, "sw.js"), "w", encoding="utf-8") as f:
-        f.write(text)
-    print(build)
     return 0
 
 
