@@ -773,15 +773,22 @@ def web_app(out: str, results: Results) -> None:
 
 
 def first_frames(out: str, count: int) -> None:
-    fresh, reload = [], []
+    """Navigation to the first drawn frame: in a fresh profile, then (the worker having taken
+    the page) reloaded with the network emulated offline, so everything comes from its cache."""
+    fresh, cached = [], []
     with StaticServer(out) as server:
         for _ in range(count):
             with Chromium(360, 640, 2, touch=True) as browser:
                 browser.navigate(server.url("index.html"))
                 fresh.append(Game(browser).wait_started())
+                wait_promise(browser, WORKER_READY)
+                browser.send("Network.enable")
+                browser.send("Network.emulateNetworkConditions", {
+                    "offline": True, "latency": 0, "downloadThroughput": -1,
+                    "uploadThroughput": -1})
                 browser.reload()
-                reload.append(Game(browser).wait_started())
-    for name, times in (("fresh profile", fresh), ("reload", reload)):
+                cached.append(Game(browser).wait_started())
+    for name, times in (("fresh profile", fresh), ("worker cache, offline reload", cached)):
         print(f"first frame, {name}: median {statistics.median(times):.0f} ms "
               f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
 
@@ -798,12 +805,14 @@ def main() -> int:
         return 1
     ensure_chromium()
     results = Results()
+    if args.first_frames:
+        # Timed alone: the other checks would only wait on it.
+        first_frames(args.out, args.first_frames)
+        return 0
     play(args.out, results)
     two_tabs(args.out, results)
     web_app(args.out, results)
     storage_failing(args.out, results)
-    if args.first_frames:
-        first_frames(args.out, args.first_frames)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 
