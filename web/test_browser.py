@@ -14,8 +14,10 @@ sound reaches the audio output. Screenshots go to /tmp/fifty-web-*.png.
 The game exposes its automation state object to the page as Module.ccall("fifty_state"): node
 paths, screen rectangles in canvas pixels (720x1280, origin top-left) and the settings. A node is
 tapped at its rectangle's centre, mapped onto the canvas's place on the page.
---first-frames N also loads the page N times in fresh profiles and N times by reload and prints
-the time from navigation to the first drawn frame.
+Then the web app on a copy of the build at 390x844 and 844x390: installable, offline, a new build
+between two starts, back on each screen, the bands round the canvas, touch areas of 44 CSS px.
+--first-frames N instead only loads the page N times in fresh profiles and N times from the
+worker's cache with the network offline, and prints the time from navigation to the first frame.
 """
 
 from __future__ import annotations
@@ -772,6 +774,52 @@ def web_app(out: str, results: Results) -> None:
         shutil.rmtree(site, ignore_errors=True)
 
 
+VIBRATIONS = "window.fiftyBuzzes = []; navigator.vibrate = (ms) => { fiftyBuzzes.push(ms); return true; };"
+
+
+def vibration(out: str, results: Results) -> None:
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": VIBRATIONS})
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+        answer_consent(game)
+
+        def wrong_then_win_then_silent():
+            buzzes = []
+
+            def answer(keys):
+                for key in keys:
+                    game.tap(f"{NUMBER}/keys/digit{key}")
+                    time.sleep(0.2)
+                game.tap(f"{NUMBER}/okBt")
+                time.sleep(0.6)
+                buzzes.append(browser.evaluate("fiftyBuzzes.splice(0)"))
+
+            game.tap(f"{GAME}/homeScene/startBt")
+            game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+            time.sleep(0.5)
+            game.tap(f"{LEVELS}/level1")
+            game.until("level 1", lambda s: s["screen"] == "game")
+            time.sleep(0.5)
+            answer("9")                              # wrong
+            game.tap(f"{NUMBER}/clearBt")
+            answer("21")                             # right: the interstitial first
+            game.tap(f"{GAME}/ad/interstitial/closeBt")
+            game.until("result panel", lambda s: s["result"], 15)
+            buzzes.append(browser.evaluate("fiftyBuzzes.splice(0)"))
+            game.tap(f"{GAME}/resultP/nextBt")
+            game.until("level 2", lambda s: s["lv"] == 2 and not s["result"])
+            time.sleep(0.6)
+            game.tap(f"{GAME}/soundBt")
+            game.until("sound off", lambda s: s["settings"].get("soundState") == 1)
+            browser.evaluate("fiftyBuzzes.splice(0)")
+            answer("9")                              # wrong, the sound off
+            return buzzes == [[40], [], [120], []], f"vibrations per step {buzzes}"
+        results.run("a vibration on a wrong answer and on a win, none with the sound off",
+                    wrong_then_win_then_silent)
+
+
 def first_frames(out: str, count: int) -> None:
     """Navigation to the first drawn frame: in a fresh profile, then (the worker having taken
     the page) reloaded with the network emulated offline, so everything comes from its cache."""
@@ -812,6 +860,7 @@ def main() -> int:
     play(args.out, results)
     two_tabs(args.out, results)
     web_app(args.out, results)
+    vibration(args.out, results)
     storage_failing(args.out, results)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
