@@ -536,6 +536,16 @@ FLAT_BAND_ROWS = """(() => {
 })()"""
 
 
+def band_rows(browser: Chromium, timeout: float = 10) -> dict:
+    """FLAT_BAND_ROWS once the bands are drawn (the picture loads after the first frame)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        b = browser.evaluate(FLAT_BAND_ROWS)
+        if b["rows"] and not b["flat"] or time.monotonic() > deadline:
+            return b
+        time.sleep(0.1)
+
+
 def touch_targets(game: Game, css_width: float) -> list[str]:
     """Nodes a finger can press whose hit area is under 44 CSS px on a side."""
     least = 44 * CANVAS_W / css_width - 0.5
@@ -563,21 +573,6 @@ def put_build(site: str, mark: str, missing: str = "") -> str:
     return name
 
 
-def wait_promise(browser: Chromium, expression: str, timeout: float = 30):
-    """Polls an expression giving a promise until what it gives is truthy; returns that."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            value = browser.evaluate(expression, await_promise=True)
-            if value:
-                return value
-        except CdpError:
-            pass
-        if time.monotonic() > deadline:
-            raise CdpError(f"still false after {timeout} s: {expression}")
-        time.sleep(0.1)
-
-
 def offline_cache(browser: Chromium) -> list[str]:
     return browser.evaluate("caches.keys()", await_promise=True)
 
@@ -595,7 +590,7 @@ def web_app(out: str, results: Results) -> None:
             answer_consent(game)
 
             def installable():
-                wait_promise(browser, WORKER_READY)
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
                 manifest = browser.send("Page.getAppManifest")
                 errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
                 return (manifest.get("url", "").endswith("/manifest.webmanifest")
@@ -606,12 +601,7 @@ def web_app(out: str, results: Results) -> None:
                         installable)
 
             def bands_portrait():
-                deadline = time.monotonic() + 10
-                while True:
-                    b = browser.evaluate(FLAT_BAND_ROWS)
-                    if b["rows"] and not b["flat"] or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.1)
+                b = band_rows(browser)
                 time.sleep(0.3)
                 browser.screenshot(SHOTS.format("6-bands-390x844"))
                 return b["rows"] > 100 and b["flat"] == 0, f"{b['flat']} of {b['rows']} band rows flat"
@@ -678,7 +668,7 @@ def web_app(out: str, results: Results) -> None:
                 deadline = time.monotonic() + 10
                 while game.saved() < 1 and time.monotonic() < deadline:
                     time.sleep(0.05)
-                wait_promise(browser, WORKER_READY)
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
                 server.stop()
                 browser.send("Network.enable")
                 browser.send("Network.emulateNetworkConditions", {
@@ -712,14 +702,14 @@ def web_app(out: str, results: Results) -> None:
                 game.tap(f"{LEVELS}/level1")
                 game.until("level 1", lambda s: s["screen"] == "game")
                 browser.evaluate("window.stillHere = true")
-                wait_promise(browser, WORKER_WAITING)
+                browser.wait_for(WORKER_WAITING, 30, await_promise=True)
                 time.sleep(0.5)
                 mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
                        browser.evaluate(BUILD_MARK))
                 browser.reload()
                 browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
                 game.wait_started()
-                wait_promise(browser, WORKER_READY)
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
                 after = offline_cache(browser)
                 return (before == "" and mid == (True, "game", "") and after == [second]
                         and first != after,
@@ -756,12 +746,7 @@ def web_app(out: str, results: Results) -> None:
             game.wait_started()
 
             def bands_landscape():
-                deadline = time.monotonic() + 10
-                while True:
-                    b = browser.evaluate(FLAT_BAND_ROWS)
-                    if b["rows"] and not b["flat"] or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.1)
+                b = band_rows(browser)
                 time.sleep(1.0)
                 browser.screenshot(SHOTS.format("7-bands-844x390"))
                 hint = browser.evaluate("!document.getElementById('turn').hidden")
@@ -829,7 +814,7 @@ def first_frames(out: str, count: int) -> None:
             with Chromium(360, 640, 2, touch=True) as browser:
                 browser.navigate(server.url("index.html"))
                 fresh.append(Game(browser).wait_started())
-                wait_promise(browser, WORKER_READY)
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
                 browser.send("Network.enable")
                 browser.send("Network.emulateNetworkConditions", {
                     "offline": True, "latency": 0, "downloadThroughput": -1,
