@@ -6,6 +6,7 @@
 const BUILD = "@BUILD@";
 const FILES = @FILES@;
 const CACHE = "fifty-" + BUILD;
+let opened = null;  // the cache, opened once per start of the worker
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
@@ -37,7 +38,8 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET") return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
+    opened = opened || caches.open(CACHE);
+    const cache = await opened;
     const hit = request.mode === "navigate"
       ? await cache.match("index.html")
       : await cache.match(request, { ignoreSearch: true });
