@@ -34,6 +34,7 @@ Node* BuildPrompt(Node* game, plat::Resources& res, GDPRConsent* consent) {
       plat::Color::Rgba(46, 92, 190));
   policy->image->color = plat::kClear;
   policy->text->outline = plat::kClear;
+  policy->minHitSize = plat::kFingerSize;  // a line of text, touched round itself
   return prompt;
 }
 
@@ -66,6 +67,7 @@ AdsScene BuildAds(shell::ShellScene& shell, plat::Scene& scene, const Networks& 
         home, "privacyBt", nullptr, {0, -400}, {300, 70}, [consent] { consent->ShowGDPR(); },
         "Privacy", 34);
     again->image->color = plat::kClear;
+    again->minHitSize = plat::kFingerSize;
   }
   consent->Awake();
   scene.onTeardown.push_back(&GDPRConsent::ResetStatics);

@@ -50,26 +50,29 @@ int ToByte(float v) {
 }
 
 json NodeJson(plat::Node* n) {
-  // Screen bounds: the rect's four corners through the world matrix, y flipped.
+  // Screen bounds: a local rect's four corners through the world matrix, y flipped.
   plat::Affine m = n->WorldMatrix();
-  plat::Rect r = n->LocalRect();
-  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-  for (plat::Vec2 c : {plat::Vec2{r.x, r.y}, plat::Vec2{r.x + r.w, r.y}, plat::Vec2{r.x, r.y + r.h},
-                       plat::Vec2{r.x + r.w, r.y + r.h}}) {
-    plat::Vec2 s = plat::WorldToScreen(m.Apply(c));
-    minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
-    minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
-  }
-  auto round1 = [](float v) { return std::round(v * 10) / 10; };
-  json j{{"path", n->Path()},
-         {"name", n->name},
-         {"rect", {round1(minX), round1(minY), round1(maxX - minX), round1(maxY - minY)}}};
+  auto onScreen = [&m](plat::Rect r) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (plat::Vec2 c : {plat::Vec2{r.x, r.y}, plat::Vec2{r.x + r.w, r.y},
+                         plat::Vec2{r.x, r.y + r.h}, plat::Vec2{r.x + r.w, r.y + r.h}}) {
+      plat::Vec2 s = plat::WorldToScreen(m.Apply(c));
+      minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+      minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    }
+    auto round1 = [](float v) { return std::round(v * 10) / 10; };
+    return json{round1(minX), round1(minY), round1(maxX - minX), round1(maxY - minY)};
+  };
+  json j{{"path", n->Path()}, {"name", n->name}, {"rect", onScreen(n->LocalRect())}};
+  // Where a touch reaches it: the rect, or wider (Node::minHitSize).
+  j["hit"] = onScreen(plat::LocalHitRect(*n));
   j["text"] = n->text ? json(n->text->text) : json(nullptr);
   j["sprite"] = n->image && n->image->sprite ? json(n->image->sprite->path) : json(nullptr);
   j["image"] = n->image && n->image->enabled && n->image->color.a > 0;
   // A button inside a pop-up on its way out takes no taps any more: it says so.
   bool reachable = true;
   for (const plat::Node* p = n; p; p = p->parent()) reachable = reachable && p->catchesPointer;
+  j["touch"] = n->pointer.any();  // takes presses of its own, not as a button
   j["button"] =
       n->button ? json{{"interactable", n->button->interactable && n->button->enabled && reachable}}
                 : json(nullptr);

@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/node.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -20,6 +23,20 @@ EM_JS(void, fifty_mark_time, (const char* whatPtr), {
   if (what == "firstFrame") {
     Module.fiftyFirstFrame = times[what];
     console.log("fifty: first frame at " + times[what].toFixed(0) + " ms");
+    if (Module.fiftyOnFirstFrame) Module.fiftyOnFirstFrame();
+  }
+});
+
+// The picture drawn under the whole canvas changed: the page continues it into the bands
+// round the letter-boxed canvas.
+EM_JS(void, fifty_backdrop_changed, (const char* pathPtr), {
+  if (Module.fiftyBackdrop) Module.fiftyBackdrop(UTF8ToString(pathPtr));
+});
+
+EM_JS(void, fifty_vibrate, (int ms), {
+  try {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  } catch (e) {
   }
 });
 
@@ -123,8 +140,41 @@ struct BrowserLoop {
   std::function<void()> beforeFrame;
   double last = 0;  // seconds, when the scene last advanced
   bool firstFrameShown = false;
+  uint64_t drawnSeen = 0;
+  std::string backdrop;  // sprite path of the picture under the whole canvas
 };
 BrowserLoop g_loop;
+
+bool CoversCanvas(const Node& n) {
+  Affine world = n.WorldMatrix();
+  if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+  Affine toLocal = world.Inverse();
+  Rect r = n.LocalRect();
+  for (Vec2 corner : {Vec2{1, 1}, Vec2{kCanvasWidth - 1, 1}, Vec2{1, kCanvasHeight - 1},
+                      Vec2{kCanvasWidth - 1, kCanvasHeight - 1}})
+    if (!r.Contains(toLocal.Apply(ScreenToWorld(corner)))) return false;
+  return true;
+}
+
+// The first picture in drawing order that covers the whole canvas: what lies under the screen.
+const Sprite* Backdrop(const Node& n) {
+  if (!n.activeSelf()) return nullptr;
+  if (n.image && n.image->enabled && n.image->sprite && n.image->color.a > 0 && CoversCanvas(n))
+    return n.image->sprite;
+  for (const auto& c : n.children())
+    if (const Sprite* s = Backdrop(*c)) return s;
+  return nullptr;
+}
+
+void ReportBackdrop(BrowserLoop& l) {
+  if (l.engine->drawn() == l.drawnSeen) return;
+  l.drawnSeen = l.engine->drawn();
+  const Sprite* s = Backdrop(*l.engine->scene().root());
+  std::string path = s ? s->path : std::string();
+  if (path == l.backdrop) return;
+  l.backdrop = path;
+  fifty_backdrop_changed(path.c_str());
+}
 
 void BrowserFrame() {
   BrowserLoop& l = g_loop;
@@ -147,6 +197,7 @@ void BrowserFrame() {
     l.firstFrameShown = true;
     fifty_mark_time("firstFrame");
   }
+  ReportBackdrop(l);
 }
 
 std::function<void()> g_storageReady;
@@ -156,6 +207,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fifty_storage_ready() {
   if (auto start = std::move(g_storageReady)) {
     g_storageReady = nullptr;
     start();
+  }
+}
+
+// The browser's back (the page's History API, see web/index.html): the same press as the
+// phone's back key, which the game takes as Esc.
+extern "C" EMSCRIPTEN_KEEPALIVE void fifty_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
   }
 }
 
@@ -170,6 +234,10 @@ void WhenStorageReady(const std::string& dir, std::function<void()> start) {
   g_storageReady = std::move(start);
   fifty_mount_storage(dir.c_str());
 }
+
+void Vibrate(int ms) {
+  fifty_vibrate(ms);
+}
 #else
 void RunBrowser(Engine& engine, std::function<void()>) {
   RunDesktop(engine);
@@ -178,6 +246,8 @@ void RunBrowser(Engine& engine, std::function<void()>) {
 void WhenStorageReady(const std::string&, std::function<void()> start) {
   start();
 }
+
+void Vibrate(int) {}
 #endif
 
 }  // namespace plat

@@ -21,4 +21,8 @@ void RunBrowser(Engine& engine, std::function<void()> beforeFrame = {});
 // runs, with an empty folder, when the browser keeps no storage).
 void WhenStorageReady(const std::string& dir, std::function<void()> start);
 
+// A short buzz of ms milliseconds where the device has one (a phone's browser); nothing
+// elsewhere.
+void Vibrate(int ms);
+
 }  // namespace plat

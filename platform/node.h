@@ -138,6 +138,11 @@ class Node {
   float alpha = 1;  // multiplies the alpha of this subtree
   // False: the pointer passes through this subtree (a pop-up on its way out is still drawn).
   bool catchesPointer = true;
+  // The smallest width and height, in canvas pixels, of the area a finger hits: a small
+  // picture (a matchstick, a grid cell) takes touches round itself up to this, its look
+  // unchanged. kFingerSize is the size for a finger. Where such areas overlap, the nearest
+  // centre takes the touch; a touch on a picture itself always goes to that picture.
+  float minHitSize = 0;
 
   uint64_t id() const { return id_; }
   Scene& scene() const { return scene_; }

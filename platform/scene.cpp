@@ -69,26 +69,78 @@ void Scene::FlushDestroyed() {
     if (Node* n = r.get()) Destroy(n);
 }
 
+Rect LocalHitRect(const Node& n) {
+  Rect r = n.LocalRect();
+  if (n.minHitSize <= 0) return r;
+  Affine world = n.WorldMatrix();
+  float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+  if (sx < 1e-6f || sy < 1e-6f) return r;
+  float w = std::max(r.w, n.minHitSize / sx), h = std::max(r.h, n.minHitSize / sy);
+  return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
 namespace {
 bool CatchesPointer(const Node& n) {
   if (n.image && n.image->enabled && n.image->raycastTarget) return true;
   return n.button.has_value() || n.pointer.any();
 }
 
-bool ContainsScreen(const Node& n, Vec2 screen) {
+enum class Reach { kNone, kWidened, kPicture };
+
+// Whether the point is on the node's picture, only in the area widened round it
+// (Node::minHitSize), or neither; `distance` is from its centre, in canvas pixels.
+Reach ReachOf(const Node& n, Vec2 screen, float* distance) {
   // A node shrunk to nothing (scale 0 on an axis) covers no point; its matrix has no inverse.
   Affine world = n.WorldMatrix();
-  if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+  if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return Reach::kNone;
   Vec2 local = world.Inverse().Apply(ScreenToWorld(screen));
-  return n.LocalRect().Contains(local);
+  Rect r = n.LocalRect();
+  if (r.Contains(local)) return Reach::kPicture;
+  if (n.minHitSize <= 0 || !LocalHitRect(n).Contains(local)) return Reach::kNone;
+  float sx = std::hypot(world.a, world.b), sy = std::hypot(world.c, world.d);
+  *distance = std::hypot((local.x - r.x - r.w / 2) * sx, (local.y - r.y - r.h / 2) * sy);
+  return Reach::kWidened;
 }
 
 // In drawing order, so the last one found is drawn on top.
 template <class Found>
 void HitWalk(Node* n, Vec2 screen, Found&& found) {
   if (!n->activeSelf() || n->pendingDestroy() || !n->catchesPointer) return;
-  if (CatchesPointer(*n) && ContainsScreen(*n, screen)) found(n);
+  float distance = 0;
+  Reach reach = CatchesPointer(*n) ? ReachOf(*n, screen, &distance) : Reach::kNone;
+  if (reach != Reach::kNone) found(n, reach, distance);
   for (auto& c : n->children()) HitWalk(c.get(), screen, found);
+}
+
+// What a touch at a point reaches, topmost first. Above the topmost ordinary node hit (one
+// without a widened area), a widened node's own picture comes first, then the widened areas,
+// nearest centre first; widened areas under an ordinary node (a pop-up's veil) reach nothing.
+std::vector<Node*> Reached(Node* root, Vec2 screen) {
+  struct Hit {
+    Node* node;
+    Reach reach;
+    float distance;
+  };
+  std::vector<Hit> hits;
+  HitWalk(root, screen, [&hits](Node* n, Reach r, float d) { hits.push_back({n, r, d}); });
+  std::vector<Node*> pictures, rest;
+  std::vector<Hit> widened;  // nearest first
+  bool underOrdinary = false;
+  for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
+    underOrdinary = underOrdinary || it->node->minHitSize <= 0;
+    if (underOrdinary) {
+      if (it->reach == Reach::kPicture) rest.push_back(it->node);
+    } else if (it->reach == Reach::kPicture) {
+      pictures.push_back(it->node);
+    } else {
+      auto at = widened.begin();
+      while (at != widened.end() && at->distance <= it->distance) ++at;
+      widened.insert(at, *it);
+    }
+  }
+  for (const Hit& h : widened) pictures.push_back(h.node);
+  pictures.insert(pictures.end(), rest.begin(), rest.end());
+  return pictures;
 }
 
 bool Clickable(const Node* n) {
@@ -97,16 +149,13 @@ bool Clickable(const Node* n) {
 }  // namespace
 
 Node* Scene::HitTest(Vec2 screen) const {
-  Node* best = nullptr;
-  if (root_) HitWalk(root_.get(), screen, [&best](Node* n) { best = n; });
-  return best;
+  if (!root_) return nullptr;
+  std::vector<Node*> all = Reached(root_.get(), screen);
+  return all.empty() ? nullptr : all.front();
 }
 
 std::vector<Node*> Scene::HitTestAll(Vec2 screen) const {
-  std::vector<Node*> all;
-  if (root_) HitWalk(root_.get(), screen, [&all](Node* n) { all.push_back(n); });
-  std::reverse(all.begin(), all.end());
-  return all;
+  return root_ ? Reached(root_.get(), screen) : std::vector<Node*>{};
 }
 
 void Scene::RouteInput(const InputEvent& e) {

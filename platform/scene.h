@@ -41,12 +41,19 @@ struct InputEvent {
 };
 
 inline constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+// A fingertip in canvas pixels: 44 CSS pixels on a phone 390 CSS pixels wide (390x844), the
+// narrowest the canvas is drawn at on today's phones.
+inline constexpr float kFingerSize = 82;
 inline constexpr double kFixedStep = 1.0 / 60.0;
 
 // Screen (canvas pixels, y down, origin top-left) to world (origin centre, y up) and back.
 inline Vec2 ScreenToWorld(Vec2 s) {
   return {s.x - kCanvasWidth / 2, kCanvasHeight / 2 - s.y};
 }
+// The node's rect grown to its minHitSize (in canvas pixels) about its centre, in its local
+// units: the area a touch reaches it in.
+Rect LocalHitRect(const Node& n);
+
 inline Vec2 WorldToScreen(Vec2 w) {
   return {w.x + kCanvasWidth / 2, kCanvasHeight / 2 - w.y};
 }

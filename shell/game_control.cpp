@@ -263,6 +263,7 @@ void GameControl::WrongStatAt(plat::Vec2 world, float size) {
 }
 
 void GameControl::ShowWrong(std::optional<plat::Vec2> world, float size) {
+  if (soundControl) soundControl->Buzz(kWrongBuzzMs);
   plat::Node* w = wrong.get();
   if (!w) return;
   if (!wrongHomeKnown_) {

@@ -1,5 +1,7 @@
 #include "shell/sound_control.h"
 
+#include "platform/driver.h"
+
 namespace shell {
 
 void SoundControl::ClickSound() {
@@ -13,6 +15,10 @@ void SoundControl::BallContactSound() {
 }
 void SoundControl::WinSound() {
   if (sound) sound->Play(winSound, volume_winSound);
+  Buzz(kWinBuzzMs);
+}
+void SoundControl::Buzz(int ms) {
+  if (sound && sound->enabled()) plat::Vibrate(ms);
 }
 
 }  // namespace shell

@@ -6,12 +6,18 @@
 
 namespace shell {
 
+// Vibrations, in milliseconds: a tap for a miss, a longer one for a win.
+inline constexpr int kWrongBuzzMs = 40, kWinBuzzMs = 120;
+
 class SoundControl : public plat::Component {
  public:
   void ClickSound();
   void CorrectSound();
   void BallContactSound();
   void WinSound();
+  // A short vibration, where the device has one, going with the sounds: none while they are
+  // switched off.
+  void Buzz(int ms);
 
   plat::Audio* sound = nullptr;
   const plat::Clip* click = nullptr;

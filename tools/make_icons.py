@@ -3,8 +3,11 @@
 
 Run from anywhere:  /usr/bin/python3 tools/make_icons.py
 Writes app/icons/fifty-<size>.png for the sizes below and app/icons/fifty.svg
-(installed into the icon theme as org.fifty.game), and assets/icon/fifty.png,
-the picture the game gives its window. A sheet of all of them, at their own
+(installed into the icon theme as org.fifty.game), assets/icon/fifty.png,
+the picture the game gives its window, and web/icons/ for the browser build: the
+web app's icons (192 and 512 px, a maskable 512 with the design inside the
+middle 80 %), the apple-touch-icon (180 px) and the favicon (32 px), palette
+PNGs through pngquant since every page load may fetch them. A sheet of all of them, at their own
 size and magnified, goes to /tmp/icons_contact.png for a look.
 
 The pictures come from app_icon() in make_shell_art.py; the SVG draws the same
@@ -13,6 +16,7 @@ design as vectors, with the digits' outlines taken from DejaVu Sans Bold.
 
 import math
 import os
+import subprocess
 import sys
 
 from fontTools.pens.basePen import BasePen
@@ -29,6 +33,13 @@ from make_shell_art import app_icon, save  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 THEME = os.path.join(ROOT, "app", "icons")
 WINDOW = os.path.join(ROOT, "assets", "icon")
+WEB = os.path.join(ROOT, "web", "icons")
+# The loading screen's colour (web/index.html): a maskable icon's full-bleed ground.
+WEB_GROUND = (11, 59, 60, 255)
+# Launchers mask a maskable icon down to a circle of 80 % of its width at the smallest.
+MASKABLE_SAFE = 0.8
+WEB_MASKABLE = 192
+WEB_COLOURS = 48
 
 # The hicolor sizes desktops look for (title bars 16-24, task lists and menus 32-64,
 # launchers and software centres 128-512).
@@ -252,6 +263,30 @@ def contact_sheet(images, path):
     sheet.save(path)
 
 
+def web_icons():
+    """The browser build's icons. They count towards its download, so they are cut hard: 48
+    colours without dithering (the gradients band a little at 512 px, where a splash screen
+    shows them; dithering noise would double the bytes)."""
+    os.makedirs(WEB, exist_ok=True)
+    # A maskable icon is cropped by the launcher to a shape of its own: opaque, the design
+    # inside the safe circle on the page's colour. It also serves as the apple-touch-icon, which
+    # iOS rounds itself, and the 192 px one as the favicon.
+    inner = round(WEB_MASKABLE * MASKABLE_SAFE)
+    maskable = Image.new("RGBA", (WEB_MASKABLE, WEB_MASKABLE), WEB_GROUND)
+    offset = (WEB_MASKABLE - inner) // 2
+    maskable.alpha_composite(app_icon(inner), (offset, offset))
+    pictures = {"icon-192.png": app_icon(192), "icon-512.png": app_icon(512),
+                "icon-maskable-192.png": maskable.convert("RGB")}
+    for name, img in pictures.items():
+        path = os.path.join(WEB, name)
+        img.save(path)
+        subprocess.run(["pngquant", "--force", "--speed=1", "--nofs", "--strip", "--output", path,
+                        str(WEB_COLOURS), path], check=True)
+        subprocess.run(["zopflipng", "-y", "--filters=0", "--iterations=3", path, path],
+                       check=True, stdout=subprocess.DEVNULL)
+    return list(pictures.values())
+
+
 def main():
     made = []
     for size in SIZES:
@@ -261,6 +296,7 @@ def main():
     save(app_icon(WINDOW_SIZE), WINDOW, "fifty.png")
     with open(os.path.join(THEME, "fifty.svg"), "w") as f:
         f.write(icon_svg())
+    made += web_icons()
     contact_sheet(made, "/tmp/icons_contact.png")
     print(f"wrote {len(made)} icons and fifty.svg to {THEME}; contact sheet /tmp/icons_contact.png")
 

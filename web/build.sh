@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version of Fifty into web/out/: index.html, fifty.js, fifty.wasm and
-# fifty.data, ready for any static web server. Prints the files' sizes (raw and gzip) at the end.
+# fifty.data, the web app manifest, its icons and the service worker (sw.js), ready for any
+# static web server (HTTPS outside localhost, see docs/web.md). Prints the files' sizes (raw and gzip) at the end.
 #
 #   bash web/build.sh
 #   python3 -m http.server --bind 127.0.0.1 8000 -d web/out
@@ -14,8 +15,9 @@ BUILD=${FIFTY_WEB_BUILD:-build-web}
 OUT=web/out
 # What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, python3-pil
 # reads the pictures for web/stage_assets.py, pngquant and zopfli re-encode them, sox the sounds,
-# nlohmann-json3-dev is the automation's JSON (headers only).
-TOOLS=(cmake ninja-build python3 python3-pil fonttools pngquant zopfli sox nlohmann-json3-dev gzip)
+# nlohmann-json3-dev is the automation's JSON (headers only), terser shortens fifty.js.
+TOOLS=(cmake ninja-build python3 python3-pil fonttools pngquant zopfli sox nlohmann-json3-dev gzip
+       terser)
 
 log() { echo "build: $*" >&2; }
 
@@ -45,19 +47,30 @@ log "game built ($((SECONDS - T0)) s)"
 # Assemble beside the old folder, then swap, so a server never sees half of it.
 rm -rf "$OUT.new"
 mkdir -p "$OUT.new"
-cp web/index.html "$OUT.new/"
+/usr/bin/python3 web/minify_page.py web/index.html "$OUT.new/index.html"
+cp web/manifest.webmanifest "$OUT.new/"
+cp -r web/icons "$OUT.new/icons"
 cp "$BUILD/app/fifty.js" "$BUILD/app/fifty.wasm" "$BUILD/app/fifty.data" "$OUT.new/"
+# The assets' licences, served beside the game rather than downloaded with it.
+mkdir -p "$OUT.new/licences"
+for f in assets/*/LICENSE-*.txt; do
+    folder=$(basename "$(dirname "$f")")
+    cp "$f" "$OUT.new/licences/$folder-$(basename "$f")"
+done
+/usr/bin/python3 web/make_worker.py "$OUT.new" >/dev/null
 rm -rf "$OUT"
 mv "$OUT.new" "$OUT"
 
 total_raw=0 total_gz=0
-printf '%-12s %10s %10s\n' file raw gzip-9
-for f in index.html fifty.js fifty.wasm fifty.data; do
+printf '%-28s %10s %10s\n' file raw gzip-9
+# Everything the page loads (the worker's list, and the worker itself).
+LOADED=$(/usr/bin/python3 -c 'import sys; sys.path.insert(0, "web"); import make_worker; print(" ".join(make_worker.FILES))')
+for f in $LOADED sw.js; do
     raw=$(stat -c %s "$OUT/$f")
     gz=$(gzip -9 -c "$OUT/$f" | wc -c)
     total_raw=$((total_raw + raw))
     total_gz=$((total_gz + gz))
-    printf '%-12s %10d %10d\n' "$f" "$raw" "$gz"
+    printf '%-28s %10d %10d\n' "$f" "$raw" "$gz"
 done
-printf '%-12s %10d %10d\n' total "$total_raw" "$total_gz"
+printf '%-28s %10d %10d\n' total "$total_raw" "$total_gz"
 log "web/out is ready ($((SECONDS - T0)) s): python3 -m http.server --bind 127.0.0.1 8000 -d web/out"

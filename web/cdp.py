@@ -268,12 +268,14 @@ class Chromium:
             raise CdpError(f"{expression}: {text}")
         return result["result"].get("value")
 
-    def wait_for(self, expression: str, timeout: float = 30, interval: float = 0.05):
-        """Polls until the expression is truthy (exceptions count as not yet); returns it."""
+    def wait_for(self, expression: str, timeout: float = 30, interval: float = 0.05,
+                 await_promise: bool = False):
+        """Polls until the expression (or, with await_promise, what the promise it gives
+        resolves to) is truthy, exceptions counting as not yet; returns it."""
         deadline = time.monotonic() + timeout
         while True:
             try:
-                value = self.evaluate(expression)
+                value = self.evaluate(expression, await_promise)
                 if value:
                     return value
             except CdpError:

@@ -62,7 +62,9 @@ set(FIFTY_WEB_LINK_OPTIONS
     -sMIN_WEBGL_VERSION=2
     -sMAX_WEBGL_VERSION=2
     -sENVIRONMENT=web
-    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+    # 2.3 KB of gzip less than dlmalloc; the game allocates little once a screen is built.
+    -sMALLOC=emmalloc)
 
 # nlohmann_json is header-only: the host's headers (the desktop build's version) serve the
 # browser build too, copied apart so that no host include folder reaches emcc.

@@ -41,3 +41,15 @@ add_custom_command(TARGET fifty POST_BUILD
           "$<TARGET_FILE_DIR:fifty>/fifty.wasm" -o "$<TARGET_FILE_DIR:fifty>/fifty.wasm"
   COMMENT "Optimising fifty.wasm for size"
   VERBATIM)
+
+# fifty.js with its names shortened and its code compressed (14.5 KB of its 56.5 KB gzip).
+# Property names stay, and the two globals the page and the tests use: they reach the runtime
+# through Module and Module.FS.
+find_program(FIFTY_TERSER terser REQUIRED)
+add_custom_command(TARGET fifty POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node ${FIFTY_TERSER}
+          "$<TARGET_FILE_DIR:fifty>/fifty.js" --compress passes=2 --toplevel
+          --mangle "reserved=['Module','FS']"
+          -o "$<TARGET_FILE_DIR:fifty>/fifty.js"
+  COMMENT "Shortening fifty.js"
+  VERBATIM)

@@ -2,7 +2,7 @@
 """Prepares the assets folder the browser build packs into fifty.data.
 
 Everything the game loads is kept under the same names; what changes is the weight:
-- fonts are cut down to the characters the game can write (printable ASCII, Latin-1, common
+- fonts are cut down to the characters the game can write (printable ASCII, common
   typographic marks, and every other character found in the text sources' string literals);
 - pictures are re-encoded with a palette (pngquant) when that keeps them close to the original,
   lossless otherwise, then deflated again by zopflipng. The shell's art keeps a palette close
@@ -15,8 +15,8 @@ Everything the game loads is kept under the same names; what changes is the weig
   other pictures; opaque pictures (the backgrounds) are then stored as JPEG under the same name
   with .jpg (a tenth of the palette PNG; the game reads either);
 - sounds become MS-ADPCM WAV (a quarter of the size; SDL decodes it when it loads them);
-- the app icon, the README files and the fonts' licence file (the fonts hold the same text)
-  stay out (the browser never loads them).
+- the app icon, the README files and the licence files stay out (the browser never loads
+  them; web/build.sh puts the licences beside the page, and the fonts hold theirs as well).
 Converted files are cached by content, so a rebuild only converts what changed.
 
     stage_assets.py --assets assets --out build-web/web-assets --cache DIR --texts FILES...
@@ -38,10 +38,10 @@ import threading
 from PIL import Image
 
 # Characters every font keeps whatever the sources say: the game's texts are English, the
-# level records digits and Latin letters.
+# level records digits and Latin letters. Any other letter the game writes is in a string
+# literal of its sources and found there.
 BASE_UNICODES = [
     (0x20, 0x7E),      # printable ASCII
-    (0xA0, 0xFF),      # Latin-1 letters and signs
     (0x2013, 0x2014),  # en and em dash
     (0x2018, 0x201D),  # curly quotes
     (0x2022, 0x2022),  # bullet
@@ -49,10 +49,12 @@ BASE_UNICODES = [
     (0x2212, 0x2212),  # minus sign
 ]
 SKIP_DIRS = {"icon"}
-# The fonts carry this licence whole in their name tables (the subsetter keeps every name).
-SKIP_FILES = {os.path.join("Fonts", "LICENSE-DejaVu.txt")}
-# pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless.
-PNG_QUALITY = "80-98"
+# Licence texts travel beside the page instead of inside every download (web/build.sh).
+LICENCE_PREFIX = "LICENSE-"
+
+# pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless. The
+# shell's art at 75-95 (80-98 cost 9.6 KB more, no difference seen on its screens).
+PNG_QUALITY = "75-95"
 # Level pictures (under this folder): flat colour, text and emoji.
 LEVELS_DIR = "Levels"
 LEVELS_QUALITY = "60-85"
@@ -326,7 +328,7 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
         dirs[:] = sorted(d for d in dirs
                          if not d.startswith(".") and not (rel_root == "." and d in SKIP_DIRS))
         names = sorted(n for n in files if not n.startswith(".") and not n.endswith(".md")
-                       and os.path.normpath(os.path.join(rel_root, n)) not in SKIP_FILES)
+                       and not n.startswith(LICENCE_PREFIX))
         rel = {n: os.path.normpath(os.path.join(rel_root, n)) for n in names}
         pictures = [os.path.join(root, n) for n in names if n.endswith(".png")]
         grouped = set()

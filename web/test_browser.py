@@ -14,8 +14,10 @@ sound reaches the audio output. Screenshots go to /tmp/fifty-web-*.png.
 The game exposes its automation state object to the page as Module.ccall("fifty_state"): node
 paths, screen rectangles in canvas pixels (720x1280, origin top-left) and the settings. A node is
 tapped at its rectangle's centre, mapped onto the canvas's place on the page.
---first-frames N also loads the page N times in fresh profiles and N times by reload and prints
-the time from navigation to the first drawn frame.
+Then the web app on a copy of the build at 390x844 and 844x390: installable, offline, a new build
+between two starts, back on each screen, the bands round the canvas, touch areas of 44 CSS px.
+--first-frames N instead only loads the page N times in fresh profiles and N times from the
+worker's cache with the network offline, and prints the time from navigation to the first frame.
 """
 
 from __future__ import annotations
@@ -27,10 +29,12 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import CdpError, Chromium, StaticServer  # noqa: E402
+import make_worker  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720, 1280
 GAME = "Canvas/Game"
@@ -262,7 +266,8 @@ def play(out: str, results: Results) -> None:
             while game.saved() < 1 and time.monotonic() < deadline:
                 time.sleep(0.05)
             return game.saved() >= 1, "the save was not copied to IndexedDB"
-        results.run("level 1 is won by touches (2, 1, OK) and saved", win_level1)
+        results.run("level 1 is won by touches (2, 1, OK), saved before its interstitial",
+                    win_level1)
 
         def kept_after_reload():
             browser.reload()
@@ -496,16 +501,329 @@ def storage_failing(out: str, results: Results) -> None:
                     no_indexeddb)
 
 
+# The worker has installed, activated and taken the page, and is not fetching a new build.
+WORKER_READY = """(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  return !!(navigator.serviceWorker.controller && r && r.active && !r.installing && !r.waiting);
+})()"""
+WORKER_WAITING = """(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  return !!(r && r.waiting);
+})()"""
+BUILD_MARK = "(document.querySelector('meta[name=fifty-build]') || {}).content || ''"
+# Rows of the bands canvas outside the game's canvas (above and below it, or the full rows of the
+# side bands) whose pixels are all one colour; and how many band rows there are.
+FLAT_BAND_ROWS = """(() => {
+  const bands = document.getElementById('bands'), box = canvas.getBoundingClientRect();
+  const k = bands.width / bands.clientWidth, w = bands.width, h = bands.height;
+  const ctx = bands.getContext('2d'), data = ctx.getImageData(0, 0, w, h).data;
+  const top = Math.floor(box.top * k), bottom = Math.ceil(box.bottom * k);
+  const left = Math.floor(box.left * k);
+  let rows = 0, flat = 0;
+  const check = (y, x0, x1) => {
+    rows++;
+    const i0 = (y * w + x0) * 4;
+    for (let x = x0 + 1; x < x1; x++) {
+      const i = (y * w + x) * 4;
+      if (data[i] !== data[i0] || data[i + 1] !== data[i0 + 1] || data[i + 2] !== data[i0 + 2])
+        return;
+    }
+    flat++;
+  };
+  for (let y = 0; y < h; y++) {
+    if (y < top - 1 || y > bottom + 1) check(y, 0, w);
+    else if (left > 2) check(y, 0, left - 1);
+  }
+  return {rows: rows, flat: flat};
+})()"""
+
+
+def band_rows(browser: Chromium, timeout: float = 10) -> dict:
+    """FLAT_BAND_ROWS once the bands are drawn (the picture loads after the first frame)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        b = browser.evaluate(FLAT_BAND_ROWS)
+        if b["rows"] and not b["flat"] or time.monotonic() > deadline:
+            return b
+        time.sleep(0.1)
+
+
+def touch_targets(game: Game, css_width: float) -> list[str]:
+    """Nodes a finger can press whose hit area is under 44 CSS px on a side."""
+    least = 44 * CANVAS_W / css_width - 0.5
+    small = []
+    for n in game.state()["nodes"]:
+        pressed = n["touch"] or (n["button"] and n["button"]["interactable"])
+        if pressed and min(n["hit"][2], n["hit"][3]) < least:
+            small.append(f"{n['path']} {n['hit'][2]:.0f}x{n['hit'][3]:.0f}")
+    return small
+
+
+def put_build(site: str, mark: str, missing: str = "") -> str:
+    """Makes the served folder a new build (its page marked), without one file if asked;
+    returns the worker's cache name for it."""
+    index = os.path.join(site, "index.html")
+    with open(index, encoding="utf-8") as f:
+        html = f.read()
+    html = html.replace('<meta name="fifty-build"', '<meta name="old-build"')
+    html = html.replace("<head>", f'<head><meta name="fifty-build" content="{mark}">', 1)
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(html)
+    name = "fifty-" + make_worker.write_worker(site)
+    if missing:
+        os.rename(os.path.join(site, missing), os.path.join(site, missing + ".away"))
+    return name
+
+
+def offline_cache(browser: Chromium) -> list[str]:
+    return browser.evaluate("caches.keys()", await_promise=True)
+
+
+def web_app(out: str, results: Results) -> None:
+    """Installable, offline, a new build between two starts, back, bands and touch areas at 390x844."""
+    site = tempfile.mkdtemp(prefix="fifty-site-")
+    shutil.copytree(out, site, dirs_exist_ok=True)
+    server = StaticServer(site).start()
+    try:
+        with Chromium(390, 844, 2, touch=True) as browser:
+            game = Game(browser)
+            browser.navigate(server.url("index.html"))
+            game.wait_started()
+            answer_consent(game)
+
+            def installable():
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
+                manifest = browser.send("Page.getAppManifest")
+                errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+                return (manifest.get("url", "").endswith("/manifest.webmanifest")
+                        and not manifest.get("errors") and not errors,
+                        f"manifest {manifest.get('url')!r} errors {manifest.get('errors')}, "
+                        f"installability {errors}")
+            results.run("installable: a manifest without errors, no installability error",
+                        installable)
+
+            def bands_portrait():
+                b = band_rows(browser)
+                time.sleep(0.3)
+                browser.screenshot(SHOTS.format("6-bands-390x844"))
+                return b["rows"] > 100 and b["flat"] == 0, f"{b['flat']} of {b['rows']} band rows flat"
+            results.run("390x844: the bands above and below show the background, no flat row",
+                        bands_portrait)
+
+            def back_on_each_screen():
+                seen = []
+                game.tap(f"{GAME}/homeScene/startBt")
+                game.until("level list", lambda s: s["screen"] == "levels")
+                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+                time.sleep(0.5)
+                game.tap(f"{LEVELS}/level1")
+                game.until("level 1", lambda s: s["screen"] == "game")
+                time.sleep(0.5)
+                for want in ("levels", "home"):
+                    browser.evaluate("history.back()")
+                    seen.append(game.until(f"back to {want}", lambda s: s["screen"] == want)["screen"])
+                    time.sleep(0.6)
+                game.tap(f"{GAME}/homeScene/privacyBt")
+                game.until("privacy pop-up", lambda s: game.node(f"{GAME}/GDPR/noBt", s))
+                time.sleep(0.5)
+                browser.evaluate("history.back()")
+                s = game.until("pop-up closed", lambda s: game.node(f"{GAME}/GDPR", s) is None)
+                seen.append(f"pop-up closed on {s['screen']}")
+                time.sleep(0.3)
+                browser.evaluate("history.back()")
+                left = browser.wait_for("location.href === 'about:blank' ? 'left' : ''", 10)
+                seen.append(left)
+                return seen == ["levels", "home", "pop-up closed on home", "left"], str(seen)
+            results.run("back: game -> levels -> home, a pop-up closes, home leaves the page",
+                        back_on_each_screen)
+
+            def targets():
+                browser.navigate(server.url("index.html"))
+                game.wait_started()
+                small = touch_targets(game, 390)
+                game.tap(f"{GAME}/homeScene/startBt")
+                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level50", s), 10)
+                time.sleep(0.5)
+                small += touch_targets(game, 390)
+                # Level 1 as each kind with small pieces in turn: numbers, matchsticks, sudoku.
+                for record, shot in (("", "number"), ("1,1,1,7,10", "matchsticks"),
+                                     ("4,5", "sudoku")):
+                    if record:
+                        browser.evaluate(
+                            f'Module.ccall("fifty_set_level_record", null, ["number", "string"],'
+                            f' [1, "{record}"])')
+                    game.tap(f"{LEVELS}/level1")
+                    game.until("level 1", lambda s: s["screen"] == "game")
+                    time.sleep(0.8)
+                    browser.screenshot(SHOTS.format(f"8-targets-{shot}"))
+                    small += touch_targets(game, 390)
+                    browser.evaluate("history.back()")
+                    game.until("level list", lambda s: s["screen"] == "levels")
+                    time.sleep(0.6)
+                return not small, "; ".join(small)
+            results.run("390x844: every node a finger presses reaches 44 CSS px", targets)
+
+            def offline_with_progress():
+                browser.reload()  # level 1 a number level again
+                game.wait_started()
+                win_level1(game)
+                deadline = time.monotonic() + 10
+                while game.saved() < 1 and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
+                server.stop()
+                browser.send("Network.enable")
+                browser.send("Network.emulateNetworkConditions", {
+                    "offline": True, "latency": 0, "downloadThroughput": -1,
+                    "uploadThroughput": -1})
+                try:
+                    browser.reload()
+                    game.wait_started()
+                    s = game.state()
+                    browser.screenshot(SHOTS.format("9-offline"))
+                finally:
+                    browser.send("Network.emulateNetworkConditions", {
+                        "offline": False, "latency": 0, "downloadThroughput": -1,
+                        "uploadThroughput": -1})
+                    server.start()
+                return (s["screen"] == "home" and s["settings"].get("stat1") == 1,
+                        f"screen {s['screen']}, stat1 {s['settings'].get('stat1')}")
+            results.run("with the server gone and the network offline a reload plays, level 1 "
+                        "still solved", offline_with_progress)
+
+            def new_build_at_next_start():
+                first = offline_cache(browser)
+                second = put_build(site, "2")
+                browser.reload()
+                game.wait_started()
+                before = browser.evaluate(BUILD_MARK)
+                # The new build downloads while the old one plays; opening a level meanwhile.
+                game.tap(f"{GAME}/homeScene/startBt")
+                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+                time.sleep(0.5)
+                game.tap(f"{LEVELS}/level1")
+                game.until("level 1", lambda s: s["screen"] == "game")
+                browser.evaluate("window.stillHere = true")
+                browser.wait_for(WORKER_WAITING, 30, await_promise=True)
+                time.sleep(0.5)
+                mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
+                       browser.evaluate(BUILD_MARK))
+                browser.reload()
+                browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
+                game.wait_started()
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
+                after = offline_cache(browser)
+                return (before == "" and mid == (True, "game", "") and after == [second]
+                        and first != after,
+                        f"caches {first} -> {after} (want [{second}]), page before {before!r}, "
+                        f"while the new one downloaded {mid}")
+            results.run("a new build: fetched while the old plays, taken at the next start, the "
+                        "old cache deleted", new_build_at_next_start)
+
+            def partial_download_keeps_old():
+                kept = offline_cache(browser)
+                third = put_build(site, "3", missing="fifty.data")
+                try:
+                    browser.reload()
+                    game.wait_started()
+                    # Its install fails on the missing file; give it time to try.
+                    browser.evaluate("navigator.serviceWorker.getRegistration()"
+                                     ".then(r => r.update()).catch(() => 0)", await_promise=True)
+                    time.sleep(2)
+                    waiting = browser.evaluate(WORKER_WAITING, await_promise=True)
+                    browser.reload()
+                    game.wait_started()
+                    mark, s, caches = browser.evaluate(BUILD_MARK), game.state(), offline_cache(browser)
+                finally:
+                    os.rename(os.path.join(site, "fifty.data.away"), os.path.join(site, "fifty.data"))
+                return (not waiting and mark == "2" and s["screen"] == "home" and caches == kept
+                        and third not in caches,
+                        f"waiting {waiting}, page {mark!r}, screen {s['screen']}, caches {caches}")
+            results.run("a new build missing a file is not taken: the old one plays on",
+                        partial_download_keeps_old)
+
+        with Chromium(844, 390, 2, touch=True) as browser:
+            game = Game(browser)
+            browser.navigate(server.url("index.html"))
+            game.wait_started()
+
+            def bands_landscape():
+                b = band_rows(browser)
+                time.sleep(1.0)
+                browser.screenshot(SHOTS.format("7-bands-844x390"))
+                hint = browser.evaluate("!document.getElementById('turn').hidden")
+                return (b["rows"] > 100 and b["flat"] == 0 and hint,
+                        f"{b['flat']} of {b['rows']} band rows flat, turn hint shown {hint}")
+            results.run("844x390: the game upright in the middle, the sides show the background "
+                        "and the turn hint", bands_landscape)
+    finally:
+        server.stop()
+        shutil.rmtree(site, ignore_errors=True)
+
+
+VIBRATIONS = "window.fiftyBuzzes = []; navigator.vibrate = (ms) => { fiftyBuzzes.push(ms); return true; };"
+
+
+def vibration(out: str, results: Results) -> None:
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": VIBRATIONS})
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+        answer_consent(game)
+
+        def wrong_then_win_then_silent():
+            buzzes = []
+
+            def answer(keys):
+                for key in keys:
+                    game.tap(f"{NUMBER}/keys/digit{key}")
+                    time.sleep(0.2)
+                game.tap(f"{NUMBER}/okBt")
+                time.sleep(0.6)
+                buzzes.append(browser.evaluate("fiftyBuzzes.splice(0)"))
+
+            game.tap(f"{GAME}/homeScene/startBt")
+            game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+            time.sleep(0.5)
+            game.tap(f"{LEVELS}/level1")
+            game.until("level 1", lambda s: s["screen"] == "game")
+            time.sleep(0.5)
+            answer("9")                              # wrong
+            game.tap(f"{NUMBER}/clearBt")
+            answer("21")                             # right: the interstitial first
+            game.tap(f"{GAME}/ad/interstitial/closeBt")
+            game.until("result panel", lambda s: s["result"], 15)
+            buzzes.append(browser.evaluate("fiftyBuzzes.splice(0)"))
+            game.tap(f"{GAME}/resultP/nextBt")
+            game.until("level 2", lambda s: s["lv"] == 2 and not s["result"])
+            time.sleep(0.6)
+            game.tap(f"{GAME}/soundBt")
+            game.until("sound off", lambda s: s["settings"].get("soundState") == 1)
+            browser.evaluate("fiftyBuzzes.splice(0)")
+            answer("9")                              # wrong, the sound off
+            return buzzes == [[40], [], [120], []], f"vibrations per step {buzzes}"
+        results.run("a vibration on a wrong answer and on a win, none with the sound off",
+                    wrong_then_win_then_silent)
+
+
 def first_frames(out: str, count: int) -> None:
-    fresh, reload = [], []
+    """Navigation to the first drawn frame: in a fresh profile, then (the worker having taken
+    the page) reloaded with the network emulated offline, so everything comes from its cache."""
+    fresh, cached = [], []
     with StaticServer(out) as server:
         for _ in range(count):
             with Chromium(360, 640, 2, touch=True) as browser:
                 browser.navigate(server.url("index.html"))
                 fresh.append(Game(browser).wait_started())
+                browser.wait_for(WORKER_READY, 30, await_promise=True)
+                browser.send("Network.enable")
+                browser.send("Network.emulateNetworkConditions", {
+                    "offline": True, "latency": 0, "downloadThroughput": -1,
+                    "uploadThroughput": -1})
                 browser.reload()
-                reload.append(Game(browser).wait_started())
-    for name, times in (("fresh profile", fresh), ("reload", reload)):
+                cached.append(Game(browser).wait_started())
+    for name, times in (("fresh profile", fresh), ("worker cache, offline reload", cached)):
         print(f"first frame, {name}: median {statistics.median(times):.0f} ms "
               f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
 
@@ -522,11 +840,15 @@ def main() -> int:
         return 1
     ensure_chromium()
     results = Results()
+    if args.first_frames:
+        # Timed alone: the other checks would only wait on it.
+        first_frames(args.out, args.first_frames)
+        return 0
     play(args.out, results)
     two_tabs(args.out, results)
+    web_app(args.out, results)
+    vibration(args.out, results)
     storage_failing(args.out, results)
-    if args.first_frames:
-        first_frames(args.out, args.first_frames)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 

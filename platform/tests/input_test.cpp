@@ -208,6 +208,58 @@ TEST(HitTest, AllListsEveryNodeThatCatchesThePointerTopMostFirst) {
   EXPECT_EQ(scene.HitTestAll(plat::WorldToScreen({160, 160})).front(), elsewhere);
 }
 
+// Two thin sticks 20x60, 40 apart, on a board, widened to a finger (82); one lies rotated; a
+// pop-up's veil covers the right side; a plain button sits beside the left stick.
+struct WideCase {
+  const char* name;
+  Vec2 at;  // world
+  const char* hit;
+};
+
+class Widened : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(Widened, AThinTargetTakesTouchesRoundItNearestFirst) {
+  Scene scene;
+  Node* board = plat::AddImage(scene.root(), "board", nullptr, {0, 0}, {700, 400});
+  for (auto [name, x] : {std::pair{"left", -20.f}, std::pair{"right", 20.f}}) {
+    Node* stick = plat::AddImage(board, name, nullptr, {x, 0}, {20, 60});
+    stick->minHitSize = plat::kFingerSize;
+  }
+  Node* lying = plat::AddImage(board, "lying", nullptr, {-200, 0}, {20, 60});
+  lying->rect.rotation = 90;
+  lying->minHitSize = plat::kFingerSize;
+  Node* half = plat::AddPanel(board, "half", {10, 10});
+  half->rect.anchoredPosition = {100, 0};
+  half->rect.scale = {0.5f, 0.5f};
+  Node* small = plat::AddImage(half, "small", nullptr, {0, 0}, {20, 20});
+  small->minHitSize = plat::kFingerSize;
+  plat::AddButton(scene.root(), "plain", nullptr, {-100, 0}, {40, 40}, [] {});
+  plat::AddImage(scene.root(), "veil", nullptr, {300, 0}, {100, 400});
+  Node* far = plat::AddImage(board, "far", nullptr, {300, 0}, {20, 20});
+  far->minHitSize = plat::kFingerSize;
+
+  const WideCase& c = GetParam();
+  Node* hit = scene.HitTest(plat::WorldToScreen(c.at));
+  EXPECT_STREQ(hit ? hit->name.c_str() : "nothing", c.hit) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HitTest, Widened,
+    ::testing::Values(
+        WideCase{"on the picture", {-20, 25}, "left"},
+        WideCase{"on the picture though the neighbour's area covers it", {-11, 0}, "left"},
+        WideCase{"between the two, nearer the right", {3, 0}, "right"},
+        WideCase{"beside the picture, inside the widened area", {-50, 0}, "left"},
+        WideCase{"above the picture, inside the widened area", {-20, 38}, "left"},
+        WideCase{"past the widened area", {-20, 50}, "board"},
+        WideCase{"a plain button keeps its own rect", {-100, 21}, "board"},
+        WideCase{"a rotated stick widens along its own axes", {-200, 38}, "lying"},
+        WideCase{
+            "the widened size counts on screen, whatever the parent's scale", {100, 38}, "small"},
+        WideCase{"past it on screen", {100, 45}, "board"},
+        WideCase{"under a veil the widened area reaches nothing", {270, 0}, "veil"}),
+    [](const ::testing::TestParamInfo<WideCase>& i) { return "row" + std::to_string(i.index); });
+
 TEST(Drag, HandlersGetTheMovesAfterAPressOnTheirNode) {
   Scene scene;
   Node* piece = scene.root()->AddChild("piece");

@@ -100,6 +100,7 @@ MatchPuzzleScr* BuildMatchPanel(Node* panel, shell::PuzzleHost& host) {
   plat::PhysicsWorld& physics = panel->scene().physics();
   for (int slot = 1; slot <= kSlots; ++slot) {
     Node* n = plat::AddImage(panel, std::to_string(slot), stick, SlotAt(slot), kStickRect);
+    n->minHitSize = plat::kFingerSize;  // a thin stick, touched round itself
     bool upright = IsUpright(slot);
     n->rect.rotation = upright ? 0 : kLying;
     auto* obj = n->AddComponent<MatchsObj>();

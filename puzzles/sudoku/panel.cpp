@@ -77,6 +77,7 @@ SudokuPuzzle* BuildSudokuPanel(Node* panel, shell::PuzzleHost& host) {
   for (int k = 0; k < kCells; ++k) {
     Node* cell = plat::AddButton(board, "cell" + std::to_string(k), nullptr,
                                  CellCentre(k / kSide, k % kSide), {kCellSize, kCellSize}, {});
+    cell->minHitSize = plat::kFingerSize;  // the grid's lines and edges go to the nearest cell
     cell->image->color = plat::kClear;
     cell->text = plat::Text{};
     cell->text->fontSize = kDigitFont;
