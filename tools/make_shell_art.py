@@ -61,7 +61,7 @@ def save(img, folder, name):
         clear = Image.new("RGBA", img.size, (0, 0, 0, 0))
         img = Image.composite(img, clear, img.getchannel("A").point(lambda v: 255 if v else 0))
     # The game's own pictures as palette PNGs; the desktop icons stay in full colour.
-    (img if folder == ICON else indexed(img)).save(os.path.join(folder, name), optimize=True)
+    (indexed(img) if folder == UI else img).save(os.path.join(folder, name), optimize=True)
     made.append((name, img))
 
 
