@@ -24,7 +24,13 @@ using plat::Node;
 
 constexpr float kTopBarY = 580;
 constexpr int kGradesPerRow = 4;
-constexpr plat::Vec2 kGradeSize{160, 116};
+// The list's rows: roomy while the kinds fit so, tighter once they would run under the banner.
+struct RowLook {
+  float nameToGrades, gradeHeight, rowStep, afterKind;
+};
+constexpr RowLook kRoomy{100, 116, 130, 40};
+constexpr RowLook kTight{70, 100, 108, 2};
+constexpr float kListTop = 470, kTightListTop = 490, kListBottom = -540;
 
 // A grade's name as a key part: "Very hard" -> "veryhard".
 std::string KeyPart(const std::string& name) {
@@ -96,13 +102,22 @@ void MorePuzzles::SetKinds(const std::vector<const PuzzleKind*>& kinds) {
 void MorePuzzles::AddRows() {
   Node* l = list.get();
   if (!l || !res_) return;
-  float y = 470;
+  auto heightOf = [](const RowLook& look, const Source& src) {
+    size_t rows = (src.grades.size() + kGradesPerRow - 1) / kGradesPerRow;
+    return look.nameToGrades + static_cast<float>(rows) * look.rowStep + look.afterKind;
+  };
+  float roomy = 0;
+  for (const Source& src : sources_) roomy += heightOf(kRoomy, src);
+  bool fits = kListTop - roomy >= kListBottom;
+  const RowLook& look = fits ? kRoomy : kTight;
+  plat::Vec2 gradeSize{160, look.gradeHeight};
+  float y = fits ? kListTop : kTightListTop;
   for (size_t i = 0; i < sources_.size(); ++i) {
     const Source& src = sources_[i];
     Node* block = plat::AddPanel(l, src.panel, {720, 0}, {0, 0});
     Node* name = plat::AddLabel(block, "name", src.name, 44, {0, y}, {640, 60});
     name->text->outline = kTextShadow;
-    y -= 100;
+    y -= look.nameToGrades;
     for (size_t g = 0; g < src.grades.size(); ++g) {
       size_t col = g % kGradesPerRow;
       size_t inRow = std::min(static_cast<size_t>(kGradesPerRow), src.grades.size() - (g - col));
@@ -110,13 +125,13 @@ void MorePuzzles::AddRows() {
       int grade = static_cast<int>(g);
       Node* b =
           plat::AddButton(block, KeyPart(src.grades[g].name), res_->GetSprite("UI/btn_small_blue"),
-                          {x, y}, kGradeSize, [this, i, grade] { OpenPuzzle(i, grade); });
+                          {x, y}, gradeSize, [this, i, grade] { OpenPuzzle(i, grade); });
       Node* label = plat::AddLabel(b, "grade", src.grades[g].name, 30, {0, 16}, {156, 48});
       label->text->outline = kTextShadow;
       plat::AddLabel(b, "count", SolvedLine(0), 24, {0, -26}, {150, 36});
-      if (col == kGradesPerRow - 1 || g + 1 == src.grades.size()) y -= 130;
+      if (col == kGradesPerRow - 1 || g + 1 == src.grades.size()) y -= look.rowStep;
     }
-    y -= 40;
+    y -= look.afterKind;
   }
 }
 
