@@ -14,5 +14,8 @@ void SoundControl::BallContactSound() {
 void SoundControl::WinSound() {
   if (sound) sound->Play(winSound, volume_winSound);
 }
+void SoundControl::WrongSound() {
+  if (sound) sound->Play(wrong, volume_wrong);
+}
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-// The game's four sound effects, one-shot on one output.
+// The game's sound effects, one-shot on one output.
 #pragma once
 
 #include "platform/audio.h"
@@ -12,6 +12,7 @@ class SoundControl : public plat::Component {
   void CorrectSound();
   void BallContactSound();
   void WinSound();
+  void WrongSound();
 
   plat::Audio* sound = nullptr;
   const plat::Clip* click = nullptr;
@@ -22,6 +23,8 @@ class SoundControl : public plat::Component {
   float volume_balSound = 0.45f;
   const plat::Clip* winSound = nullptr;
   float volume_winSound = 0.9f;
+  const plat::Clip* wrong = nullptr;
+  float volume_wrong = 0.7f;
 };
 
 }  // namespace shell

@@ -27,6 +27,7 @@ void UIs::BackBT() {
     plat::SetShown(levelScene, false);
     plat::SetShown(homeScene, true);
     plat::SetShown(backBt, false);
+    gameControl->RefreshProgress();
   }
 }
 
@@ -36,6 +37,11 @@ void UIs::ShowGameScene() {
 }
 
 void UIs::ShowResultPanel() {
+  // The win that leaves nothing unsolved ends the game instead.
+  if (gameControl->FinaleDue()) {
+    gameControl->ShowFinale();
+    return;
+  }
   plat::OpenPopup(resultP);
 }
 
