@@ -43,11 +43,9 @@ void Progress::Refresh() {
   int next = FirstUnsolved(store, count);
   bool complete = count > 0 && next == 0;
   if (plat::Node* l = solvedLabel_.get())
-    l->SetText(complete ? "All " + std::to_string(count) + " solved \u00b7 game complete!"
+    l->SetText(complete ? "Game complete! " + std::to_string(count) + " / " + std::to_string(count)
                         : std::to_string(solved) + " / " + std::to_string(count) + " solved");
   plat::SetShown(continueBt_, !complete);
-  if (plat::Node* c = continueBt_.get(); c && !complete)
-    c->SetText("Continue \u00b7 Lv. " + std::to_string(next));
   if (plat::Node* list = gc_.LevelContain.get())
     for (int i = 0; i < list->childCount(); ++i)
       if (auto* l = list->child(i)->Get<Levels>()) l->SetNext(l->GetNumberL() == next);

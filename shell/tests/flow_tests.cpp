@@ -267,8 +267,6 @@ TEST_F(Flow, ContinueOpensTheFirstUnsolvedLevelOverSolvedSets) {
     BootSolved(c.solved);
     EXPECT_EQ(Find(std::string(kHome) + "solvedCount")->text->text, c.count);
     ASSERT_TRUE(Shown(std::string(kHome) + "continueBt"));
-    EXPECT_EQ(Find(std::string(kHome) + "continueBt")->text->text,
-              "Continue \u00b7 Lv. " + std::to_string(c.next));
     Tap(std::string(kHome) + "continueBt");
     EXPECT_TRUE(Shown("Canvas/Game/gameScene"));
     EXPECT_FALSE(Shown("Canvas/Game/homeScene"));
@@ -286,8 +284,7 @@ TEST_F(Flow, ContinueOpensTheFirstUnsolvedLevelOverSolvedSets) {
   // All solved: no Continue, the game complete.
   BootSolved(upTo(50));
   EXPECT_FALSE(Shown(std::string(kHome) + "continueBt"));
-  EXPECT_EQ(Find(std::string(kHome) + "solvedCount")->text->text,
-            "All 50 solved \u00b7 game complete!");
+  EXPECT_EQ(Find(std::string(kHome) + "solvedCount")->text->text, "Game complete! 50 / 50");
 }
 
 TEST_F(Flow, TheMarkMovesOnWhenTheNextLevelIsWon) {
