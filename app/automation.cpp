@@ -274,7 +274,8 @@ std::string Automation::Level(const Command& c) {
   game_.gameControl->CreateLevelBoard();
   game_.gameControl->ClickSound();
   game_.gameControl->ShowGame(static_cast<int>(n) - 1);
-  Frames(1);
+  // Answered once the game screen has faded in and takes taps.
+  Frames(1 + static_cast<long>(shell::kScreenFadeSeconds * 60 + 0.5));
   return Ok();
 }
 

@@ -62,6 +62,7 @@ void Finale::Show() {
   if (plat::Node* n = time_.get()) n->SetText(ClockText(store.Get(kPlayedSecondsKey, 0)));
   gc_.SaveSetting(kFinaleSeenKey, 1);
   plat::SetShown(screen_, true);
+  gc_.RevealScreen(screen_);
 }
 
 bool Finale::Open() const {
@@ -82,6 +83,7 @@ void Finale::Close() {
   plat::SetShown(uis->levelScene, false);
   plat::SetShown(uis->backBt, false);
   plat::SetShown(uis->homeScene, true);
+  gc_.RevealScreen(uis->homeScene);
   gc_.RefreshProgress();
 }
 

@@ -118,6 +118,7 @@ void GameControl::NextGame() {
   if (levelsInfo && lv >= levelsInfo->count()) {
     plat::SetShown(uis->gameScene, false);
     plat::SetShown(uis->levelScene, true);
+    RevealScreen(uis->levelScene);
     return;
   }
   ShowGame(lv);
@@ -341,6 +342,7 @@ void GameControl::BuildFlow(plat::Node* game, plat::Resources& res) {
     resultBest_ = plat::AddLabel(result, "best", "", 30, {0, -60}, {560, 46}, kInk, false);
   }
   finale_.Build(game, res);
+  screenFade_.Build(game);
 }
 
 }  // namespace shell

@@ -21,6 +21,7 @@
 #include "shell/progress.h"
 #include "shell/puzzle_kind.h"
 #include "shell/rate_prompt.h"
+#include "shell/screen_fade.h"
 #include "shell/sound_switch.h"
 #include "shell/win_sequence.h"
 
@@ -113,6 +114,8 @@ class GameControl : public plat::Component, public PuzzleHost {
   void ShowFinale() { finale_.Show(); }
   bool FinaleOpen() const { return finale_.Open(); }
   void CloseFinale() { finale_.Close(); }
+  // A screen just shown fades in; nothing is tappable meanwhile.
+  void RevealScreen(const plat::NodeRef& screen) { screenFade_.Reveal(screen); }
 
   // Scene references
   plat::Template levelprf;
@@ -166,6 +169,7 @@ class GameControl : public plat::Component, public PuzzleHost {
   LevelStats levelStats_;
   Progress progress_{*this};
   Finale finale_{*this};
+  ScreenFade screenFade_;
   bool levelWon_ = false;
   plat::NodeRef resultLine_, resultBest_;
 };

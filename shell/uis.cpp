@@ -12,6 +12,7 @@ void UIs::StartBT() {
   plat::SetShown(homeScene, false);
   plat::SetShown(levelScene, true);
   plat::SetShown(backBt, true);
+  gameControl->RevealScreen(levelScene);
   gameControl->CreateLevelBoard();
 }
 
@@ -21,12 +22,14 @@ void UIs::BackBT() {
     gameControl->LeaveLevel();
     plat::SetShown(gameScene, false);
     plat::SetShown(levelScene, true);
+    gameControl->RevealScreen(levelScene);
     return;
   }
   if (plat::IsShown(levelScene)) {
     plat::SetShown(levelScene, false);
     plat::SetShown(homeScene, true);
     plat::SetShown(backBt, false);
+    gameControl->RevealScreen(homeScene);
     gameControl->RefreshProgress();
   }
 }
@@ -34,6 +37,7 @@ void UIs::BackBT() {
 void UIs::ShowGameScene() {
   plat::SetShown(levelScene, false);
   plat::SetShown(gameScene, true);
+  gameControl->RevealScreen(gameScene);
 }
 
 void UIs::ShowResultPanel() {
@@ -57,6 +61,7 @@ void UIs::MainBt() {
   gameControl->LeaveLevel();
   plat::SetShown(gameScene, false);
   plat::SetShown(levelScene, true);
+  gameControl->RevealScreen(levelScene);
   RenewAds();
 }
 

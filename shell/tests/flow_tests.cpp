@@ -174,7 +174,9 @@ TEST_F(Flow, AWinIsNeverUndoneNorStartedOver) {
   // The next level opened gets them back.
   Wait(1.1);
   Tap("Canvas/Game/resultP/mainBt");
+  Frames(FadeFrames());
   Tap(std::string(kList) + "level7");
+  Frames(FadeFrames());
   TapPanel("moveBt");
   EXPECT_TRUE(Usable("undoBt"));
 }
@@ -268,6 +270,7 @@ TEST_F(Flow, ContinueOpensTheFirstUnsolvedLevelOverSolvedSets) {
     EXPECT_EQ(Find(std::string(kHome) + "solvedCount")->text->text, c.count);
     ASSERT_TRUE(Shown(std::string(kHome) + "continueBt"));
     Tap(std::string(kHome) + "continueBt");
+    Frames(FadeFrames());
     EXPECT_TRUE(Shown("Canvas/Game/gameScene"));
     EXPECT_FALSE(Shown("Canvas/Game/homeScene"));
     EXPECT_EQ(game.gameControl->lv, c.next);
@@ -298,6 +301,7 @@ TEST_F(Flow, TheMarkMovesOnWhenTheNextLevelIsWon) {
   Tap("Canvas/Game/resultP/mainBt");
   EXPECT_FALSE(Shown(std::string(kList) + "level3/nextMark"));
   EXPECT_TRUE(Shown(std::string(kList) + "level4/nextMark"));
+  Frames(FadeFrames());
   Tap("Canvas/Game/backBt");
   EXPECT_EQ(Find(std::string(kHome) + "solvedCount")->text->text, "3 / 50 solved");
 }
@@ -321,7 +325,9 @@ TEST_F(Flow, TheFinaleComesOnceForTheWinThatLeavesNothingUnsolved) {
   EXPECT_EQ(Find(std::string(kFinale) + "/card/time")->text->text, "1:02:13");
   EXPECT_EQ(Setting("finale.seen"), 1);
   PressKey("ctrl+z");  // the finale covers the level
+  Wait(0.3);           // the finale fades in before it takes taps
   Tap(std::string(kFinale) + "/homeBt");
+  Frames(FadeFrames());
   EXPECT_FALSE(Shown(kFinale));
   EXPECT_TRUE(Shown("Canvas/Game/homeScene"));
   EXPECT_FALSE(Shown("Canvas/Game/backBt"));
@@ -348,6 +354,45 @@ TEST_F(Flow, AWrongAnswerSoundsOnlyWhileSoundIsOn) {
   before = Plays();
   game.gameControl->WrongStat();
   EXPECT_EQ(Plays(), before);
+}
+
+// Each screen change fades the screen in over 0.2 s; a tap meanwhile lands on nothing, and once
+// it is in, a still screen draws no more frames.
+TEST_F(Flow, ScreensFadeInTakeNoTapsMidwayThenDrawNothing) {
+  auto alpha = [&](const char* path) { return Find(path)->alpha; };
+  auto expectStill = [&](const char* where) {
+    uint64_t drawn = engine->drawn();
+    Frames(30);
+    EXPECT_EQ(engine->drawn(), drawn) << where;
+  };
+  Tap(std::string(kHome) + "startBt");
+  EXPECT_LT(alpha("Canvas/Game/levelScene"), 1.f);
+  Tap("Canvas/Game/backBt");  // mid-fade: lost
+  EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
+  EXPECT_FALSE(Shown("Canvas/Game/homeScene"));
+  Wait(3);
+  EXPECT_EQ(alpha("Canvas/Game/levelScene"), 1.f);
+  EXPECT_FALSE(Shown("Canvas/Game/transition"));
+  expectStill("the level list");
+  // Level to level.
+  Tap(std::string(kList) + "level3");
+  Frames(FadeFrames());
+  TapPanel("winBt");
+  Wait(1.1);
+  Tap("Canvas/Game/resultP/nextBt");
+  EXPECT_EQ(game.gameControl->lv, 4);
+  game.gameControl->ShowGame(2);  // a fade cut short by the next leaves no screen dim
+  Frames(3);
+  game.gameControl->ShowGame(6);
+  Frames(1);
+  TapPanel("moveBt");
+  EXPECT_EQ(board.moves, 0) << "a tap mid-fade reaches no board";
+  Frames(FadeFrames());
+  TapPanel("moveBt");
+  EXPECT_EQ(board.moves, 1);
+  EXPECT_EQ(alpha("Canvas/Game/gameScene"), 1.f);
+  EXPECT_EQ(alpha("Canvas/Game/levelScene"), 1.f);
+  expectStill("the game screen");
 }
 
 TEST(ClockText, MinutesAndSecondsThenHours) {

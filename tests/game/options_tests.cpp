@@ -128,7 +128,7 @@ TEST(Options, HelpNamesEveryFlagTheKeysAndTheProgressFile) {
   for (const char* part :
        {"--data-dir DIR", "--seed N", "--headless", "--window WxH", "--renderer", "--control",
         "--script FILE", "--frame-report N", "--version", "--help", "--flag=value", "Esc", "Ctrl+Q",
-        "Backspace, Enter", "/home/p/.local/share/fifty/fifty/settings.db"})
+        "Backspace, Enter", "Ctrl+R, Ctrl+Z", "/home/p/.local/share/fifty/fifty/settings.db"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   // Readable in an 80-column terminal.
   size_t start = 0;

@@ -42,8 +42,10 @@ class GameFixture : public ::testing::Test {
   void Tap(const std::string& path) { Tap(Find(path)); }
   void TapScreen(plat::Vec2 screen);
   plat::Vec2 ScreenCentre(const plat::Node* n) const;
-  // Home -> level list -> level n, by taps, with the list fully built.
+  // Home -> level list -> level n, by taps, with the list fully built; both end once the screen
+  // has faded in and takes taps.
   void OpenLevelByTaps(int level);
+  static int FadeFrames();
   // Level n opened the way its button does, without walking the list each time; every eighth
   // opening brings the rating pop-up, which kHidden puts away before the first frame.
   enum class RatingPopUp { kAsItComes, kHidden };
