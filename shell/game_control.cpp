@@ -141,8 +141,10 @@ void GameControl::RecordSolved() {
   // The moves are read before anything else of the win changes the board.
   std::optional<int> moves;
   if (const KindSlot* kind = KindOf(typeG); kind && kind->hooks.moves) moves = kind->hooks.moves();
-  std::string line = levelStats_.Solved(settings(), lv, node()->scene().time(), moves);
-  if (plat::Node* r = resultLine_.get()) r->SetText(line);
+  std::optional<std::string> line =
+      levelStats_.Solved(settings(), lv, node()->scene().time(), moves);
+  if (!line) return;  // the same win reported again: its figures stand
+  if (plat::Node* r = resultLine_.get()) r->SetText(*line);
   if (plat::Node* b = resultBest_.get()) {
     int bestTime = settings().Get(BestTimeKey(lv), -1);
     int bestMoves = settings().Get(BestMovesKey(lv), -1);

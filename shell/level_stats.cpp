@@ -63,9 +63,9 @@ void LevelStats::Left(plat::SettingsStore& store, double now) {
   store.Save();
 }
 
-std::string LevelStats::Solved(plat::SettingsStore& store, int level, double now,
-                               std::optional<int> moves) {
-  if (!openedAt_) return "Level solved";  // a second report of the same win
+std::optional<std::string> LevelStats::Solved(plat::SettingsStore& store, int level, double now,
+                                              std::optional<int> moves) {
+  if (!openedAt_) return std::nullopt;
   int seconds = Stop(store, now);
   KeepLowest(store, BestTimeKey(level), seconds);
   if (moves) KeepLowest(store, BestMovesKey(level), std::max(0, *moves));

@@ -29,8 +29,9 @@ class LevelStats {
   // Adds the time since opening to the time played, once; nothing when the clock is stopped.
   void Left(plat::SettingsStore& store, double now);
   // A win of `level`: the clock stops, the time played grows, the bests are kept. Returns the
-  // result panel's line for this win.
-  std::string Solved(plat::SettingsStore& store, int level, double now, std::optional<int> moves);
+  // result panel's line for this win; nothing for a second report of the same win.
+  std::optional<std::string> Solved(plat::SettingsStore& store, int level, double now,
+                                    std::optional<int> moves);
   static void HintUsed(plat::SettingsStore& store, int level);
   // Over levels 1 to count.
   static int HintsUsed(const plat::SettingsStore& store, int count);

@@ -206,6 +206,9 @@ TEST_F(Flow, TheResultPanelGivesTimeAndMovesAndTheStoreKeepsTheBest) {
     EXPECT_EQ(Setting("best.time3", -1), c.bestTime);
     EXPECT_EQ(Setting("best.moves3", -1), c.bestMoves);
   }
+  // The same win reported twice (a kind that marks its own win) keeps its figures.
+  game.gameControl->MarkSolved();
+  EXPECT_EQ(Find("Canvas/Game/resultP/message")->text->text, cases[2].line);
   // A kind that counts no moves: the time alone, and no moves kept.
   OpenLevel(12, RatingPopUp::kHidden);
   Wait(5);
