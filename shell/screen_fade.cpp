@@ -2,30 +2,31 @@
 
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "shell/style.h"
 
 namespace shell {
 
 void ScreenFade::Build(plat::Node* game) {
+  // The canvas's own ground: the screen seems to come up out of it.
   plat::Node* cover =
-      plat::AddImage(game, "transition", nullptr, {0, 0}, {720, 1352}, plat::kClear);
+      plat::AddImage(game, "transition", nullptr, {0, 0}, {720, 1352}, kDrawStyle.ground);
   cover->SetActive(false);
   cover_ = cover;
 }
 
 void ScreenFade::Reveal(const plat::NodeRef& screen) {
-  plat::Node* s = screen.get();
-  if (!s || !cover_) return;
-  // A screen cut off mid-fade by the next one is left fully drawn, never half see-through.
+  plat::Node* c = cover_.get();
+  if (!screen || !c) return;
+  // One veil thinning out over a still screen, rather than every node of the screen fading:
+  // the screen beneath is drawn once and kept.
   fade_.Cancel();
-  if (plat::Node* before = fading_.get()) before->SetAlpha(1);
-  fading_ = screen;
-  s->SetAlpha(0);
-  plat::SetShown(cover_, true);
+  c->SetAlpha(1);
+  c->SetActive(true);
   plat::NodeRef cover = cover_;
-  fade_ = s->scene()
+  fade_ = c->scene()
               .tweens()
-              .AlphaTo(screen, 1, kScreenFadeSeconds)
-              .SetEase(plat::Ease::kOutQuad)
+              .AlphaTo(cover_, 0, kScreenFadeSeconds)
+              .SetEase(plat::Ease::kInOutSine)
               .OnComplete([cover] { plat::SetShown(cover, false); });
 }
 

@@ -1,5 +1,5 @@
-// Screens change with a short fade instead of a hard cut: the screen coming in fades up over
-// the canvas's ground, and a clear cover over everything keeps fingers off until it is in.
+// Screens change with a short fade instead of a hard cut: a veil of the canvas's ground over
+// everything thins out to show the screen coming in, and keeps fingers off until it has.
 #pragma once
 
 #include "platform/node.h"
@@ -13,12 +13,13 @@ class ScreenFade {
  public:
   // The cover, as the last child of `game` so it lies over every screen and pop-up.
   void Build(plat::Node* game);
-  // `screen` has just been shown: it fades in, and nothing can be tapped until it has.
+  // `screen` has just been shown (null: nothing to show): it fades in, and nothing can be tapped
+  // until it has.
   void Reveal(const plat::NodeRef& screen);
   bool Running() const;
 
  private:
-  plat::NodeRef cover_, fading_;
+  plat::NodeRef cover_;
   plat::TweenHandle fade_;
 };
 

@@ -369,12 +369,12 @@ TEST_F(Flow, ScreensFadeInTakeNoTapsMidwayThenDrawNothing) {
     EXPECT_EQ(engine->drawn(), drawn) << where;
   };
   Tap(std::string(kHome) + "startBt");
-  EXPECT_LT(alpha("Canvas/Game/levelScene"), 1.f);
+  EXPECT_GT(alpha("Canvas/Game/transition"), 0.f);
+  EXPECT_LT(alpha("Canvas/Game/transition"), 1.f);
   Tap("Canvas/Game/backBt");  // mid-fade: lost
   EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
   EXPECT_FALSE(Shown("Canvas/Game/homeScene"));
   Wait(3);
-  EXPECT_EQ(alpha("Canvas/Game/levelScene"), 1.f);
   EXPECT_FALSE(Shown("Canvas/Game/transition"));
   expectStill("the level list");
   // Level to level.
@@ -384,7 +384,7 @@ TEST_F(Flow, ScreensFadeInTakeNoTapsMidwayThenDrawNothing) {
   Wait(1.1);
   Tap("Canvas/Game/resultP/nextBt");
   EXPECT_EQ(game.gameControl->lv, 4);
-  game.gameControl->ShowGame(2);  // a fade cut short by the next leaves no screen dim
+  game.gameControl->ShowGame(2);  // a fade cut short by the next starts again
   Frames(3);
   game.gameControl->ShowGame(6);
   Frames(1);
@@ -393,8 +393,7 @@ TEST_F(Flow, ScreensFadeInTakeNoTapsMidwayThenDrawNothing) {
   Frames(FadeFrames());
   TapPanel("moveBt");
   EXPECT_EQ(board.moves, 1);
-  EXPECT_EQ(alpha("Canvas/Game/gameScene"), 1.f);
-  EXPECT_EQ(alpha("Canvas/Game/levelScene"), 1.f);
+  EXPECT_FALSE(Shown("Canvas/Game/transition"));
   expectStill("the game screen");
 }
 
