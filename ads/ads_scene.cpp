@@ -64,7 +64,7 @@ AdsScene BuildAds(shell::ShellScene& shell, plat::Scene& scene, const Networks& 
   // The prompt can be opened again from the home screen.
   if (Node* home = shell.uis->homeScene.get()) {
     Node* again = plat::AddButton(
-        home, "privacyBt", nullptr, {0, -400}, {300, 70}, [consent] { consent->ShowGDPR(); },
+        home, "privacyBt", nullptr, {0, -435}, {300, 60}, [consent] { consent->ShowGDPR(); },
         "Privacy", 34);
     again->image->color = plat::kClear;
     again->minHitSize = plat::kFingerSize;

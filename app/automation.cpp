@@ -240,8 +240,14 @@ std::string Automation::FrameCount(const Command& c) {
 
 std::string Automation::Key(const Command& c) {
   if (c.w.size() != 2) return Error("key needs a key name");
-  // The names a keyboard gives, lower case, as the window passes them on.
-  SDL_Keycode code = SDL_GetKeyFromName(c.w[1].c_str());
+  // The names a keyboard gives, lower case, as the window passes them on; "ctrl+z" with Ctrl.
+  std::string given = c.w[1];
+  std::string ctrl;
+  if (given.size() > 5 && given.compare(0, 5, "ctrl+") == 0) {
+    ctrl = "ctrl+";
+    given = given.substr(5);
+  }
+  SDL_Keycode code = SDL_GetKeyFromName(given.c_str());
   if (code == SDLK_UNKNOWN)
     return Error("unknown key '" + c.w[1] +
                  "'; keys are named as on the keyboard: escape, m, backspace, return, space, "
@@ -250,7 +256,7 @@ std::string Automation::Key(const Command& c) {
   for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   plat::InputEvent e;
   e.kind = plat::InputEvent::kKey;
-  e.key = name;
+  e.key = ctrl + name;
   engine_.scene().Queue(e);
   Frames(1);
   return Ok();
@@ -277,7 +283,8 @@ std::string Automation::Level(const Command& c) {
   game_.gameControl->CreateLevelBoard();
   game_.gameControl->ClickSound();
   game_.gameControl->ShowGame(static_cast<int>(n) - 1);
-  Frames(1);
+  // Answered once the game screen has faded in and takes taps.
+  Frames(1 + static_cast<long>(shell::kScreenFadeSeconds * 60 + 0.5));
   return Ok();
 }
 

@@ -210,6 +210,7 @@ std::string HelpText(const std::string& dataFile) {
       "  M                  sound on or off\n"
       "  0-9, A-Z           type on the number and letter panels\n"
       "  Backspace, Enter   the panels' Clear and OK\n"
+      "  Ctrl+R, Ctrl+Z     start the level over, undo the last move\n"
       "  Ctrl+Q             quit\n"
       "\n" +
       (dataFile.empty() ? std::string("Progress is kept only while the game runs: neither HOME nor "

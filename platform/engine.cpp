@@ -337,6 +337,8 @@ void Engine::HandleKeyEvent(const SDL_KeyboardEvent& e) {
   std::string name = k == SDLK_AC_BACK ? "escape" : SDL_GetKeyName(k);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return std::tolower(c); });
+  // Held Ctrl gives a key of its own, so a plain letter never doubles as a shortcut.
+  if (e.keysym.mod & KMOD_CTRL) name = "ctrl+" + name;
   InputEvent ie;
   ie.kind = InputEvent::kKey;
   ie.key = name;

@@ -7,11 +7,13 @@
 
 #include "platform/log.h"
 #include "platform/popup.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
 #include "shell/levels.h"
 #include "shell/levels_info.h"
 #include "shell/sound_control.h"
+#include "shell/style.h"
 #include "shell/uis.h"
 
 namespace shell {
@@ -62,6 +64,7 @@ void GameControl::Start(float cameraAspect) {
     SaveSetting(kShowGdprKey, 1);
   }
   soundSwitch_.Restore(settings().Get(kSoundStateKey, 0) != 0);
+  progress_.Refresh();
   if (admobControl) {
     admobControl->RequestBanner();
     admobControl->ShowBanner();
@@ -129,6 +132,7 @@ void GameControl::SetUpPanel(const LevelRecord& record, const std::string& what)
     for (auto& p : types) plat::SetShown(p, false);
     plat::SetShown(comingSoon_, false);
     plat::ClosePopup(ratePop);
+    finale_.Hide();
     uis->ShowGameScene();
     int type = record.Int(0);
     if (type < 0)
@@ -139,7 +143,11 @@ void GameControl::SetUpPanel(const LevelRecord& record, const std::string& what)
     typeG = type;
     const KindSlot* kind = KindOf(type);
     plat::SetShown(Hints, kind && kind->hasHint);
+    levelWon_ = false;
+    levelTools_.Opened(nullptr);  // no tools for a level whose set-up fails
     if (kind && kind->hooks.setUp) kind->hooks.setUp(record);
+    levelTools_.Opened(kind ? &kind->hooks : nullptr);
+    levelStats_.Opened(node()->scene().time());
   } catch (const RecordError& e) {
     plat::Log(what + " (record \"" + record.text() + "\") cannot be set up: " + e.what());
   } catch (const std::out_of_range& e) {
@@ -158,6 +166,7 @@ void GameControl::NextGame() {
   if (levelsInfo && lv >= levelsInfo->count()) {
     plat::SetShown(uis->gameScene, false);
     plat::SetShown(uis->levelScene, true);
+    RevealScreen(uis->levelScene);
     return;
   }
   ShowGame(lv);
@@ -180,6 +189,24 @@ void GameControl::RecordSolved() {
   SaveSetting(StatKey(lv), 1);
   if (plat::Node* c = LevelContain.get(); c && lv >= 1 && lv <= c->childCount())
     if (auto* l = c->child(lv - 1)->Get<Levels>()) l->SetStat(greenStat);
+  levelWon_ = true;
+  // The moves are read before anything else of the win changes the board.
+  std::optional<int> moves;
+  if (const KindSlot* kind = KindOf(typeG); kind && kind->hooks.moves) moves = kind->hooks.moves();
+  std::optional<std::string> line =
+      levelStats_.Solved(settings(), lv, node()->scene().time(), moves);
+  if (!line) return;  // the same win reported again: its figures stand
+  if (plat::Node* r = resultLine_.get()) r->SetText(*line);
+  if (plat::Node* b = resultBest_.get()) {
+    int bestTime = settings().Get(BestTimeKey(lv), -1);
+    int bestMoves = settings().Get(BestMovesKey(lv), -1);
+    std::string best = bestTime >= 0 ? "Best: " + ClockText(bestTime) : "";
+    if (moves && bestMoves >= 0)
+      best += " \u00b7 " + std::to_string(bestMoves) + (bestMoves == 1 ? " move" : " moves");
+    b->SetText(best);
+  }
+  levelTools_.Refresh();
+  progress_.Refresh();
 }
 
 void GameControl::ShowWin() {
@@ -194,6 +221,7 @@ void GameControl::InterstitialClosed() {
 // what it still had to show.
 void GameControl::LeaveLevel() {
   winSequence_.Drop();
+  levelStats_.Left(settings(), node()->scene().time());
 }
 
 void GameControl::ShowResultPanel() {
@@ -237,6 +265,7 @@ bool GameControl::LevelOpen() const {
 
 bool GameControl::KeyToOpenPanel(const std::string& key) {
   if (!LevelOpen() || plat::IsShown(blockButtons)) return false;
+  if (levelTools_.Key(key)) return true;
   const KindSlot* kind = KindOf(typeG);
   return kind && kind->hooks.onKey && kind->hooks.onKey(key);
 }
@@ -252,6 +281,7 @@ void GameControl::ShowHintOfOpenPanel() {
     return;
   }
   kind->hooks.showHint();
+  LevelStats::HintUsed(settings(), lv);
 }
 
 void GameControl::WrongStat() {
@@ -280,6 +310,7 @@ void GameControl::ShowWrong(std::optional<plat::Vec2> world, float size) {
   }
   w->SetActive(true);
   w->SetLocalScale({0, 0});
+  if (soundControl) soundControl->WrongSound();
   plat::NodeRef wrongRef = wrong;
   node()
       ->scene()
@@ -323,6 +354,50 @@ void GameControl::DisableSound() {
 
 void GameControl::EnableSound() {
   soundSwitch_.Set(false);
+}
+
+}  // namespace shell
+
+namespace shell {
+
+bool GameControl::LevelOnScreen() const {
+  return LevelOpen();
+}
+
+void GameControl::BoardChanged() {
+  levelTools_.Refresh();
+}
+
+void GameControl::RestartLevel() {
+  levelTools_.Restart();
+}
+
+void GameControl::UndoMove() {
+  levelTools_.Undo();
+}
+
+void GameControl::ContinueGame() {
+  progress_.Continue();
+}
+
+void GameControl::RefreshProgress() {
+  progress_.Refresh();
+}
+
+void GameControl::BuildFlow(plat::Node* game, plat::Resources& res) {
+  if (uis) progress_.Build(uis->homeScene.get(), res);
+  if (uis) levelTools_.Build(uis->gameScene.get(), res);
+  // The title moves right and shrinks a little to leave the undo and restart buttons room.
+  if (plat::Node* t = title.get()) {
+    t->SetAnchoredPosition({24, t->rect.anchoredPosition.y});
+    t->SetFontSize(48);
+  }
+  if (plat::Node* result = uis ? uis->resultP.get() : nullptr) {
+    resultLine_ = result->Find("message");
+    resultBest_ = plat::AddLabel(result, "best", "", 30, {0, -60}, {560, 46}, kInk, false);
+  }
+  finale_.Build(game, res);
+  screenFade_.Build(game);
 }
 
 }  // namespace shell

@@ -12,15 +12,21 @@
 #include "platform/routine.h"
 #include "platform/tween.h"
 #include "shell/ad_hooks.h"
+#include "shell/finale.h"
 #include "shell/hint_offer.h"
 #include "shell/level_list.h"
 #include "shell/level_record.h"
+#include "shell/level_stats.h"
+#include "shell/level_tools.h"
+#include "shell/progress.h"
 #include "shell/puzzle_kind.h"
 #include "shell/rate_prompt.h"
+#include "shell/screen_fade.h"
 #include "shell/sound_switch.h"
 #include "shell/win_sequence.h"
 
 namespace plat {
+class Resources;
 struct Sprite;
 class SettingsStore;
 }  // namespace plat
@@ -112,6 +118,23 @@ class GameControl : public plat::Component, public PuzzleHost {
   void EnableSound();
   void DisableSound();
 
+  // The level flow around the puzzles: where the player is, start over and undo, the time and
+  // moves of a win, the finale. BuildFlow adds their nodes once the shell's screens exist.
+  void BuildFlow(plat::Node* game, plat::Resources& res);
+  void BoardChanged() override;
+  void RestartLevel();
+  void UndoMove();
+  void ContinueGame();
+  void RefreshProgress();
+  bool LevelWon() const { return levelWon_; }
+  bool LevelOnScreen() const;
+  bool FinaleDue() const { return finale_.Due(); }
+  void ShowFinale() { finale_.Show(); }
+  bool FinaleOpen() const { return finale_.Open(); }
+  void CloseFinale() { finale_.Close(); }
+  // A screen just shown fades in; nothing is tappable meanwhile.
+  void RevealScreen(const plat::NodeRef& screen) { screenFade_.Reveal(screen); }
+
   // Scene references
   plat::Template levelprf;
   plat::NodeRef LevelContain;
@@ -166,6 +189,13 @@ class GameControl : public plat::Component, public PuzzleHost {
   RatePrompt ratePrompt_{*this};
   SoundSwitch soundSwitch_{*this};
   WinSequence winSequence_{*this};
+  LevelTools levelTools_{*this};
+  LevelStats levelStats_;
+  Progress progress_{*this};
+  Finale finale_{*this};
+  ScreenFade screenFade_;
+  bool levelWon_ = false;
+  plat::NodeRef resultLine_, resultBest_;
 };
 
 }  // namespace shell

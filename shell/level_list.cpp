@@ -27,6 +27,7 @@ plat::Routine LevelList::Build() {
       l->SetNumberL(i + 1);
       l->SetStat(solved != 0 ? gc_.greenStat : gc_.redStat);
     }
+    if (i + 1 == gc_.numberLevel) gc_.RefreshProgress();  // the next level's mark
     ++i;
     if (i < gc_.numberLevel) {
       co_await plat::WaitSeconds(kButtonSeconds);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene.h"
+#include "platform/ui.h"
 #include "shell/game_control.h"
 #include "shell/sound_control.h"
 
@@ -17,6 +18,10 @@ void Levels::SetNumberL(int num) {
 
 void Levels::SetStat(const plat::Sprite* s) {
   if (plat::Node* im = stats.get()) im->SetSprite(s);
+}
+
+void Levels::SetNext(bool next) {
+  plat::SetShown(nextMark, next);
 }
 
 void Levels::ClickLeVel() {

@@ -17,11 +17,14 @@ class Levels : public plat::Component {
   int GetNumberL() const { return numberlvl; }
   void SetGControl(GameControl* g) { gameControl = g; }
   void SetStat(const plat::Sprite* s);
+  // Marks the button as the next level to play.
+  void SetNext(bool next);
   void ClickLeVel();
 
   plat::NodeRef numberL;  // text label
   int numberlvl = 0;
   plat::NodeRef stats;  // image
+  plat::NodeRef nextMark;
   GameControl* gameControl = nullptr;
 };
 

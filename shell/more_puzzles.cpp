@@ -70,15 +70,15 @@ void MorePuzzles::Build(Node* game, Node* home, plat::Resources& res) {
   screen = s;
 
   Node* more = plat::AddButton(
-      home, "moreBt", res.GetSprite("UI/btn_blue"), {0, -250}, {360, 100}, [this] { OpenScreen(); },
-      "More puzzles", 40);
+      home, "moreBt", res.GetSprite("UI/btn_blue"), {0, -352}, {360, 84}, [this] { OpenScreen(); },
+      "More puzzles", 38);
   more->SetActive(false);
   moreBt = more;
-  Node* daily = plat::AddButton(home, "dailyBt", res.GetSprite("UI/btn_orange"), {0, 35},
-                                {480, 116}, [this] { OpenDaily(); });
-  Node* heading = plat::AddLabel(daily, "heading", "Daily puzzle", 40, {0, 20}, {440, 56});
+  Node* daily = plat::AddButton(home, "dailyBt", res.GetSprite("UI/btn_blue"), {0, -250},
+                                {480, 104}, [this] { OpenDaily(); });
+  Node* heading = plat::AddLabel(daily, "heading", "Daily puzzle", 38, {0, 18}, {440, 52});
   heading->text->outline = kTextShadow;
-  dailyLine = plat::AddLabel(daily, "line", "", 26, {0, -26}, {440, 40});
+  dailyLine = plat::AddLabel(daily, "line", "", 26, {0, -24}, {440, 36});
   daily->SetActive(false);
   dailyBt = daily;
 }

@@ -32,6 +32,7 @@ void LoadSounds(SoundControl* sound, plat::Scene& scene, plat::Resources& res) {
   sound->correct = sound->sound->Load(res.AssetPath("Sounds/correct.wav"));
   sound->ballSound = sound->sound->Load(res.AssetPath("Sounds/ball.wav"));
   sound->winSound = sound->sound->Load(res.AssetPath("Sounds/win.wav"));
+  sound->wrong = sound->sound->Load(res.AssetPath("Sounds/wrong.wav"));
 }
 
 Node* BuildHome(Node* game, plat::Resources& res, UIs* uis) {
@@ -72,6 +73,13 @@ Node* BuildLevelList(Node* game, plat::Resources& res, GameControl* gc) {
     l->stats = b;
     // Each button pops in as the list fills.
     b->rect.scale = {0.2f, 0.2f};
+    // The first unsolved level says so in words, not by colour alone.
+    Node* next =
+        plat::AddImage(b, "nextMark", res.GetSprite("UI/btn_small_green"), {0, -78}, {150, 56});
+    next->image->raycastTarget = false;
+    plat::AddLabel(next, "label", "NEXT", 34, {0, 2}, {150, 50})->text->outline = kTextShadow;
+    next->SetActive(false);
+    l->nextMark = next;
     b->scene().tweens().Scale(b, {1, 1}, 0.25).SetEase(plat::Ease::kOutBack);
     return b;
   };
@@ -194,7 +202,7 @@ void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* r
     AdHooks* ads = gc->admobControl;
     bool ad = ads && ads->AdOnScreen();
     bool popup = ad || plat::PopupOpen(hintRef) || plat::PopupOpen(rateRef) ||
-                 plat::PopupOpen(resultRef) || plat::PopupOpen(gc->Gdpr);
+                 plat::PopupOpen(resultRef) || plat::PopupOpen(gc->Gdpr) || gc->FinaleOpen();
     if (!popup && gc->KeyToOpenPanel(key)) return;
     if (key == "m") {
       gc->SoundSymbol();
@@ -208,6 +216,8 @@ void BindKeys(plat::Scene& scene, GameControl* gc, UIs* uis, Node* hint, Node* r
         gc->NoHintBoard();
       } else if (plat::PopupOpen(rateRef)) {
         plat::ClosePopup(rateRef);
+      } else if (gc->FinaleOpen()) {
+        gc->CloseFinale();
       } else if (plat::PopupOpen(resultRef)) {
         uis->MainBt();
       } else if (uis->backBt && uis->backBt->activeSelf()) {
@@ -266,6 +276,7 @@ ShellScene BuildShell(plat::Scene& scene, const ShellOptions& options) {
   // What the scene shows at launch: the home screen.
   for (Node* n : {levels, gameScene, back, hint, rate, result}) n->SetActive(false);
 
+  gc->BuildFlow(game, res);
   BindKeys(scene, gc, uis, hint, rate, result);
   scene.onTeardown.push_back(&GameControl::ResetStatics);
   gc->Awake();

@@ -20,5 +20,8 @@ void SoundControl::WinSound() {
 void SoundControl::Buzz(int ms) {
   if (sound && sound->enabled()) plat::Vibrate(ms);
 }
+void SoundControl::WrongSound() {
+  if (sound) sound->Play(wrong, volume_wrong);
+}
 
 }  // namespace shell

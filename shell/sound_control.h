@@ -1,4 +1,4 @@
-// The game's four sound effects, one-shot on one output.
+// The game's sound effects, one-shot on one output.
 #pragma once
 
 #include "platform/audio.h"
@@ -18,6 +18,7 @@ class SoundControl : public plat::Component {
   // A short vibration, where the device has one, going with the sounds: none while they are
   // switched off.
   void Buzz(int ms);
+  void WrongSound();
 
   plat::Audio* sound = nullptr;
   const plat::Clip* click = nullptr;
@@ -28,6 +29,8 @@ class SoundControl : public plat::Component {
   float volume_balSound = 0.45f;
   const plat::Clip* winSound = nullptr;
   float volume_winSound = 0.9f;
+  const plat::Clip* wrong = nullptr;
+  float volume_wrong = 0.7f;
 };
 
 }  // namespace shell

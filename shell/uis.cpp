@@ -13,6 +13,7 @@ void UIs::StartBT() {
   plat::SetShown(homeScene, false);
   plat::SetShown(levelScene, true);
   plat::SetShown(backBt, true);
+  gameControl->RevealScreen(levelScene);
   gameControl->CreateLevelBoard();
 }
 
@@ -21,7 +22,10 @@ void UIs::BackBT() {
   if (plat::IsShown(gameScene)) {
     gameControl->LeaveLevel();
     plat::SetShown(gameScene, false);
-    if (!gameControl->LeaveToOrigin()) plat::SetShown(levelScene, true);
+    if (!gameControl->LeaveToOrigin()) {
+      plat::SetShown(levelScene, true);
+      gameControl->RevealScreen(levelScene);
+    }
     return;
   }
   if (more && more->Back()) return;
@@ -29,6 +33,8 @@ void UIs::BackBT() {
     plat::SetShown(levelScene, false);
     plat::SetShown(homeScene, true);
     plat::SetShown(backBt, false);
+    gameControl->RevealScreen(homeScene);
+    gameControl->RefreshProgress();
   }
 }
 
@@ -36,9 +42,15 @@ void UIs::ShowGameScene() {
   plat::SetShown(levelScene, false);
   if (more) more->HideScreen();
   plat::SetShown(gameScene, true);
+  gameControl->RevealScreen(gameScene);
 }
 
 void UIs::ShowResultPanel() {
+  // The win that leaves nothing unsolved ends the game instead.
+  if (gameControl->FinaleDue()) {
+    gameControl->ShowFinale();
+    return;
+  }
   plat::OpenPopup(resultP);
 }
 
@@ -53,7 +65,10 @@ void UIs::MainBt() {
   gameControl->soundControl->ClickSound();
   gameControl->LeaveLevel();
   plat::SetShown(gameScene, false);
-  if (!gameControl->LeaveToOrigin()) plat::SetShown(levelScene, true);
+  if (!gameControl->LeaveToOrigin()) {
+    plat::SetShown(levelScene, true);
+    gameControl->RevealScreen(levelScene);
+  }
   RenewAds();
 }
 

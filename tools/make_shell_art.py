@@ -389,7 +389,7 @@ def put_glyph(cv, glyph, colour=WHITE):
     cv.paint(glyph, colour)
 
 
-ICON_COLOUR = {"back": BLUE, "sound": BLUE, "hint": ORANGE, "close": RED}
+ICON_COLOUR = {"back": BLUE, "sound": BLUE, "hint": ORANGE, "close": RED, "restart": TEAL, "undo": TEAL}
 
 
 def icon_back():
@@ -453,6 +453,30 @@ def icon_close():
     k = 13
     cross = union(cv.stroke([(cx - k, cy - k), (cx + k, cy + k)], 9), cv.stroke([(cx - k, cy + k), (cx + k, cy - k)], 9))
     put_glyph(cv, cross)
+    return cv.result()
+
+
+def icon_restart():
+    # A ring that nearly closes, its arrow head at the gap: start over.
+    cv, cx, cy, r = round_button(110, ICON_COLOUR["restart"])
+    rr, w = 20, 8.5
+    ring = cv.arc(cx, cy, rr, -60, 235, w)
+    a = math.radians(-60)
+    tip = (cx + rr * math.cos(a), cy + rr * math.sin(a))
+    head = cv.polygon([(tip[0] - 12, tip[1] - 9), (tip[0] + 11, tip[1] - 4), (tip[0] - 2, tip[1] + 14)])
+    put_glyph(cv, union(ring, head))
+    return cv.result()
+
+
+def icon_undo():
+    # A hooked arrow turning back to the left: one step back.
+    cv, cx, cy, r = round_button(110, ICON_COLOUR["undo"])
+    w = 8.5
+    hook = cv.arc(cx + 2, cy + 4, 17, -90, 90, w)
+    top = cv.stroke([(cx + 2, cy - 13), (cx - 14, cy - 13)], w)
+    bottom = cv.stroke([(cx + 2, cy + 21), (cx - 10, cy + 21)], w)
+    head = cv.polygon([(cx - 27, cy - 13), (cx - 10, cy - 27), (cx - 10, cy + 1)])
+    put_glyph(cv, union(hook, top, bottom, head))
     return cv.result()
 
 
@@ -646,6 +670,8 @@ def main():
     save(icon_mute(), UI, "icon_mute.png")
     save(icon_hint(), UI, "icon_hint.png")
     save(icon_close(), UI, "icon_close.png")
+    save(icon_restart(), UI, "icon_restart.png")
+    save(icon_undo(), UI, "icon_undo.png")
     save(big_mark(GREEN, True), UI, "mark_right.png")
     save(big_mark(RED, False), UI, "mark_wrong.png")
     save(panel(), UI, "panel.png")

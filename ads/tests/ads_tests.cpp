@@ -274,7 +274,7 @@ TEST_F(AdsGame, AWatchWithNoVideoAsksAgainSoALaterOnePlays) {
   Boot();
   Wait(1);
   game.gameControl->ShowGame(44);  // level 45: a number answer with a hint
-  Frames(1);
+  Frames(1 + FadeFrames());        // the game screen takes taps once it has faded in
   AskToWatchForAHint();
   EXPECT_TRUE(Shown("Canvas/Game/HintBoard/noVideo"));
   EXPECT_FALSE(Shown("Canvas/Game/ad"));
@@ -290,7 +290,7 @@ TEST_F(AdsGame, WatchedOrSkippedVideoGrantsTheHint) {
     Boot();
     Wait(1);
     game.gameControl->ShowGame(0);
-    Frames(1);
+    Frames(1 + FadeFrames());
     AskToWatchForAHint();
     EXPECT_TRUE(Shown("Canvas/Game/ad/video"));
     EXPECT_EQ(Find(kNumberDisplay)->text->text, "");
@@ -404,8 +404,8 @@ class AdsOnGenerated : public AdsGame {
   }
   void OpenGenerated() {
     Wait(1);
-    Tap("Canvas/Game/homeScene/moreBt");
-    Tap("Canvas/Game/moreScene/list/sudokuPuzzle/easy");
+    TapAndSettle("Canvas/Game/homeScene/moreBt");
+    TapAndSettle("Canvas/Game/moreScene/list/sudokuPuzzle/easy");
     ASSERT_TRUE(Shown("Canvas/Game/gameScene/Hints"));
   }
   mutable int hints = 0;

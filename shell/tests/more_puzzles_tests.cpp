@@ -181,7 +181,7 @@ class MoreScreen : public GameFixture {
     game.more->Refresh();
   }
   void OpenMore() {
-    Tap("Canvas/Game/homeScene/moreBt");
+    TapAndSettle("Canvas/Game/homeScene/moreBt");
     ASSERT_TRUE(Shown("Canvas/Game/moreScene"));
   }
   void Win() {
@@ -209,7 +209,7 @@ TEST_F(MoreScreen, ListsEachGeneratingKindInTypeOrderWithItsGradesAndBackGoesHom
     EXPECT_EQ(Find(std::string(kMore) + "sudokuPuzzle/" + g + "/count")->text->text, "0 solved")
         << g;
   EXPECT_EQ(Find(std::string(kMore) + "sudokuPuzzle/expert/grade")->text->text, "Expert");
-  Tap("Canvas/Game/backBt");
+  TapAndSettle("Canvas/Game/backBt");
   EXPECT_TRUE(Shown("Canvas/Game/homeScene"));
   EXPECT_FALSE(Shown("Canvas/Game/moreScene"));
   EXPECT_FALSE(Shown("Canvas/Game/backBt"));
@@ -220,7 +220,7 @@ TEST_F(MoreScreen, ListsEachGeneratingKindInTypeOrderWithItsGradesAndBackGoesHom
 
 TEST_F(MoreScreen, AGradeOpensItsKindsRecordAndTheSamePuzzleUntilSolved) {
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/hard");
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/hard");
   ASSERT_EQ(sudokuCalls.records.size(), 1u);
   std::string first = sudokuCalls.records[0];
   shell::LevelRecord r(0, first);
@@ -235,20 +235,20 @@ TEST_F(MoreScreen, AGradeOpensItsKindsRecordAndTheSamePuzzleUntilSolved) {
   EXPECT_EQ(game.gameControl->lv, 0);
   EXPECT_TRUE(Shown("Canvas/Game/gameScene/Hints"));
   // Back goes to the screen it came from, and the same grade brings the same puzzle.
-  Tap("Canvas/Game/backBt");
+  TapAndSettle("Canvas/Game/backBt");
   EXPECT_TRUE(Shown("Canvas/Game/moreScene"));
   EXPECT_FALSE(Shown("Canvas/Game/gameScene"));
   EXPECT_FALSE(Shown("Canvas/Game/levelScene"));
-  Tap(std::string(kMore) + "sudokuPuzzle/hard");
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/hard");
   EXPECT_EQ(sudokuCalls.records.back(), first);
   // Also in the next run, whose random source would give other seeds.
   Boot(2);
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/hard");
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/hard");
   EXPECT_EQ(sudokuCalls.records.back(), first);
   // Another grade is another puzzle; a kind without a hint shows no hint button.
-  Tap("Canvas/Game/backBt");
-  Tap(std::string(kMore) + "lightUpScr/easy");
+  TapAndSettle("Canvas/Game/backBt");
+  TapAndSettle(std::string(kMore) + "lightUpScr/easy");
   EXPECT_EQ(shell::LevelRecord(0, lightCalls.records.back()).Int(0), 5);
   EXPECT_EQ(Title(), "Lights Easy");
   EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));
@@ -256,7 +256,7 @@ TEST_F(MoreScreen, AGradeOpensItsKindsRecordAndTheSamePuzzleUntilSolved) {
 
 TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/easy");
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/easy");
   std::string first = sudokuCalls.records.back();
   Win();
   EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 1);
@@ -264,7 +264,7 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
   EXPECT_EQ(Setting("more.sudokuPuzzle.medium"), 0);
   for (const auto& [key, value] : engine->settings().all())
     EXPECT_NE(key.rfind("stat", 0), 0u) << "a level's progress was written: " << key;
-  Tap("Canvas/Game/resultP/nextBt");
+  TapAndSettle("Canvas/Game/resultP/nextBt");
   ASSERT_EQ(sudokuCalls.records.size(), 2u);
   std::string second = sudokuCalls.records.back();
   EXPECT_NE(second, first);
@@ -273,7 +273,7 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
   Win();
   EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 2);
   // The result panel's other button goes back to the screen, its count up to date.
-  Tap("Canvas/Game/resultP/mainBt");
+  TapAndSettle("Canvas/Game/resultP/mainBt");
   EXPECT_TRUE(Shown("Canvas/Game/moreScene"));
   EXPECT_EQ(Find(std::string(kMore) + "sudokuPuzzle/easy/count")->text->text, "2 solved");
   EXPECT_EQ(Find(std::string(kMore) + "sudokuPuzzle/medium/count")->text->text, "0 solved");
@@ -281,7 +281,7 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
 
 TEST_F(MoreScreen, ALevelAfterwardsIsALevelAgain) {
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/expert");  // "Sudoku Expert": a long title
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/expert");  // "Sudoku Expert": a long title
   float generatedTitle = Find("Canvas/Game/gameScene/title")->text->fontSize;
   game.gameControl->ShowGame(11);  // level 12, as the level list opens it
   EXPECT_EQ(game.gameControl->origin(), nullptr);
@@ -292,16 +292,18 @@ TEST_F(MoreScreen, ALevelAfterwardsIsALevelAgain) {
   Win();
   EXPECT_EQ(Setting("stat12"), 1);
   EXPECT_EQ(Setting("more.sudokuPuzzle.expert"), 0);
-  Tap("Canvas/Game/resultP/mainBt");
+  TapAndSettle("Canvas/Game/resultP/mainBt");
   EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
   // And from the screen straight to a level (as the automation's `level` does): the screen goes.
   game.gameControl->ShowGame(0);
-  Tap("Canvas/Game/backBt");
-  Tap("Canvas/Game/backBt");
+  Frames(FadeFrames());
+  TapAndSettle("Canvas/Game/backBt");
+  TapAndSettle("Canvas/Game/backBt");
   OpenMore();
   game.gameControl->ShowGame(11);
+  Frames(FadeFrames());
   EXPECT_FALSE(Shown("Canvas/Game/moreScene"));
-  Tap("Canvas/Game/backBt");
+  TapAndSettle("Canvas/Game/backBt");
   EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
 }
 
@@ -315,7 +317,7 @@ TEST_F(MoreScreen, AGeneratorThatFailsIsLoggedAndTheScreenStays) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.label);
     logLines.clear();
-    Tap(std::string(kMore) + "mahjongsControl/" + r.button);
+    TapAndSettle(std::string(kMore) + "mahjongsControl/" + r.button);
     EXPECT_TRUE(Shown("Canvas/Game/moreScene"));
     EXPECT_FALSE(Shown("Canvas/Game/gameScene"));
     ASSERT_EQ(logLines.size(), 1u);
@@ -328,8 +330,8 @@ TEST_F(MoreScreen, AGeneratorThatFailsIsLoggedAndTheScreenStays) {
 
 TEST_F(MoreScreen, TheHintOnAGeneratedPuzzleGoesToItsKind) {
   OpenMore();
-  Tap(std::string(kMore) + "sudokuPuzzle/medium");
-  Tap("Canvas/Game/gameScene/Hints");
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/medium");
+  TapAndSettle("Canvas/Game/gameScene/Hints");
   Wait(0.3);
   EXPECT_TRUE(plat::PopupOpen(game.gameControl->HintBoard));
   EXPECT_EQ(sudokuCalls.hints, 0) << "nothing before the video's reward";
@@ -337,7 +339,7 @@ TEST_F(MoreScreen, TheHintOnAGeneratedPuzzleGoesToItsKind) {
   EXPECT_EQ(sudokuCalls.hints, 1);
   game.gameControl->HideHintBoard();
   Wait(0.3);
-  Tap("Canvas/Game/backBt");
+  TapAndSettle("Canvas/Game/backBt");
   ASSERT_TRUE(Shown("Canvas/Game/moreScene"));
   logLines.clear();
   game.gameControl->ShowHintOfOpenPanel();  // paid after leaving: nothing open
@@ -384,7 +386,7 @@ TEST_F(DailyPuzzle, TheDaysKindAtMediumAllDayWithAStreakOfConsecutiveDays) {
     SetToday(d.date);
     const auto& src = sources[shell::DailyKindIndex(d.date, 2)];
     EXPECT_EQ(Line(), src.name + d.lineBefore);
-    Tap("Canvas/Game/homeScene/dailyBt");
+    TapAndSettle("Canvas/Game/homeScene/dailyBt");
     ASSERT_TRUE(Shown("Canvas/Game/gameScene"));
     EXPECT_EQ(shell::GameControl::typeG, src.type);
     EXPECT_EQ(Title(), "Daily " + src.name);
@@ -393,20 +395,20 @@ TEST_F(DailyPuzzle, TheDaysKindAtMediumAllDayWithAStreakOfConsecutiveDays) {
               std::to_string(src.type) + "," + std::to_string(shell::DailySeed(d.date)) + ",1")
         << "the date's seed, grade Medium";
     // Back goes home; the same day gives the same puzzle.
-    Tap("Canvas/Game/backBt");
+    TapAndSettle("Canvas/Game/backBt");
     EXPECT_TRUE(Shown("Canvas/Game/homeScene"));
     EXPECT_FALSE(Shown("Canvas/Game/backBt"));
-    Tap("Canvas/Game/homeScene/dailyBt");
+    TapAndSettle("Canvas/Game/homeScene/dailyBt");
     EXPECT_EQ(LastRecord(), record);
     Win();
     EXPECT_EQ(Setting("daily.last"), shell::DayNumber(d.date));
     EXPECT_EQ(Setting("daily.streak"), d.streakAfter);
     // Solved again the same day: the streak stays.
-    Tap("Canvas/Game/resultP/mainBt");
-    Tap("Canvas/Game/homeScene/dailyBt");
+    TapAndSettle("Canvas/Game/resultP/mainBt");
+    TapAndSettle("Canvas/Game/homeScene/dailyBt");
     Win();
     EXPECT_EQ(Setting("daily.streak"), d.streakAfter);
-    Tap("Canvas/Game/resultP/mainBt");
+    TapAndSettle("Canvas/Game/resultP/mainBt");
     EXPECT_EQ(Line(), "Solved today \xC2\xB7 streak " + std::to_string(d.streakAfter) +
                           (d.streakAfter == 1 ? " day" : " days"));
   }
@@ -418,10 +420,10 @@ TEST_F(DailyPuzzle, NextAfterTheDailyGivesAnotherOfItsKindAndGrade) {
   CivilDate day{2026, 12, 31};
   SetToday(day);
   const auto& src = game.more->sources()[shell::DailyKindIndex(day, 2)];
-  Tap("Canvas/Game/homeScene/dailyBt");
+  TapAndSettle("Canvas/Game/homeScene/dailyBt");
   std::string daily = LastRecord();
   Win();
-  Tap("Canvas/Game/resultP/nextBt");
+  TapAndSettle("Canvas/Game/resultP/nextBt");
   ASSERT_NE(game.gameControl->origin(), nullptr);
   EXPECT_EQ(game.gameControl->origin()->name, "more");
   EXPECT_EQ(Title(), src.name + " Medium");
@@ -429,7 +431,7 @@ TEST_F(DailyPuzzle, NextAfterTheDailyGivesAnotherOfItsKindAndGrade) {
   EXPECT_EQ(shell::LevelRecord(0, LastRecord()).Int(2), 1);
   Win();
   EXPECT_EQ(Setting(shell::MorePuzzles::SolvedKey(src.panel, "Medium")), 1);
-  Tap("Canvas/Game/resultP/mainBt");
+  TapAndSettle("Canvas/Game/resultP/mainBt");
   EXPECT_TRUE(Shown("Canvas/Game/moreScene"));
 }
 

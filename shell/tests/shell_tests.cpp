@@ -189,6 +189,7 @@ TEST_F(Shell, BackFromGameKeepsPuzzleAndResultPanelCoversBack) {
   Tap("Canvas/Game/backBt");
   EXPECT_TRUE(Shown("Canvas/Game/levelScene"));
   EXPECT_TRUE(Find("Canvas/Game/gameScene/types/matchPuzzleScr")->activeSelf());
+  Frames(FadeFrames());
   // With the result panel open, a tap on the back button's place hits the panel's veil.
   Tap(std::string(kLevels) + "level3");
   game.gameControl->RightStat();

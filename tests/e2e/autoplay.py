@@ -7,13 +7,16 @@ the counts, cells, blocks, pieces, tiles and bricks as `state` lists them; the n
 riddles through the hint board's video (watch it, read the answer it shows, type it); the picture
 choice by trying the pictures in turn until no wrong mark comes; the differences by tapping the
 pictures all over on a grid finer than a hot spot. Pop-ups on the way (the consent prompt, the
-rating pop-up, ads) are answered as they come. Afterwards "stat1" to "stat50" must be 1, and a
-second run on the same folder must show fifty green level buttons.
+rating pop-up, ads) are answered as they come; a level whose top bar offers a restart is started
+over once before it is solved. The fiftieth win must bring the finale, once, and its Home a home
+screen with no Continue. Afterwards "stat1" to "stat50" must be 1, and a second run on the same
+folder must show fifty green level buttons.
 
     autoplay.py BINARY [--shots DIR] [--seed N]
 
 DIR (default: a new temporary folder, printed) gets NN-start.png and NN-win.png of every level,
-the first interstitial and video (ad-*.png) and the second run's level list.
+the first interstitial and video (ad-*.png), the finale, the finished home screen and the second
+run's level list.
 Exit status 0 when every level was won and kept, 1 on any failure (each named).
 """
 import argparse
@@ -37,6 +40,8 @@ RIGHT = SCREEN + "right"
 HINTS = SCREEN + "Hints"
 HINT_BOARD = GAME + "/HintBoard"
 AD = GAME + "/ad"
+FINALE = GAME + "/finaleScene"
+RESTART = SCREEN + "restartBt"
 KINDS = {0: "number answer", 1: "matchsticks", 2: "picture choice", 3: "letter word",
          4: "sudoku", 5: "lights", 6: "wood blocks", 7: "differences", 8: "block fitting",
          9: "tiles", 10: "bricks"}
@@ -59,6 +64,8 @@ class Bot:
         self.g, self.shots, self.rng = g, shots, rng
         self.consents = 0  # consent prompts answered
         self.ads_closed = 0  # interstitials closed, videos skipped
+        self.restarts = 0  # levels started over by the top bar's button
+        self.finales = 0
         self.videos = 0  # videos watched to their reward
         self.ads_seen = set()
         self.later = 0  # rating pop-ups put off
@@ -337,6 +344,13 @@ class Bot:
         g.ok("wait %s" % (3.5 if kind == 9 else 0.5))  # tiles grow in one by one
         s = self.popups()
         self.shot("%02d-start.png" % lv)
+        restart = visible(s, RESTART)
+        if restart and restart["button"]["interactable"]:
+            # Starting over an untouched level changes nothing the solver reads.
+            g.tap_node(RESTART, s)
+            self.restarts += 1
+            g.ok("wait %s" % (3.5 if kind == 9 else 0.5))
+            s = self.popups()
         solver = {0: self.number_answer, 1: self.matchsticks_, 2: self.picture_choice,
                   3: self.letter_word, 4: self.sudoku_, 5: self.lights_, 6: self.wood_blocks,
                   7: self.differences, 8: self.block_fitting, 9: self.tiles_,
@@ -360,7 +374,7 @@ class Bot:
                 self.shot("%02d-win.png" % lv)
                 shot = True
                 continue
-            if s["result"]:
+            if s["result"] or visible(s, FINALE):
                 assert shot and s["settings"].get(key) == 1, "result panel before the save"
                 return
             g.ok("wait 0.1")
@@ -407,6 +421,10 @@ def play_in_order(bot, last, failures, won):
         try:
             print("level %2d  %s" % (lv, bot.play(lv)), flush=True)
             won.append(lv)
+            s = g.state()
+            if visible(s, FINALE):
+                finale(bot, s, lv, failures)
+                return
             g.tap_node(GAME + "/resultP/nextBt")
             continue
         except AssertionError as e:
@@ -415,6 +433,22 @@ def play_in_order(bot, last, failures, won):
         s = to_level_list(bot)
         if lv < last:
             g.tap_node(LIST % (lv + 1), s)
+
+
+def finale(bot, s, lv, failures):
+    """The game's end: once, for the fiftieth level solved; its Home leads to a finished home."""
+    g = bot.g
+    bot.finales += 1
+    if lv != LEVELS or any(s["settings"].get("stat%d" % n) != 1 for n in range(1, LEVELS + 1)):
+        failures.append("the finale came at level %d with levels unsolved" % lv)
+    figure = visible(s, FINALE + "/card/levels")
+    if not figure or figure["text"] != "%d / %d" % (LEVELS, LEVELS):
+        failures.append("the finale's levels figure reads %s" % (figure and figure["text"]))
+    g.ok("wait 0.5")
+    bot.shot("finale.png")
+    g.tap_node(FINALE + "/homeBt")
+    g.ok("wait 0.5")
+    bot.shot("home-complete.png")
 
 
 def report(failures, won, last, shots):
@@ -454,14 +488,20 @@ def main():
             g.tap_node(LIST % 1, s)
             play_in_order(bot, LEVELS, failures, won)
             s = bot.popups()
-            if s["screen"] != "levels":
-                failures.append("after level 50's Next: screen %s, not the list" % s["screen"])
+            if bot.finales != 1:
+                failures.append("the finale came %d times, not once" % bot.finales)
+            if s["screen"] != "home" or visible(s, GAME + "/homeScene/continueBt"):
+                failures.append("after the finale: screen %s, Continue %s" % (
+                    s["screen"], bool(visible(s, GAME + "/homeScene/continueBt"))))
+            if bot.restarts == 0:
+                failures.append("no level offered its restart button")
             unsaved = [n for n in range(1, LEVELS + 1)
                        if s["settings"].get("stat%d" % n) != 1]
             if unsaved:
                 failures.append("stat is not 1 for levels %s" % unsaved)
             print("autoplay: %d videos watched to their reward, %d ads closed or skipped, "
-                  "%d rating pop-ups put off" % (bot.videos, bot.ads_closed, bot.later))
+                  "%d rating pop-ups put off, %d levels started over"
+                  % (bot.videos, bot.ads_closed, bot.later, bot.restarts))
             if g.close() != 0:
                 failures.append("the game did not end cleanly")
         # A second run on the same folder: every won level's button is green.

@@ -85,9 +85,18 @@ class Game:
         return self.tap(n)
 
     def tap(self, n):
-        """Taps a node (from `state`) at the centre of its rect."""
+        """Taps a node (from `state`) at the centre of its rect, once the screen has faded in:
+        a player waits for it, and a tap meanwhile lands on nothing."""
+        self.settle()
         x, y = centre(n)
         return self.ok(f"tap {x:.1f} {y:.1f}")
+
+    def settle(self):
+        """Waits out a screen change's fade, if one is running."""
+        for _ in range(10):
+            if self.node("Canvas/Game/transition") is None:
+                return
+            self.ok("wait 0.05")
 
     def answer_consent(self, button="noBt"):
         """Answers the consent prompt of a first run with one of its buttons (yesBt, noBt,
@@ -143,7 +152,8 @@ def open_level(g, n, kind=None):
         s = g.state()
     assert s["screen"] == "game" and s["lv"] == n, (s["screen"], s["lv"])
     assert kind is None or s["type"] == kind, ("type", s["type"], "not", kind)
-    return s
+    g.settle()  # the screen takes taps once it has faded in
+    return g.state()
 
 
 def watch_hint(g):

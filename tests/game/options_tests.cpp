@@ -142,10 +142,10 @@ TEST(Options, TheWindowLimitsAreAccepted) {
 
 TEST(Options, HelpNamesEveryFlagTheKeysAndTheProgressFile) {
   std::string help = app::HelpText("/home/p/.local/share/fifty/settings.db");
-  for (const char* part :
-       {"--data-dir DIR", "--seed N", "--headless", "--window WxH", "--renderer", "--control",
-        "--script FILE", "--frame-report N", "--version", "--help", "--flag=value", "Esc", "Ctrl+Q",
-        "Backspace, Enter", "/home/p/.local/share/fifty/settings.db", "--verbose"})
+  for (const char* part : {"--data-dir DIR", "--seed N", "--headless", "--window WxH", "--renderer",
+                           "--control", "--script FILE", "--frame-report N", "--version", "--help",
+                           "--flag=value", "Esc", "Ctrl+Q", "Backspace, Enter", "Ctrl+R, Ctrl+Z",
+                           "/home/p/.local/share/fifty/settings.db", "--verbose"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
   EXPECT_NE(help.find(FIFTY_ADS ? "this build shows test ads" : "ad-free build"),
             std::string::npos);

@@ -24,6 +24,10 @@ class CountingHost : public shell::PuzzleHost {
     ++wrong;
     game->WrongStat();
   }
+  void WrongStatAt(plat::Vec2 world, float size) override {
+    ++wrong;
+    game->WrongStatAt(world, size);
+  }
   void HideWrong() override { game->HideWrong(); }
   void MarkSolved() override { game->MarkSolved(); }
   void ShowResultPanel() override { game->ShowResultPanel(); }

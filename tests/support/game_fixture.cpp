@@ -84,12 +84,17 @@ void GameFixture::OpenLevelByTaps(int level) {
   if (Shown("Canvas/Game/gameScene")) Tap("Canvas/Game/backBt");
   Wait(3);  // fifty buttons, one every 0.05 s
   Tap("Canvas/Game/levelScene/LevelContain/level" + std::to_string(level));
+  Frames(FadeFrames());
+}
+
+int GameFixture::FadeFrames() {
+  return static_cast<int>(shell::kScreenFadeSeconds * 60 + 0.5);
 }
 
 void GameFixture::OpenLevel(int level, RatingPopUp rating) {
   game.gameControl->ShowGame(level - 1);
   if (rating == RatingPopUp::kHidden) Find("Canvas/Game/ratePop")->SetActive(false);
-  Frames(1);
+  Frames(1 + FadeFrames());
 }
 
 void GameFixture::ForEachSprite(

@@ -40,10 +40,17 @@ class GameFixture : public ::testing::Test {
   // Pointer down and up at the centre of the node, then one frame.
   void Tap(plat::Node* n);
   void Tap(const std::string& path) { Tap(Find(path)); }
+  // A tap that changes the screen, then the new screen's fade-in waited out, as a player waits.
+  void TapAndSettle(const std::string& path) {
+    Tap(path);
+    Frames(FadeFrames());
+  }
   void TapScreen(plat::Vec2 screen);
   plat::Vec2 ScreenCentre(const plat::Node* n) const;
-  // Home -> level list -> level n, by taps, with the list fully built.
+  // Home -> level list -> level n, by taps, with the list fully built; both end once the screen
+  // has faded in and takes taps.
   void OpenLevelByTaps(int level);
+  static int FadeFrames();
   // Level n opened the way its button does, without walking the list each time; every eighth
   // opening brings the rating pop-up, which kHidden puts away before the first frame.
   enum class RatingPopUp { kAsItComes, kHidden };

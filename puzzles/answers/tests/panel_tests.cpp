@@ -255,7 +255,7 @@ TEST_F(PictureChoice, Level4OnlyTheSixthPictureIsRight) {
   for (int slot = 0; slot < 5; ++slot) {
     int before = Plays();
     Tap(kChoice + "rss" + std::to_string(slot));
-    EXPECT_EQ(Plays() - before, 1);
+    EXPECT_EQ(Plays() - before, 2);  // the click and the wrong answer's sound
     EXPECT_TRUE(Shown(kWrong)) << "picture " << slot + 1;
     EXPECT_EQ(Setting("stat4"), 0);
   }

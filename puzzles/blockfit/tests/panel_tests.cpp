@@ -38,7 +38,7 @@ class BlockfitPanel : public testkit::CountedKindGame {
   void OpenRecord(const std::string& record) {
     game.gameControl->ShowGame(17);
     SetUpRecord(record);
-    Frames(1);
+    Frames(1 + FadeFrames());  // taps reach the board once the screen has faded in
   }
   void SetUpRecord(const std::string& record) {
     game.gameControl->kinds[blockfit::kBlockfitType].hooks.setUp(shell::LevelRecord(0, record));

@@ -71,7 +71,8 @@ TEST_F(MatchPanel, CheckingWithoutAMoveIsWrongAndARightMoveLaterHidesTheWrongMar
   int plays = Plays();
   TapPanel("checkBt");
   TapPanel("checkBt");  // as often as the player likes; nothing changes on the board
-  EXPECT_EQ(Plays() - plays, 2);
+  // Each press: a click and the wrong answer's sound.
+  EXPECT_EQ(Plays() - plays, 4);
   EXPECT_TRUE(WrongShown());
   EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "9 + 2 = 8"), 2);
   EXPECT_EQ(EquationText(BoardNow()), "9 + 2 = 8");
