@@ -243,11 +243,9 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   EXPECT_GE(engine.partialDraws(), 4u);
 }
 
-// A full redraw over an opaque background copies the copies that held still from a picture
-// kept of them and plays the rest over it: the window must show what playing every copy shows,
-// also where a moving copy lies under held ones, which then have to move with it.
-TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
-  ptest::TempDir dir;
+// An assets folder holding the game's fonts and UI/ground, an opaque banded 90x160 picture
+// that a test stretches over the canvas as a screen's background.
+void WriteGroundAssets(const ptest::TempDir& dir) {
   std::filesystem::create_directories(dir / "UI");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 24, SDL_PIXELFORMAT_RGB24);
   ASSERT_NE(s, nullptr);
@@ -258,16 +256,31 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
   ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/ground.png").c_str()), 0);
   SDL_FreeSurface(s);
   std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
-  struct Size {
-    int w, h;
-  };
-  for (Size size : {Size{720, 1280}, Size{540, 1000}}) {  // the canvas's own; letter-boxed
+}
+
+struct WindowShape {
+  int w, h;
+};
+// The canvas's own size, and a letter-boxed window at scale 0.75.
+constexpr WindowShape kWindowShapes[] = {{720, 1280}, {540, 1000}};
+
+auto StartWithAssets(const ptest::TempDir& dir, WindowShape size) {
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.windowWidth = size.w;
+  cfg.windowHeight = size.h;
+  cfg.assetsDir = dir.path();
+  return Engine::Start(cfg);
+}
+
+// A full redraw over an opaque background copies the copies that held still from a picture
+// kept of them and plays the rest over it: the window must show what playing every copy shows,
+// also where a moving copy lies under held ones, which then have to move with it.
+TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  for (WindowShape size : kWindowShapes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    plat::EngineConfig cfg = ptest::TestConfig();
-    cfg.windowWidth = size.w;
-    cfg.windowHeight = size.h;
-    cfg.assetsDir = dir.path();
-    auto started = Engine::Start(cfg);
+    auto started = StartWithAssets(dir, size);
     ASSERT_TRUE(started);
     Engine& engine = *started;
     plat::Scene& scene = engine.scene();
@@ -317,26 +330,10 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
 // Each such frame redraws only some places, and the window must match a full redraw.
 TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
   ptest::TempDir dir;
-  std::filesystem::create_directories(dir / "UI");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 24, SDL_PIXELFORMAT_RGB24);
-  ASSERT_NE(s, nullptr);
-  for (int y = 0; y < 160; y += 8) {
-    SDL_Rect band{0, y, 90, 8};
-    SDL_FillRect(s, &band, SDL_MapRGB(s->format, 30, static_cast<Uint8>(y), 120));
-  }
-  ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/ground.png").c_str()), 0);
-  SDL_FreeSurface(s);
-  std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
-  struct Size {
-    int w, h;
-  };
-  for (Size size : {Size{720, 1280}, Size{540, 1000}}) {
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  for (WindowShape size : kWindowShapes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    plat::EngineConfig cfg = ptest::TestConfig();
-    cfg.windowWidth = size.w;
-    cfg.windowHeight = size.h;
-    cfg.assetsDir = dir.path();
-    auto started = Engine::Start(cfg);
+    auto started = StartWithAssets(dir, size);
     ASSERT_TRUE(started);
     Engine& engine = *started;
     plat::Scene& scene = engine.scene();
