@@ -136,4 +136,60 @@ void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrameTilesLayout120)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
+// A player's clicks on the opened board of layout 120: forty at four a second, as matched pairs
+// and wrong pairs, ten seconds of frames at 60 a second. cpu_ms_per_s is the game's CPU time
+// per second of play (Xvfb's share in a window comes on top); drawn and partial count frames.
+void BM_TileClicksLayout120(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Game g(19, "9,120");
+    plat::Node* panel = g.shell.panels[9];
+    auto* control = panel->GetInChildren<tiles::MahjongsControl>();
+    for (int i = 0; i < 360; ++i) g.engine->RunOneFrame(plat::kFixedStep);  // the opening
+    uint64_t drawn0 = g.engine->drawn(), partial0 = g.engine->partialDraws();
+    state.ResumeTiming();
+    double t0 = ThreadCpuMicros();
+    std::vector<plat::Node*> queue;
+    int clicks = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+      if (frame % 15 == 0 && clicks < 40 && control && control->clb) {
+        if (queue.empty()) {
+          // A matched pair, then a wrong pair, among the free tiles.
+          const auto& on = control->clb->GetItemsOn();
+          std::vector<plat::Node*> free;
+          for (const auto& n : on)
+            if (n && n->Get<tiles::Itemscr>()) free.push_back(n.get());
+          for (size_t i = 0; i < free.size() && queue.empty(); ++i)
+            for (size_t j = i + 1; j < free.size(); ++j)
+              if (free[i]->Get<tiles::Itemscr>()->PictureName() ==
+                  free[j]->Get<tiles::Itemscr>()->PictureName()) {
+                queue = {free[i], free[j]};
+                break;
+              }
+          for (size_t i = 0; i + 1 < free.size(); ++i)
+            if (free[i]->Get<tiles::Itemscr>()->PictureName() !=
+                free[i + 1]->Get<tiles::Itemscr>()->PictureName()) {
+              queue.push_back(free[i + 1]);
+              queue.push_back(free[i]);
+              break;
+            }
+          std::reverse(queue.begin(), queue.end());
+        }
+        if (!queue.empty()) {
+          g.Tap(ScreenCentre(queue.back()));
+          queue.pop_back();
+          ++clicks;
+        }
+      }
+      g.engine->RunOneFrame(plat::kFixedStep);
+    }
+    double cpu = ThreadCpuMicros() - t0;
+    state.counters["cpu_ms_per_s"] = cpu / 1000 / 10;
+    state.counters["clicks"] = clicks;
+    state.counters["drawn"] = static_cast<double>(g.engine->drawn() - drawn0);
+    state.counters["partial"] = static_cast<double>(g.engine->partialDraws() - partial0);
+  }
+}
+BENCHMARK(BM_TileClicksLayout120)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

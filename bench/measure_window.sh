@@ -7,11 +7,12 @@
 #   first frame  exec to Fifty's first present (its --frame-report line on stderr)
 #   RSS          peak resident memory from /usr/bin/time: once the first frame is up (Fifty) or
 #                one second after the window mapped (Net); and after the level list has filled
+#   floor        bench/floor_window.cpp: the same libraries, one cleared frame, then exit
 #   busiest      Fifty's longest drawn frame (events, logic, drawing, present) from the first
 #                FRAMES frames after the first, while the level list fills
 # Usage: bench/measure_window.sh [BUILD_DIR] [RUNS]     (defaults: build 11)
 #   BASELINE=OTHER_BINARY adds that build's software start, interleaved, for a before-and-after.
-# Needs: xvfb, x11-utils (xev), xdotool, time, sgt-puzzles.
+# Needs: xvfb, x11-utils (xev), xdotool, time, sgt-puzzles; a build with FIFTY_BENCH=ON.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -19,10 +20,11 @@ RUNS=${2:-11}
 FRAMES=${FRAMES:-120}
 GAME="$BUILD/app/fifty"
 PEER=${PEER:-/usr/games/sgt-net}
+FLOOR="$BUILD/bench/fifty_floor"
 
 # shellcheck source=bench/xvfb_lib.sh
 source "$(dirname "$0")/xvfb_lib.sh"
-need_tools measure_window Xvfb xev xdotool stdbuf /usr/bin/time "$PEER" "$GAME"
+need_tools measure_window Xvfb xev xdotool stdbuf /usr/bin/time "$PEER" "$GAME" "$FLOOR"
 
 start_xvfb || { echo "measure_window: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=$XVFB_DISPLAY
@@ -88,6 +90,20 @@ run_game() {
     "$(awk 'END { printf "%.1f", $1 / 1024 }' "$work/rss") ${busiest:--}"
 }
 
+# One run of the floor program (bench/floor_window.cpp: the game's libraries, one cleared frame).
+# Prints: first-map-ms first-frame-ms rss-MB
+run_floor() {
+  local before t0 err="$work/floor.err"
+  before=$(wc -l <"$work/maps")
+  settle
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f %M -o "$work/rss" "$FLOOR" 2>"$err" || true
+  wait_for 5 maps_after "$before" || true
+  echo "$(ms "$t0" "$(first_map_after "$before")")" \
+    "$(ms "$t0" "$(sed -n 's/.*first frame drawn at \([0-9.]*\).*/\1/p' "$err")")" \
+    "$(awk 'END { printf "%.1f", $1 / 1024 }' "$work/rss")"
+}
+
 # One Net run. Prints: first-map-ms rss-MB
 run_peer() {
   local before t0 pid
@@ -113,6 +129,7 @@ for v in "${variants[@]}"; do
   : >"$work/list.$v"
 done
 : >"$work/peer"
+: >"$work/floor"
 for ((i = 1; i <= RUNS; i++)); do
   for v in "${variants[@]}"; do
     IFS=: read -r renderer audio which <<<"$v"
@@ -122,6 +139,7 @@ for ((i = 1; i <= RUNS; i++)); do
     run_game "$renderer" "$FRAMES" "$audio" "$game" >>"$work/list.$v"
   done
   run_peer >>"$work/peer"
+  run_floor >>"$work/floor"
   echo "run $i/$RUNS done" >&2
 done
 
@@ -135,3 +153,5 @@ for v in "${variants[@]}"; do
     "$(col "$work/list.$v" 3) MB" "$(col "$work/list.$v" 4) ms"
 done
 row "$(basename "$PEER")" "$(col "$work/peer" 1) ms" - "$(col "$work/peer" 2) MB" - -
+row "floor (bench/floor_window.cpp)" "$(col "$work/floor" 1) ms" "$(col "$work/floor" 2) ms" \
+  "$(col "$work/floor" 3) MB" - -

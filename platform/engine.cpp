@@ -16,6 +16,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/stat.h>
+#endif
 
 #include "platform/data_dir.h"
 #include "platform/log.h"
@@ -59,6 +62,19 @@ std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* erro
   return engine;
 }
 
+bool Engine::NoSessionBus() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS")) return false;
+  // Where libdbus looks before starting a bus of its own.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (runtime && stat((std::string(runtime) + "/bus").c_str(), &st) == 0) return false;
+  return true;
+#else
+  return false;
+#endif
+}
+
 std::string Engine::OpenSdl() {
 #if defined(__GLIBC__)
   // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
@@ -93,9 +109,13 @@ std::string Engine::OpenSdl() {
 #endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-    return std::string("SDL cannot start: ") + SDL_GetError();
-  }
+  bool noSessionBus = NoSessionBus();
+  // SDL connects to the session bus at start-up; with none, libdbus would exec dbus-launch
+  // along the PATH (13 failed execs here) to start one. Only SDL's start sees this address.
+  if (noSessionBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
+  if (noSessionBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!started) return std::string("SDL cannot start: ") + SDL_GetError();
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
   return "";
@@ -152,9 +172,6 @@ std::string Engine::OpenRenderer() {
 void Engine::BuildServices() {
   resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg_.assetsDir));
   renderer_ = std::make_unique<Renderer>(sdl_, *resources_);
-#ifndef __EMSCRIPTEN__
-  if (!cfg_.headless) SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
-#endif
   audio_ = std::make_unique<Audio>(cfg_.silent || cfg_.headless);
   scene_ = std::make_unique<Scene>();
   Services& s = scene_->services();
@@ -383,6 +400,11 @@ void Engine::RunOneFrame(double dt) {
     SDL_RenderPresent(sdl_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
+#ifndef __EMSCRIPTEN__
+    // Decoding the icon waits until the player has a picture to look at.
+    if (drawn_ == 1 && !cfg_.headless)
+      SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
+#endif
   }
 }
 

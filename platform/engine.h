@@ -99,6 +99,8 @@ class Engine {
  private:
   explicit Engine(const EngineConfig& cfg);
   // The steps of Start; each returns the error text, empty when it went well.
+  // True when this session has no bus for SDL to reach (none named, none at the usual place).
+  static bool NoSessionBus();
   std::string OpenSdl();
   std::string OpenWindow();
   void PlaceWindow(int& x, int& y);

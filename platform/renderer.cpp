@@ -50,15 +50,6 @@ SDL_Rect Reach(const Rect& d, bool rotated) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Grow(SDL_Rect& acc, bool& any, const SDL_Rect& r) {
-  if (!any) {
-    acc = r;
-    any = true;
-  } else {
-    SDL_UnionRect(&acc, &r, &acc);
-  }
-}
-
 uint64_t Mix(uint64_t h, uint64_t v) {
   return (h ^ v) * 0x100000001b3ull;
 }
@@ -102,45 +93,52 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   scale_ = scale;
   offset_ = offset;
   if (root) DrawNode(*root, Affine{}, 1.f);
-  // Pictures this frame does not draw may go; none of them is in items_.
-  if (target == nullptr) resources_.ReleaseOverBudget();
-
   SDL_Rect canvasClip{static_cast<int>(std::floor(offset.x)),
                       static_cast<int>(std::floor(offset.y)),
                       static_cast<int>(std::ceil(kCanvasWidth * scale)),
                       static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  // What lies under a screen's opaque background shows nowhere: it is neither scaled nor drawn.
+  HideCovered(canvasClip);
+  for (DrawItem& item : items_)
+    if (!item.text) Finish(item);
+  // Pictures this frame does not draw may go; none of them is in items_.
+  if (target == nullptr) resources_.ReleaseOverBudget();
+
   // A software window keeps its pixels between frames: only the places where the list of
-  // copies changed are drawn again (a pressed button, a tweened mark), not the whole screen.
+  // copies changed are drawn again (a pressed button, moving balls), not the whole screen.
   bool partial = !full && target == nullptr && software_ && windowShown_;
-  SDL_Rect region = canvasClip;
-  if (partial && !ChangedRegion(canvasClip, region, partial)) return false;
+  if (partial && !ChangedRegions(canvasClip, partial)) return false;
   SDL_SetRenderTarget(sdl_, target);
-  // An opaque picture over the whole region (a screen's background) hides everything under
-  // it: the bars, the ground and the copies before it are not drawn at all.
-  size_t first = 0;
-  bool covered = Covered(region, first);
-  int outW = 0, outH = 0;
-  if (target)
-    SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
-  else
-    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
-  bool bars =
-      region.x > 0 || region.y > 0 || region.x + region.w < outW || region.y + region.h < outH;
-  if (!partial && (!covered || bars)) {
-    SetDrawColor(sdl_, style_.letterBox);
-    SDL_RenderClear(sdl_);
+  if (partial) {
+    for (const SDL_Rect& region : regions_) {
+      size_t first = 0;
+      bool covered = Covered(region, first);
+      SDL_RenderSetClipRect(sdl_, &region);
+      if (!covered) FillGround();
+      Play(region, first, -1);
+    }
+  } else {
+    const SDL_Rect& region = canvasClip;
+    // An opaque picture over the whole canvas (a screen's background) hides everything under
+    // it: the bars, the ground and the copies before it are not drawn at all.
+    size_t first = 0;
+    bool covered = Covered(region, first);
+    int outW = 0, outH = 0;
+    if (target)
+      SDL_QueryTexture(target, nullptr, nullptr, &outW, &outH);
+    else
+      SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    bool bars =
+        region.x > 0 || region.y > 0 || region.x + region.w < outW || region.y + region.h < outH;
+    if (!covered || bars) {
+      SetDrawColor(sdl_, style_.letterBox);
+      SDL_RenderClear(sdl_);
+    }
+    SDL_RenderSetClipRect(sdl_, &region);
+    if (!covered) FillGround();
+    if (!covered || target || !software_ || !holding_ || !PlayUnder(region, first))
+      Play(region, first, -1);
   }
-  SDL_RenderSetClipRect(sdl_, &region);
-  if (!covered) {
-    SDL_FRect canvas{offset.x, offset.y, kCanvasWidth * scale, kCanvasHeight * scale};
-    SetDrawColor(sdl_, style_.ground);
-    // Opaque: with blending on, the software renderer blends every pixel of this fill.
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRectF(sdl_, &canvas);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  }
-  if (!covered || partial || target || !software_ || !holding_ || !PlayUnder(region, first))
-    Play(region, first, -1);
   SDL_RenderSetClipRect(sdl_, nullptr);
   if (target == nullptr) {
     shownItems_.swap(items_);
@@ -149,6 +147,15 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
     ++drawn_;
   }
   return true;
+}
+
+void Renderer::FillGround() {
+  SDL_FRect canvas{offset_.x, offset_.y, kCanvasWidth * scale_, kCanvasHeight * scale_};
+  SetDrawColor(sdl_, style_.ground);
+  // Opaque: with blending on, the software renderer blends every pixel of this fill.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(sdl_, &canvas);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 bool Renderer::SameItem(size_t i, const DrawItem& o) const {
@@ -263,25 +270,85 @@ void Renderer::DropUnder() {
   underItems_.clear();
 }
 
-bool Renderer::ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const {
-  bool any = false;
-  size_t n = std::max(items_.size(), shownItems_.size());
-  for (size_t i = 0; i < n; ++i) {
-    bool inNew = i < items_.size(), inOld = i < shownItems_.size();
-    if (inNew && inOld && items_[i] == shownItems_[i]) continue;
-    if (inNew) Grow(region, any, Reach(items_[i].dst, items_[i].rotated));
-    if (inOld) Grow(region, any, Reach(shownItems_[i].dst, shownItems_[i].rotated));
-  }
-  if (!any) return false;
-  if (!SDL_IntersectRect(&region, &canvas, &region)) return false;
-  for (const DrawItem& it : items_) {
-    SDL_Rect reach = Reach(it.dst, it.rotated);
-    if (!it.exact && SDL_HasIntersection(&reach, &region)) {
-      partial = false;  // a scaled or turned copy cut by the clip would not match
-      region = canvas;
-      break;
+void Renderer::Unmatched(std::vector<SDL_Rect>& dirty) const {
+  const std::vector<DrawItem>& was = shownItems_;
+  const std::vector<DrawItem>& now = items_;
+  // How far ahead a copy is looked for: a pair of tiles taken off, a few labels put in.
+  constexpr size_t kLookAhead = 24;
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  auto mark = [&](const DrawItem& it) { dirty.push_back(Reach(it.dst, it.rotated)); };
+  size_t i = 0, j = 0;
+  while (i < was.size() || j < now.size()) {
+    bool bothLeft = i < was.size() && j < now.size();
+    if (bothLeft && was[i] == now[j]) {
+      ++i;
+      ++j;
+      continue;
+    }
+    size_t removed = kNone, added = kNone;
+    for (size_t d = 1; bothLeft && d <= kLookAhead; ++d) {
+      if (i + d < was.size() && was[i + d] == now[j]) removed = d;
+      if (j + d < now.size() && now[j + d] == was[i]) added = d;
+      if (removed != kNone || added != kNone) break;
+    }
+    if (removed != kNone) {
+      for (size_t k = 0; k < removed; ++k) mark(was[i + k]);
+      i += removed;
+    } else if (added != kNone) {
+      for (size_t k = 0; k < added; ++k) mark(now[j + k]);
+      j += added;
+    } else {
+      // Changed in place (moved, tinted), or only one list has copies left.
+      if (i < was.size()) mark(was[i++]);
+      if (j < now.size()) mark(now[j++]);
     }
   }
+}
+
+void Renderer::SettleRegions(const SDL_Rect& canvas) {
+  auto contains = [](const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
+  };
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (size_t a = 0; a < regions_.size(); ++a) {
+      for (size_t b = a + 1; b < regions_.size();) {
+        if (SDL_HasIntersection(&regions_[a], &regions_[b])) {
+          SDL_UnionRect(&regions_[a], &regions_[b], &regions_[a]);
+          regions_.erase(regions_.begin() + static_cast<std::ptrdiff_t>(b));
+          changed = true;
+        } else {
+          ++b;
+        }
+      }
+    }
+    for (const DrawItem& it : items_) {
+      if (it.exact) continue;
+      SDL_Rect reach = Reach(it.dst, it.rotated);
+      if (!SDL_IntersectRect(&reach, &canvas, &reach)) continue;
+      for (SDL_Rect& region : regions_) {
+        if (!SDL_HasIntersection(&reach, &region) || contains(region, reach)) continue;
+        SDL_UnionRect(&region, &reach, &region);
+        changed = true;
+      }
+    }
+  }
+}
+
+bool Renderer::ChangedRegions(const SDL_Rect& canvas, bool& partial) {
+  std::vector<SDL_Rect> dirty;
+  Unmatched(dirty);
+  regions_.clear();
+  for (SDL_Rect& r : dirty)
+    if (SDL_IntersectRect(&r, &canvas, &r)) regions_.push_back(r);
+  if (regions_.empty()) return false;
+  SettleRegions(canvas);
+  // Past half the canvas a full redraw costs about the same and may copy a held picture.
+  int64_t area = 0;
+  for (const SDL_Rect& r : regions_) area += static_cast<int64_t>(r.w) * r.h;
+  if (area * 2 > static_cast<int64_t>(canvas.w) * canvas.h) partial = false;
   return true;
 }
 
@@ -371,16 +438,6 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   if (!tex || !(c.a * p.alpha > 0.001f)) return;
   bool plain = !p.world.Flipped() && std::fabs(p.angle) < 0.01f;
   Rect dst{p.centre.x - w / 2, p.centre.y - h / 2, w, h};
-  // The software renderer truncates the size as well: the copy is drawn pixel for pixel.
-  int iw = static_cast<int>(w), ih = static_cast<int>(h);
-  if (software_ && plain && im.sprite && !im.sprite->placeholder && iw > 0 && ih > 0 &&
-      (iw != im.sprite->width || ih != im.sprite->height)) {
-    if (SDL_Texture* copy = ScaledCopy(tex, iw, ih)) {
-      tex = copy;
-      dst.w = static_cast<float>(iw);
-      dst.h = static_cast<float>(ih);
-    }
-  }
   DrawItem item;
   item.texture = tex;
   item.content = im.sprite ? reinterpret_cast<uintptr_t>(im.sprite) : 1;
@@ -389,16 +446,52 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   item.angle = p.angle;
   item.rotated = !plain && std::fabs(p.angle) >= 0.01f;
   item.flipped = p.world.Flipped();
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-  item.solid = tex == white_ && !item.rotated && !item.flipped;
-  item.exact = item.solid || (!item.rotated && !item.flipped && static_cast<int>(dst.w) == tw &&
-                              static_cast<int>(dst.h) == th);
-  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-  if (item.exact && !item.solid) SDL_GetTextureBlendMode(tex, &blend);
-  item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
-                dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y);
+  // The software renderer truncates the size as well: a scaled copy is drawn pixel for pixel.
+  int iw = static_cast<int>(w), ih = static_cast<int>(h);
+  item.scalable = software_ && plain && im.sprite && !im.sprite->placeholder && iw > 0 && ih > 0 &&
+                  (iw != im.sprite->width || ih != im.sprite->height);
   Emit(item);
+}
+
+void Renderer::HideCovered(const SDL_Rect& canvas) {
+  for (size_t i = items_.size(); i-- > 1;) {
+    const DrawItem& it = items_[i];
+    if (it.solid || it.rotated || it.flipped || it.texture == white_ || (it.mod & 0xFF) != 0xFF)
+      continue;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(it.texture, &blend);
+    if (blend != SDL_BLENDMODE_NONE || it.dst.x != std::floor(it.dst.x) ||
+        it.dst.y != std::floor(it.dst.y))
+      continue;
+    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
+    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
+    if (x <= canvas.x && y <= canvas.y && x + w >= canvas.x + canvas.w &&
+        y + h >= canvas.y + canvas.h) {
+      items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+void Renderer::Finish(DrawItem& item) {
+  int tw = 0, th = 0;
+  if (item.scalable) {
+    if (SDL_Texture* copy =
+            ScaledCopy(item.texture, static_cast<int>(item.dst.w), static_cast<int>(item.dst.h))) {
+      item.texture = copy;
+      item.dst.w = std::floor(item.dst.w);
+      item.dst.h = std::floor(item.dst.h);
+    }
+  }
+  SDL_QueryTexture(item.texture, nullptr, nullptr, &tw, &th);
+  item.solid = item.texture == white_ && !item.rotated && !item.flipped;
+  item.exact =
+      item.solid || (!item.rotated && !item.flipped && static_cast<int>(item.dst.w) == tw &&
+                     static_cast<int>(item.dst.h) == th);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  if (item.exact && !item.solid) SDL_GetTextureBlendMode(item.texture, &blend);
+  item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
+                item.dst.x == std::floor(item.dst.x) && item.dst.y == std::floor(item.dst.y);
 }
 
 void Renderer::DrawText(const Node& n, const Placed& p) {
@@ -438,6 +531,7 @@ void Renderer::EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst,
   item.angle = angle;
   item.rotated = std::fabs(angle) >= 0.01f;
   item.exact = !item.rotated;
+  item.text = true;
   Emit(item);
 }
 

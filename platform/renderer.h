@@ -3,6 +3,8 @@
 // on screen, and pictures drawn at a steady size other than their own are scaled once.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
@@ -13,7 +15,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Rect;
 
 namespace plat {
 
@@ -63,9 +64,11 @@ class Renderer {
     uint32_t mod = 0xFFFFFFFF;  // colour and alpha modulation, RGBA
     float angle = 0;
     bool rotated = false, flipped = false;
-    bool solid = false;   // a plain rectangle, filled rather than copied
-    bool exact = false;   // lands on whole pixels at its own size: safe to draw clipped
-    bool opaque = false;  // exact and copied without blending: hides what is under it
+    bool solid = false;     // a plain rectangle, filled rather than copied
+    bool exact = false;     // lands on whole pixels at its own size: safe to draw clipped
+    bool opaque = false;    // exact and copied without blending: hides what is under it
+    bool scalable = false;  // a picture that may be drawn from a scaled copy
+    bool text = false;      // its place and flags are final when listed
     bool operator==(const DrawItem& o) const;
   };
   // A node as this frame places it.
@@ -78,16 +81,28 @@ class Renderer {
     float alpha = 1;  // its own times its parents'
   };
 
+  // The canvas's ground, opaque, within the clip.
+  void FillGround();
   void DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha);
   void DrawImage(const Node& n, const Placed& p);
   void DrawText(const Node& n, const Placed& p);
+  // Drops the copies under the last opaque one that covers the canvas.
+  void HideCovered(const SDL_Rect& canvas);
+  // Takes a picture's scaled copy if there is one, and works out how it may be drawn.
+  void Finish(DrawItem& item);
   void EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst, uint8_t fade, float angle);
   // The image's colour with the button tint of the style.
   Color ImageColor(const Node& n) const;
   void Emit(const DrawItem& item) { items_.push_back(item); }
-  // Where a software window must redraw: false when nothing changed. partial is cleared when
-  // a scaled or turned copy crosses the region (cut by the clip it would not match).
-  bool ChangedRegion(const SDL_Rect& canvas, SDL_Rect& region, bool& partial) const;
+  // Where a software window must redraw, as separate rectangles in regions_: false when
+  // nothing changed. partial is cleared when redrawing in parts would not pay.
+  bool ChangedRegions(const SDL_Rect& canvas, bool& partial);
+  // The places of the copies added, removed or changed since the frame on screen. The two
+  // lists are paired in order, so copies taken out or put in do not shift the rest.
+  void Unmatched(std::vector<SDL_Rect>& dirty) const;
+  // A scaled or turned copy cut by a clip would not land on the pixels of an uncut one: a
+  // region it touches grows to hold it whole. Overlapping regions are merged.
+  void SettleRegions(const SDL_Rect& canvas);
   // True when a copy covers clip and hides all below it; first is the last such copy.
   bool Covered(const SDL_Rect& clip, size_t& first) const;
   // Plays the copies from first on: all of them (moving < 0), or those whose moving_ is moving.
@@ -125,6 +140,7 @@ class Renderer {
   Vec2 offset_;
   std::vector<DrawItem> items_;       // the frame being drawn
   std::vector<DrawItem> shownItems_;  // what the window shows now
+  std::vector<SDL_Rect> regions_;     // where a partial frame redraws
   bool windowShown_ = false;
   uint64_t drawn_ = 0;  // window frames drawn
   uint64_t partialDraws_ = 0;

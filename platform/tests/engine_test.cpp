@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -242,11 +243,9 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   EXPECT_GE(engine.partialDraws(), 4u);
 }
 
-// A full redraw over an opaque background copies the copies that held still from a picture
-// kept of them and plays the rest over it: the window must show what playing every copy shows,
-// also where a moving copy lies under held ones, which then have to move with it.
-TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
-  ptest::TempDir dir;
+// An assets folder holding the game's fonts and UI/ground, an opaque banded 90x160 picture
+// that a test stretches over the canvas as a screen's background.
+void WriteGroundAssets(const ptest::TempDir& dir) {
   std::filesystem::create_directories(dir / "UI");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 24, SDL_PIXELFORMAT_RGB24);
   ASSERT_NE(s, nullptr);
@@ -257,16 +256,31 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
   ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/ground.png").c_str()), 0);
   SDL_FreeSurface(s);
   std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
-  struct Size {
-    int w, h;
-  };
-  for (Size size : {Size{720, 1280}, Size{540, 1000}}) {  // the canvas's own; letter-boxed
+}
+
+struct WindowShape {
+  int w, h;
+};
+// The canvas's own size, and a letter-boxed window at scale 0.75.
+constexpr WindowShape kWindowShapes[] = {{720, 1280}, {540, 1000}};
+
+auto StartWithAssets(const ptest::TempDir& dir, WindowShape size) {
+  plat::EngineConfig cfg = ptest::TestConfig();
+  cfg.windowWidth = size.w;
+  cfg.windowHeight = size.h;
+  cfg.assetsDir = dir.path();
+  return Engine::Start(cfg);
+}
+
+// A full redraw over an opaque background copies the copies that held still from a picture
+// kept of them and plays the rest over it: the window must show what playing every copy shows,
+// also where a moving copy lies under held ones, which then have to move with it.
+TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  for (WindowShape size : kWindowShapes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    plat::EngineConfig cfg = ptest::TestConfig();
-    cfg.windowWidth = size.w;
-    cfg.windowHeight = size.h;
-    cfg.assetsDir = dir.path();
-    auto started = Engine::Start(cfg);
+    auto started = StartWithAssets(dir, size);
     ASSERT_TRUE(started);
     Engine& engine = *started;
     plat::Scene& scene = engine.scene();
@@ -308,6 +322,76 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
     Frames(engine, 1);
     compare("a changed text");
     EXPECT_GT(engine.renderer().heldDraws(), heldBefore);
+  }
+}
+
+// A board over an opaque picture (with another screen's picture hidden under it): copies taken
+// out of the middle of the list, balls moving far apart, a picture growing among the tiles.
+// Each such frame redraws only some places, and the window must match a full redraw.
+TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  for (WindowShape size : kWindowShapes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    auto started = StartWithAssets(dir, size);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
+    plat::Scene& scene = engine.scene();
+    Node* root = scene.root();
+    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
+    plat::AddImage(root, "hidden", ground, {0, 0}, {720, 1280}, plat::Color{1, 0, 0, 1});
+    plat::AddImage(root, "back", ground, {0, 0}, {720, 1280}, plat::Color{1, 1, 1, 1});
+    std::vector<Node*> tiles;
+    for (int i = 0; i < 12; ++i)  // overlapping, as stacked tiles do
+      tiles.push_back(plat::AddImage(root, "tile" + std::to_string(i), nullptr,
+                                     {-300.f + 50 * i, 100}, {80, 100},
+                                     plat::Color{0.1f * i, 0.8f, 0.3f, 0.7f}));
+    Node* pulser = plat::AddImage(root, "pulser", ground, {-100, 100}, {60, 60});
+    std::vector<Node*> balls;
+    for (int i = 0; i < 3; ++i)
+      balls.push_back(plat::AddImage(root, "ball" + std::to_string(i), nullptr,
+                                     {-250.f + 250 * i, -400.f + 300 * i}, {30, 30},
+                                     plat::Color{1, 1, 0, 0.8f}));
+    auto compare = [&](const char* step) {
+      int w = 0, h = 0;
+      std::vector<uint32_t> partial = engine.WindowPixels(w, h);
+      engine.ForceRedraw();
+      engine.RunOneFrame(0);
+      std::vector<uint32_t> full = engine.WindowPixels(w, h);
+      ASSERT_FALSE(full.empty());
+      size_t differing = 0;
+      for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
+      EXPECT_EQ(differing, 0u) << "after " << step;
+    };
+    Frames(engine, 4);
+    struct Step {
+      const char* name;
+      std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"two tiles taken out of the middle",
+         [&] {
+           tiles[4]->SetActive(false);
+           tiles[7]->SetActive(false);
+         }},
+        {"balls moved far apart",
+         [&] {
+           for (Node* b : balls) b->SetAnchoredPosition(b->rect.anchoredPosition + Vec2{7, -5});
+         }},
+        {"a tile put back", [&] { tiles[4]->SetActive(true); }},
+        {"a picture grown among the tiles",
+         [&] {
+           pulser->SetLocalScale({1.3f, 1.3f});
+         }},
+    };
+    for (const Step& step : steps) {
+      uint64_t partialBefore = engine.partialDraws();
+      step.change();
+      scene.MarkDirty();
+      Frames(engine, 1);
+      EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << step.name;
+      compare(step.name);
+    }
   }
 }
 
