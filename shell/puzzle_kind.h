@@ -3,6 +3,7 @@
 // through PuzzleHost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -96,6 +97,16 @@ struct PuzzleKind {
   std::vector<Grade> grades;
   std::function<std::string(uint64_t seed, int grade)> generate;
 };
+
+// A kind with generated puzzles: its grades from a table of bands (each with a name and a
+// meaning), easiest first, and its generator.
+template <class Band, size_t N>
+PuzzleKind WithGrades(PuzzleKind kind, const Band (&bands)[N],
+                      std::string (*generate)(uint64_t seed, int grade)) {
+  for (const Band& band : bands) kind.grades.push_back({band.name, band.meaning});
+  kind.generate = generate;
+  return kind;
+}
 
 using KindBuilder = std::function<KindHooks(plat::Node* panel, PuzzleHost& host)>;
 
