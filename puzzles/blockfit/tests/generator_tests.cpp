@@ -16,6 +16,7 @@
 #include "shell/level_record.h"
 #include "shell/levels_info.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/graded_kind.h"
 
 namespace {
 using blockfit::Board;
@@ -103,18 +104,8 @@ INSTANTIATE_TEST_SUITE_P(EachGrade, BlockfitGenerated, testing::Range(0, kGradeC
                            return std::string(kGradeBands[info.param].name);
                          });
 
-TEST(BlockfitGenerated, AGradeOutOfRangeIsTheNearestOne) {
-  EXPECT_EQ(blockfit::Generate(9, -4), blockfit::Generate(9, 0));
-  EXPECT_EQ(blockfit::Generate(9, 99), blockfit::Generate(9, kGradeCount - 1));
-  EXPECT_NE(blockfit::Generate(9, 1), blockfit::Generate(10, 1));
-}
-
 TEST(BlockfitGenerated, TheKindOffersItsGradesAndGenerator) {
-  const shell::PuzzleKind kind = blockfit::Kind();
-  ASSERT_EQ(kind.grades.size(), static_cast<size_t>(kGradeCount));
-  EXPECT_EQ(kind.grades[0].name, "Easy");
-  ASSERT_TRUE(kind.generate);
-  EXPECT_EQ(kind.generate(4, 3), blockfit::Generate(4, 3));
+  testkit::ExpectGradedKind(blockfit::Kind(), kGradeCount, &blockfit::Generate);
 }
 
 class BlockfitOpened : public testkit::GameFixture {

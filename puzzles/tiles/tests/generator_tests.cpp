@@ -3,14 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui.h"
 #include "puzzles/tiles/create_level_board.h"
 #include "puzzles/tiles/generator.h"
 #include "puzzles/tiles/itemscr.h"
@@ -20,6 +16,9 @@
 #include "puzzles/tiles/rules.h"
 #include "puzzles/tiles/types_of_items.h"
 #include "shell/level_record.h"
+#include "shell/levels_info.h"
+#include "tests/support/counting_host.h"
+#include "tests/support/graded_kind.h"
 
 namespace {
 using tiles::kGradeBands;
@@ -145,17 +144,8 @@ INSTANTIATE_TEST_SUITE_P(EachGrade, TileGenerated, testing::Range(0, kGradeCount
                            return std::string(kGradeBands[info.param].name);
                          });
 
-TEST(TileGenerated, AGradeOutOfRangeIsTheNearestOne) {
-  EXPECT_EQ(tiles::Generate(9, -4), tiles::Generate(9, 0));
-  EXPECT_EQ(tiles::Generate(9, 99), tiles::Generate(9, kGradeCount - 1));
-  EXPECT_NE(tiles::Generate(9, 1), tiles::Generate(10, 1));
-}
-
 TEST(TileGenerated, TheKindOffersItsGradesAndGenerator) {
-  const shell::PuzzleKind kind = tiles::Kind();
-  ASSERT_EQ(kind.grades.size(), static_cast<size_t>(kGradeCount));
-  ASSERT_TRUE(kind.generate);
-  EXPECT_EQ(kind.generate(4, 1), tiles::Generate(4, 1));
+  testkit::ExpectGradedKind(tiles::Kind(), kGradeCount, &tiles::Generate);
 }
 
 TEST(TileGenerated, ADealThatDoesNotReadIsRefused) {
@@ -180,44 +170,21 @@ TEST(TileGenerated, ADealThatDoesNotReadIsRefused) {
   }
 }
 
-// The board itself, headless.
-struct Host : shell::PuzzleHost {
-  int rights = 0;
-  void RightStat() override { ++rights; }
-  void WrongStat() override {}
-  void HideWrong() override {}
-  void MarkSolved() override {}
-  void ShowResultPanel() override {}
-  void ClickSound() override {}
-  void CorrectSound() override {}
-  void BallContactSound() override {}
-  void WinSound() override {}
-  void SetHintShown(bool) override {}
-  void SaveSetting(const std::string&, int) override {}
-};
-
-class TileGeneratedBoard : public testing::Test {
+// The board in a whole game, its reports counted.
+class TileGeneratedBoard : public testkit::CountedKindGame {
  protected:
+  TileGeneratedBoard() : CountedKindGame(tiles::Kind) {}
   void SetUp() override {
-    plat::SetLogSink([this](const std::string& l) { log.push_back(l); });
-    engine = plat::Engine::Start(plat::HeadlessConfig("", 1));
-    plat::Node* panel = plat::AddPanel(engine->scene().root(), tiles::kPanelName);
-    hooks = tiles::BuildTilesPanel(panel, host);
-    clb = tiles::ControlOf(panel)->clb;
+    GameFixture::SetUp();
+    clb = tiles::ControlOf(Find("Canvas/Game/gameScene/types/" + std::string(tiles::kPanelName)))
+              ->clb;
   }
-  void TearDown() override {
-    engine.reset();
-    tiles::ResetStatics();
-    plat::SetLogSink(nullptr);
-  }
+  // Opens the record in the place of level 19, a tile level, and lets the board build.
   void Open(const std::string& record) {
-    hooks.setUp(shell::LevelRecord(1, record));
-    for (int i = 0; i < 2; ++i) engine->scene().Advance(plat::kFixedStep);
+    game.levelsInfo->levelStr[18] = record;
+    OpenLevel(19, RatingPopUp::kHidden);
+    Frames(3);
   }
-  std::vector<std::string> log;
-  std::unique_ptr<plat::Engine> engine;
-  Host host;
-  shell::KindHooks hooks;
   tiles::CreateLevelBoard* clb = nullptr;
 };
 
@@ -226,7 +193,7 @@ TEST_F(TileGeneratedBoard, EachGradesDealShowsAsDealtAndClearsByItsOrderWithoutA
     for (uint64_t seed : {3u, 77u}) {
       const std::string record = tiles::Generate(seed, grade);
       SCOPED_TRACE(record);
-      host.rights = 0;
+      host.right = 0;
       Open(record);
       const Generated g = Read(record);
       EXPECT_EQ(clb->indexI, g.set);
@@ -247,10 +214,10 @@ TEST_F(TileGeneratedBoard, EachGradesDealShowsAsDealtAndClearsByItsOrderWithoutA
         tiles[static_cast<size_t>(b)]->Get<tiles::Itemscr>()->ClickItem();
       }
       EXPECT_TRUE(clb->allItem.empty());
-      EXPECT_EQ(host.rights, 1);
+      EXPECT_EQ(host.right, 1);
       EXPECT_EQ(clb->redeals, 0);
       EXPECT_EQ(clb->rescues, 0);
-      for (int i = 0; i < 40; ++i) engine->scene().Advance(plat::kFixedStep);
+      Wait(2);  // the win sequence
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "shell/level_record.h"
 #include "shell/levels_info.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/graded_kind.h"
 
 namespace {
 using woodblocks::Block;
@@ -160,18 +161,8 @@ INSTANTIATE_TEST_SUITE_P(EachGrade, WoodGenerated, testing::Range(0, kGradeCount
                            return std::string(kGradeBands[info.param].name);
                          });
 
-TEST(WoodGenerated, AGradeOutOfRangeIsTheNearestOne) {
-  EXPECT_EQ(woodblocks::Generate(9, -4), woodblocks::Generate(9, 0));
-  EXPECT_EQ(woodblocks::Generate(9, 99), woodblocks::Generate(9, kGradeCount - 1));
-  EXPECT_NE(woodblocks::Generate(9, 1), woodblocks::Generate(10, 1));
-}
-
 TEST(WoodGenerated, TheKindOffersItsGradesAndGenerator) {
-  const shell::PuzzleKind kind = woodblocks::Kind();
-  ASSERT_EQ(kind.grades.size(), static_cast<size_t>(kGradeCount));
-  EXPECT_EQ(kind.grades[3].name, "Expert");
-  ASSERT_TRUE(kind.generate);
-  EXPECT_EQ(kind.generate(4, 2), woodblocks::Generate(4, 2));
+  testkit::ExpectGradedKind(woodblocks::Kind(), kGradeCount, &woodblocks::Generate);
 }
 
 class WoodOpened : public testkit::GameFixture {
