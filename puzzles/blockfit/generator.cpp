@@ -1,7 +1,6 @@
 #include "puzzles/blockfit/generator.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -24,10 +23,10 @@ struct Placements {
 
 Placements PlacementsOf(const Board& board) {
   Placements p;
-  std::map<std::string, size_t> index;
   for (size_t k = 0; k < board.codes.size(); ++k) {
-    auto [it, fresh] = index.emplace(board.codes[k], p.codes.size());
-    if (fresh) {
+    const auto known = std::find(p.codes.begin(), p.codes.end(), board.codes[k]);
+    const size_t at = static_cast<size_t>(known - p.codes.begin());
+    if (known == p.codes.end()) {
       p.codes.push_back(board.codes[k]);
       p.count.push_back(0);
       std::vector<std::vector<uint64_t>> byCell(static_cast<size_t>(board.cells()));
@@ -40,7 +39,7 @@ Placements PlacementsOf(const Board& board) {
       }
       p.at.push_back(std::move(byCell));
     }
-    ++p.count[it->second];
+    ++p.count[at];
   }
   return p;
 }

@@ -1,9 +1,8 @@
 #include "puzzles/tiles/generator.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 #include <stdexcept>
-#include <unordered_set>
 
 #include "platform/random.h"
 #include "puzzles/tiles/levels_m.h"
@@ -37,9 +36,9 @@ std::vector<int> FreeIndices(const LayoutTiles& layout, const Standing& s) {
 struct Search {
   const LayoutTiles& layout;
   const std::vector<int>& pictures;
-  std::unordered_set<std::string> dead;  // boards known not to clear
+  std::set<std::string> dead;  // boards known not to clear
   std::vector<std::pair<int, int>> order;
-  std::map<int, int> remaining;  // tiles left of each picture
+  std::vector<int> remaining;  // tiles left of each picture
   long budget = 0;
 
   static std::string KeyOf(const Standing& s) {
@@ -57,9 +56,10 @@ struct Search {
     const std::vector<int> free = FreeIndices(layout, s);
     // A picture whose every remaining tile is free can only pair among them, and taking tiles
     // off never blocks another: taking them all now loses nothing, so it is the only move tried.
-    std::map<int, std::vector<int>> freeOf;
-    for (int i : free) freeOf[pictures[static_cast<size_t>(i)]].push_back(i);
-    for (const auto& [picture, tiles] : freeOf) {
+    std::vector<std::vector<int>> freeOf(remaining.size());
+    for (int i : free) freeOf[static_cast<size_t>(pictures[static_cast<size_t>(i)])].push_back(i);
+    for (size_t picture = 0; picture < freeOf.size(); ++picture) {
+      const std::vector<int>& tiles = freeOf[picture];
       if (tiles.size() < 2 || static_cast<int>(tiles.size()) != remaining[picture]) continue;
       Standing next = s;
       const size_t before = order.size();
@@ -93,9 +93,9 @@ struct Search {
       Take(next, layout.tiles[static_cast<size_t>(i)]);
       Take(next, layout.tiles[static_cast<size_t>(j)]);
       order.push_back({i, j});
-      remaining[picture] -= 2;
+      remaining[static_cast<size_t>(picture)] -= 2;
       if (Clear(next, left - 2)) return true;
-      remaining[picture] += 2;
+      remaining[static_cast<size_t>(picture)] += 2;
       order.pop_back();
       if (budget < 0) return false;
     }
@@ -137,9 +137,12 @@ int GradeOfLayout(int layout) {
 
 std::optional<std::vector<std::pair<int, int>>> ClearingOrder(const LayoutTiles& layout,
                                                               const std::vector<int>& pictures) {
-  if (pictures.size() != layout.tiles.size()) return std::nullopt;
+  if (pictures.size() != layout.tiles.size() ||
+      std::any_of(pictures.begin(), pictures.end(), [](int p) { return p < 0 || p >= 26; }))
+    return std::nullopt;
   Search search{layout, pictures, {}, {}, {}, kSearchBudget};
-  for (int p : pictures) ++search.remaining[p];
+  search.remaining.assign(26, 0);
+  for (int p : pictures) ++search.remaining[static_cast<size_t>(p)];
   Standing s = layout.full;
   if (!search.Clear(s, static_cast<int>(layout.tiles.size()))) return std::nullopt;
   return search.order;

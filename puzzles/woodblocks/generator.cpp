@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -135,14 +134,21 @@ ClusterDepth Farthest(const std::vector<Block>& start, plat::Vec2 target, size_t
 }
 
 std::vector<Block> ReadCodes(const std::string& codes) {
-  std::istringstream in(codes);
+  // By hand rather than through a string stream, which would bring the stream library into the
+  // browser's download for four digits at a time.
   std::vector<Block> out;
-  std::string word;
-  while (in >> word) {
+  for (size_t at = 0; at < codes.size();) {
+    if (codes[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const size_t end = std::min(codes.find(' ', at), codes.size());
+    const std::string word = codes.substr(at, end - at);
     if (word.size() != 4 ||
         !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
       throw std::invalid_argument("block code \"" + word + "\" is not four digits");
     out.push_back(DecodeBlock(std::stoi(word)));
+    at = end;
   }
   return out;
 }

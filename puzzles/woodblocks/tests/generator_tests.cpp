@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,31 @@ TEST(WoodGrades, SlideCountsFallInTheirBands) {
   } rows[] = {{0, -1}, {4, -1}, {5, 0},  {9, 0},  {10, 1}, {19, 1},
               {20, 2}, {34, 2}, {35, 3}, {51, 3}, {99, 3}, {100, -1}};
   for (const auto& r : rows) EXPECT_EQ(woodblocks::GradeOfSlides(r.slides), r.grade) << r.slides;
+}
+
+TEST(WoodGrades, CatalogueCodesReadAsFourDigitsEach) {
+  const struct {
+    const char* label;
+    const char* codes;
+    size_t blocks;  // 0: refused
+  } rows[] = {
+      {"two codes", "2102 3200", 2},
+      {"blanks around and between", " 2102  3200 ", 2},
+      {"nothing", "", 0},
+      {"a code of three digits", "2102 320", 0},
+      {"a code of five digits", "2102 32000", 0},
+      {"a letter", "2102 32a0", 0},
+      {"a sign", "-102", 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.label);
+    if (r.blocks == 0 && *r.codes) {
+      EXPECT_THROW(woodblocks::ReadCodes(r.codes), std::invalid_argument);
+    } else {
+      EXPECT_EQ(woodblocks::ReadCodes(r.codes).size(), r.blocks);
+    }
+  }
+  EXPECT_EQ(woodblocks::WriteCodes(woodblocks::ReadCodes("2102 3250")), "2102 3250");
 }
 
 TEST(WoodGrades, FlippingABoardKeepsItsSlidesAndMovesTheExitToRowThree) {
