@@ -44,9 +44,10 @@ class StepTimings {
 };
 
 // Opening 200 generated puzzles of one grade: each record made from its seed and set up through
-// the shell in the place of level slot + 1, as a tap on a grade does, then one frame.
+// the shell in the place of level slot + 1, as a tap on a grade does, then `frames` frames (a
+// kind whose board builds over frames needs more than one to show it).
 template <class Generate>
-void TimeGeneratedOpens(benchmark::State& state, int slot, Generate generate) {
+void TimeGeneratedOpens(benchmark::State& state, int slot, Generate generate, int frames = 1) {
   const int grade = static_cast<int>(state.range(0));
   QuietGame game(1);
   StepTimings timings;
@@ -55,7 +56,7 @@ void TimeGeneratedOpens(benchmark::State& state, int slot, Generate generate) {
       timings.Time([&] {
         game.shell.levelsInfo->levelStr[static_cast<size_t>(slot)] = generate(seed, grade);
         game.shell.gameControl->ShowGame(slot);
-        game.engine->scene().Advance(plat::kFixedStep);
+        for (int f = 0; f < frames; ++f) game.engine->scene().Advance(plat::kFixedStep);
       });
     }
   }

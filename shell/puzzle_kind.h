@@ -3,6 +3,7 @@
 // through PuzzleHost.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -98,6 +99,16 @@ struct PuzzleKind {
   // What the player calls it ("Sudoku"), where generated puzzles list it; empty: panelName.
   std::string name;
 };
+
+// A kind with generated puzzles: its grades from a table of bands (each with a name and a
+// meaning), easiest first, and its generator.
+template <class Band, size_t N>
+PuzzleKind WithGrades(PuzzleKind kind, const Band (&bands)[N],
+                      std::string (*generate)(uint64_t seed, int grade)) {
+  for (const Band& band : bands) kind.grades.push_back({band.name, band.meaning});
+  kind.generate = generate;
+  return kind;
+}
 
 using KindBuilder = std::function<KindHooks(plat::Node* panel, PuzzleHost& host)>;
 

@@ -126,6 +126,7 @@ void CreateLevelBoard::Build(int level) {
   replayDeal_ = false;
   builtLevel_ = level;
   indexI = random.Range(0, TypesOfItems::typesCount);
+  if (nextSet_ >= 0) indexI = nextSet_;
   auto layers = SplitLayers(entries);
   codes_ = codes;
   if (codes_.empty()) codes_ = {"ct"};
@@ -166,8 +167,10 @@ void CreateLevelBoard::Build(int level) {
   }
   mahjongsControl->Evaluate();
   if (itemsOn.size() < 2) Rescue();
-  SetImages(indexI);
-  DealUntilPair();
+  if (!DealGiven()) {
+    SetImages(indexI);
+    DealUntilPair();
+  }
   redeals = 0;  // the first deal is not a re-deal
   if (resume) random = *resume;
   openingRoutine_ = node()->scene().StartRoutine(node(), EffectStartPlay(allItem));
@@ -191,19 +194,51 @@ std::array<Node*, 2> CreateLevelBoard::SetSprite2Items(
   float s =
       static_cast<size_t>(d.picture) < _index.size() ? _index[static_cast<size_t>(d.picture)] : 1.f;
   out = {_items[static_cast<size_t>(d.first)].get(), _items[static_cast<size_t>(d.second)].get()};
-  for (Node* tile : out) {
-    if (!tile) continue;
-    Node* ig = tile->Get<Itemscr>()->ig.get();
-    if (!ig || !ig->image) continue;
-    ig->SetSprite(picture);
-    ig->SetSize({static_cast<float>(picture->width), static_cast<float>(picture->height)});
-    ig->SetLocalScale({s, s});
-    if (Node* holder = ig->parent(); holder && holder != tile) {
-      float z = PictureZoom();
-      holder->SetLocalScale({z, z});
-    }
-  }
+  for (Node* tile : out) ShowPicture(tile, picture, s);
   return out;
+}
+
+void CreateLevelBoard::ShowPicture(Node* tile, const plat::Sprite* picture, float scale) {
+  if (!tile || !picture) return;
+  Node* ig = tile->Get<Itemscr>()->ig.get();
+  if (!ig || !ig->image) return;
+  ig->SetSprite(picture);
+  ig->SetSize({static_cast<float>(picture->width), static_cast<float>(picture->height)});
+  ig->SetLocalScale({scale, scale});
+  if (Node* holder = ig->parent(); holder && holder != tile) {
+    float z = PictureZoom();
+    holder->SetLocalScale({z, z});
+  }
+}
+
+void CreateLevelBoard::DealNext(int set, std::vector<int> pictures) {
+  nextSet_ = set;
+  nextDeal_ = std::move(pictures);
+}
+
+bool CreateLevelBoard::DealGiven() {
+  const std::vector<int> deal = std::move(nextDeal_);
+  nextDeal_.clear();
+  nextSet_ = -1;
+  if (deal.empty()) return false;
+  const auto& sets = typeOfItems->GetListSprites();
+  if (deal.size() != allItem.size() || static_cast<size_t>(indexI) >= sets.size()) {
+    plat::Log("tiles: a deal of " + std::to_string(deal.size()) + " pictures for " +
+              std::to_string(allItem.size()) + " tiles; dealt at random");
+    return false;
+  }
+  const auto& sprites = sets[static_cast<size_t>(indexI)];
+  const auto& scales = typeOfItems->GetListTweak()[static_cast<size_t>(indexI)];
+  for (size_t i = 0; i < deal.size(); ++i) {
+    const size_t p = static_cast<size_t>(deal[i]);
+    if (p >= sprites.size()) {
+      plat::Log("tiles: picture " + std::to_string(p) + " is not in set " + std::to_string(indexI) +
+                "; dealt at random");
+      return false;
+    }
+    ShowPicture(allItem[i].get(), sprites[p], p < scales.size() ? scales[p] : 1.f);
+  }
+  return true;
 }
 
 void CreateLevelBoard::SetImages(int) {

@@ -55,6 +55,10 @@ class CreateLevelBoard : public plat::Component {
   const std::vector<plat::NodeRef>& GetAllItem() const { return allItem; }
   const std::vector<plat::NodeRef>& GetItemsOn() const { return itemsOn; }
 
+  // The next build deals these pictures of set `set`, one per tile in the order the tiles are
+  // made, rather than at random: a generated board's deal, cleared by its own order. Once.
+  void DealNext(int set, std::vector<int> pictures);
+
   // A whole build at once, once the containers are empty: picture set, containers, tiles and
   // their links, the first deal and the opening (the build routine, the benchmark and tests
   // use it).
@@ -95,7 +99,14 @@ class CreateLevelBoard : public plat::Component {
   // Deals until a free pair shows; the deal itself puts its first pair on free tiles.
   void DealUntilPair();
 
+  // A picture on a tile at its scale.
+  void ShowPicture(plat::Node* tile, const plat::Sprite* picture, float scale);
+  // The deal asked for by DealNext on every tile; false when there is none or it does not fit.
+  bool DealGiven();
+
   plat::RoutineHandle buildRoutine_, openingRoutine_;
+  int nextSet_ = -1;
+  std::vector<int> nextDeal_;
   int pendingLevel_ = 0;
   int builtLevel_ = 0;
   // The random source as the last build found it, so a restart deals the same pictures.

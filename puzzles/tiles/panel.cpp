@@ -4,6 +4,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "puzzles/tiles/create_level_board.h"
+#include "puzzles/tiles/generator.h"
 #include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/levels_m.h"
 #include "puzzles/tiles/look.h"
@@ -96,6 +97,19 @@ shell::KindHooks BuildTilesPanel(Node* panel, shell::PuzzleHost& host) {
   hooks.setUp = [clb](const shell::LevelRecord& record) {
     int level = record.Int(1);
     clb->_levels->GetLevelIndex(level);  // a layout that does not exist stops here
+    // A generated board brings its picture set and deal.
+    if (record.size() > 3) {
+      const int set = record.Int(2);
+      if (set < 0 || set > 2) throw shell::RecordError(2, "no picture set " + std::to_string(set));
+      try {
+        clb->DealNext(set,
+                      ReadDeal(record.Text(3), TilesOf(level).tiles.size(), PicturesInSet(set)));
+      } catch (const std::invalid_argument& e) {
+        throw shell::RecordError(3, e.what());
+      }
+    } else {
+      clb->DealNext(-1, {});  // a level deals at random, whatever was asked before
+    }
     clb->CreateBoardItem(level);
   };
   hooks.showHint = [mc] { mc->ShowHint(); };
