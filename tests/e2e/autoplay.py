@@ -1,19 +1,29 @@
 #!/usr/bin/python3
 """Plays all fifty levels in order on the real binary, from a fresh data folder, the way a player
-does: taps and drags only, reading nothing but `state`.
+does: taps and drags only, reading nothing but `state`; then everything past them.
 
 Home, Play, level 1, then each level's Next. Every kind is solved from what the screen shows:
 the counts, cells, blocks, pieces, tiles and bricks as `state` lists them; the number and letter
 riddles through the hint board's video (watch it, read the answer it shows, type it); the picture
 choice by trying the pictures in turn until no wrong mark comes; the differences by tapping the
 pictures all over on a grid finer than a hot spot. Pop-ups on the way (the consent prompt, the
-rating pop-up, ads) are answered as they come. Afterwards "stat1" to "stat50" must be 1, and a
-second run on the same folder must show fifty green level buttons.
+rating pop-up, ads) are answered as they come. On the first level of each kind the top bar's
+undo and restart each follow a move and must put the board back; after level 10 the home
+screen's Continue must open level 11; the fiftieth win must bring the finale, once.
 
-    autoplay.py BINARY [--shots DIR] [--seed N]
+After the fifty: one level of every kind with a step hint is won again by hints alone (hint,
+Watch, the video, the step it shows made by hand, until won); one puzzle of every kind and grade
+"More puzzles" lists, and the daily puzzle from home, are solved from the screen. Afterwards
+"stat1" to "stat50" must be 1, and a second run on the same folder must show fifty green level
+buttons and every more.*, daily.*, hints<N> and best.* key as the first run left it.
 
+    autoplay.py BINARY [--shots DIR] [--seed N] [--ads-fill F] [--require-round]
+
+Continue, restart, undo, the finale and the hints and best keys missing from a build are skipped
+with a "skipped: ... not in this build" line; --require-round makes each a failure.
 DIR (default: a new temporary folder, printed) gets NN-start.png and NN-win.png of every level,
-the first interstitial and video (ad-*.png) and the second run's level list.
+NN-hints-win.png, more-*.png and daily-win.png, the first interstitial and video (ad-*.png), the
+finale and the second run's level list.
 Exit status 0 when every level was won and kept, 1 on any failure (each named).
 """
 import argparse
