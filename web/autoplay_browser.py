@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The autoplay bot of tests/e2e/autoplay.py on the browser build: levels 1 to 10 in order by
-touch, in headless Chromium on a phone-sized touch screen, reading the page's state hook.
+touch and one generated puzzle, in headless Chromium on a phone-sized touch screen, reading the
+page's state hook.
 
 The bot is the same; only its driver differs. Its commands become touches on the canvas
 (canvas pixels mapped onto the canvas's place on the page), `wait` and `frames` real time, and
-`shot` a screenshot of the page. After the tenth level the page is reloaded: the levels won must
-still show green.
+`shot` a screenshot of the page. Afterwards the server is stopped and the page reloaded with the
+network offline, from the worker's cache: the levels won must still show green and the
+generated puzzle's count must be kept.
 
     flock /tmp/fifty-web.lock /usr/bin/python3 web/autoplay_browser.py [--out web/out] [--shots DIR]
 
@@ -25,10 +27,11 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from autoplay import LIST, Bot, level_buttons, open_list, play_in_order, report  # noqa: E402
+from autoplay import (GAME, HOME, LIST, MORE, Bot, generated_buttons, level_buttons,  # noqa: E402
+                      open_list, play_in_order, report, to_home)
 from cdp import CdpError, Chromium, StaticServer  # noqa: E402
 from fifty_driver import centre  # noqa: E402
-from test_browser import ensure_chromium  # noqa: E402
+from test_browser import WORKER_READY, ensure_chromium  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720, 1280
 LAST = 10
@@ -104,6 +107,36 @@ class PageGame:
         return self.tap(n)
 
 
+def play_one_generated(bot: Bot, failures: list) -> tuple | None:
+    """The first grade "More puzzles" lists, solved from the screen; its key and count after."""
+    g = bot.g
+    try:
+        s = to_home(bot)
+        g.tap_node(HOME + "moreBt", s)
+        g.ok("wait 1")
+        s = bot.popups()
+        grades = generated_buttons(s)
+        assert grades, "the generated puzzles' screen lists no grade"
+        panel, grade, button = grades[0]
+        key = "more.%s.%s" % (panel, grade)
+        want = s["settings"].get(key, 0) + 1
+        g.tap(button)
+        g.ok("wait 1")
+        s = bot.popups()
+        assert s["screen"] == "game" and s["puzzle"] == "more", (s["screen"], s["puzzle"])
+        how = bot.solve(s)
+        bot.won(0, key=key, want=want, name="more-%s-%s-win.png" % (panel, grade))
+        print("more    %s: %s" % (s["title"], how), flush=True)
+        g.tap_node(GAME + "/resultP/mainBt")
+        g.ok("wait 1")
+        count = g.node(MORE + panel + "/" + grade + "/count")
+        assert count and count["text"] == "%d solved" % want, count and count["text"]
+        return key, want
+    except AssertionError as e:
+        failures.append("generated puzzle: %s" % e)
+        return None
+
+
 def main() -> int:
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(HERE, "out"))
@@ -130,16 +163,29 @@ def main() -> int:
             play_in_order(bot, LAST, failures, won)
             print("autoplay_browser: %d videos watched to their reward, %d ads closed or skipped"
                   % (bot.videos, bot.ads_closed))
-            # The last save copied to IndexedDB, then a reload: the levels won stay green.
+            generated = play_one_generated(bot, failures)
+            # The last save copied to IndexedDB, then a reload with the network offline.
             time.sleep(1.0)
             deadline = time.monotonic() + 10
             while time.monotonic() < deadline and not browser.evaluate(
                     "Module.fiftyStorage && !Module.fiftyStorage.busy"):
                 time.sleep(0.05)
+            browser.wait_for(WORKER_READY, 30, await_promise=True)
+            server.stop()
+            browser.send("Network.enable")
+            browser.send("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1,
+                "uploadThroughput": -1})
             browser.reload()
             browser.wait_for("Module.fiftyFirstFrame", 60)
             g.box = None
             bot.consents = 0
+            s = bot.popups()
+            if generated:
+                key, want = generated
+                if s["settings"].get(key) != want:
+                    failures.append("offline after a reload %s is %s, not %s" % (
+                        key, s["settings"].get(key), want))
             s = open_list(bot)
             if bot.consents:
                 failures.append("after a reload the consent prompt came again")
