@@ -84,7 +84,7 @@ void GameControl::ShowGame(int num) {
   LeaveLevel();
   origin_.reset();
   lv = num + 1;
-  SetTitle("Lv. " + std::to_string(lv));
+  SetTitle("Lv. " + std::to_string(lv), kLevelTitleSize);
   SetUpPanel(LevelRecord(lv, levelsInfo->GetLevelInfo(num)), "level " + std::to_string(lv));
 }
 
@@ -93,20 +93,13 @@ void GameControl::OpenRecord(const std::string& record, const std::string& title
   LeaveLevel();
   origin_ = std::move(from);
   lv = 0;
-  SetTitle(titleText);
+  SetTitle(titleText, kGeneratedTitleSize);
   SetUpPanel(LevelRecord(0, record), OpenName());
 }
 
-void GameControl::SetTitle(const std::string& text) {
+void GameControl::SetTitle(const std::string& text, float size) {
   plat::Node* t = title.get();
   if (!t || !t->text) return;
-  if (titleFont_ == 0) titleFont_ = t->text->fontSize;
-  // A long name (a generated puzzle's) is set smaller rather than broken over two lines.
-  constexpr size_t kFullSizeChars = 12;
-  float size = titleFont_;
-  if (text.size() > kFullSizeChars)
-    size =
-        std::max(titleFont_ * 0.6f, titleFont_ * kFullSizeChars / static_cast<float>(text.size()));
   t->SetFontSize(size);
   t->SetText(text);
 }
@@ -387,10 +380,10 @@ void GameControl::RefreshProgress() {
 void GameControl::BuildFlow(plat::Node* game, plat::Resources& res) {
   if (uis) progress_.Build(uis->homeScene.get(), res);
   if (uis) levelTools_.Build(uis->gameScene.get(), res);
-  // The title moves right and shrinks a little to leave the undo and restart buttons room.
+  // The title sits between the restart and hint buttons, and is set a little smaller.
   if (plat::Node* t = title.get()) {
-    t->SetAnchoredPosition({24, t->rect.anchoredPosition.y});
-    t->SetFontSize(48);
+    t->SetAnchoredPosition({kTitleX, t->rect.anchoredPosition.y});
+    t->SetFontSize(kLevelTitleSize);
   }
   if (plat::Node* result = uis ? uis->resultP.get() : nullptr) {
     resultLine_ = result->Find("message");

@@ -172,8 +172,10 @@ class GameControl : public plat::Component, public PuzzleHost {
   // Shows the panel of the record's kind and sets it up; `what` names it in the log.
   void SetUpPanel(const LevelRecord& record, const std::string& what);
   std::optional<PuzzleOrigin> origin_;
-  void SetTitle(const std::string& text);
-  float titleFont_ = 0;  // the title's size as built, for titles that fit
+  // The title bar's text: a level's number, or a generated puzzle's grade, set smaller since
+  // grade names run wider in the room between the bar's buttons.
+  static constexpr float kTitleX = 38, kLevelTitleSize = 48, kGeneratedTitleSize = 40;
+  void SetTitle(const std::string& text, float size);
   // The kind of a type, or null when the game has none for it.
   const KindSlot* KindOf(int type) const;
   // The panel a level of this type shows: its kind's, or the "Coming soon" one.

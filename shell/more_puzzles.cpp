@@ -215,7 +215,9 @@ void MorePuzzles::OpenPuzzle(size_t source, int grade) {
       [this] { ShowScreen(); },
   };
   // A seed the kind gives nothing for is not kept: the next tap draws another.
-  if (!Open(src, grade, static_cast<uint64_t>(seed), src.name + " " + gradeName, std::move(origin)))
+  // The top bar's title has room for the grade alone beside undo, restart and the hint; the
+  // board says which kind it is.
+  if (!Open(src, grade, static_cast<uint64_t>(seed), gradeName, std::move(origin)))
     gameControl->SaveSetting(seedKey, 0);
 }
 
@@ -240,7 +242,7 @@ void MorePuzzles::OpenDaily() {
       [this, source, grade] { OpenPuzzle(source, grade); },
       [this] { ShowHome(); },
   };
-  Open(src, grade, DailySeed(d), "Daily " + src.name, std::move(origin));
+  Open(src, grade, DailySeed(d), "Daily", std::move(origin));
 }
 
 bool MorePuzzles::Open(const Source& src, int grade, uint64_t seed, const std::string& title,

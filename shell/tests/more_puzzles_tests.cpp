@@ -231,7 +231,7 @@ TEST_F(MoreScreen, AGradeOpensItsKindsRecordAndTheSamePuzzleUntilSolved) {
   EXPECT_EQ(r.Text(1), std::to_string(seed));
   EXPECT_TRUE(Shown("Canvas/Game/gameScene/types/sudokuPuzzle"));
   EXPECT_FALSE(Shown("Canvas/Game/moreScene"));
-  EXPECT_EQ(Title(), "Sudoku Hard");
+  EXPECT_EQ(Title(), "Hard");
   EXPECT_EQ(game.gameControl->lv, 0);
   EXPECT_TRUE(Shown("Canvas/Game/gameScene/Hints"));
   // Back goes to the screen it came from, and the same grade brings the same puzzle.
@@ -250,7 +250,7 @@ TEST_F(MoreScreen, AGradeOpensItsKindsRecordAndTheSamePuzzleUntilSolved) {
   TapAndSettle("Canvas/Game/backBt");
   TapAndSettle(std::string(kMore) + "lightUpScr/easy");
   EXPECT_EQ(shell::LevelRecord(0, lightCalls.records.back()).Int(0), 5);
-  EXPECT_EQ(Title(), "Lights Easy");
+  EXPECT_EQ(Title(), "Easy");
   EXPECT_FALSE(Shown("Canvas/Game/gameScene/Hints"));
 }
 
@@ -269,7 +269,7 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
   std::string second = sudokuCalls.records.back();
   EXPECT_NE(second, first);
   EXPECT_EQ(shell::LevelRecord(0, second).Int(2), 0) << "same grade";
-  EXPECT_EQ(Title(), "Sudoku Easy");
+  EXPECT_EQ(Title(), "Easy");
   Win();
   EXPECT_EQ(Setting("more.sudokuPuzzle.easy"), 2);
   // The result panel's other button goes back to the screen, its count up to date.
@@ -281,12 +281,10 @@ TEST_F(MoreScreen, AWinCountsAtItsGradeOnlyAndNextGivesAnotherOfTheSame) {
 
 TEST_F(MoreScreen, ALevelAfterwardsIsALevelAgain) {
   OpenMore();
-  TapAndSettle(std::string(kMore) + "sudokuPuzzle/expert");  // "Sudoku Expert": a long title
-  float generatedTitle = Find("Canvas/Game/gameScene/title")->text->fontSize;
+  TapAndSettle(std::string(kMore) + "sudokuPuzzle/expert");
+  EXPECT_EQ(Title(), "Expert");
   game.gameControl->ShowGame(11);  // level 12, as the level list opens it
   EXPECT_EQ(game.gameControl->origin(), nullptr);
-  EXPECT_GT(Find("Canvas/Game/gameScene/title")->text->fontSize, generatedTitle)
-      << "a long generated title is set smaller, a level's at its own size";
   EXPECT_FALSE(Shown("Canvas/Game/moreScene"));
   EXPECT_EQ(Title(), "Lv. 12");
   Win();
@@ -389,7 +387,7 @@ TEST_F(DailyPuzzle, TheDaysKindAtMediumAllDayWithAStreakOfConsecutiveDays) {
     TapAndSettle("Canvas/Game/homeScene/dailyBt");
     ASSERT_TRUE(Shown("Canvas/Game/gameScene"));
     EXPECT_EQ(shell::GameControl::typeG, src.type);
-    EXPECT_EQ(Title(), "Daily " + src.name);
+    EXPECT_EQ(Title(), "Daily");
     std::string record = LastRecord();
     EXPECT_EQ(record,
               std::to_string(src.type) + "," + std::to_string(shell::DailySeed(d.date)) + ",1")
@@ -426,7 +424,7 @@ TEST_F(DailyPuzzle, NextAfterTheDailyGivesAnotherOfItsKindAndGrade) {
   TapAndSettle("Canvas/Game/resultP/nextBt");
   ASSERT_NE(game.gameControl->origin(), nullptr);
   EXPECT_EQ(game.gameControl->origin()->name, "more");
-  EXPECT_EQ(Title(), src.name + " Medium");
+  EXPECT_EQ(Title(), "Medium");
   EXPECT_NE(LastRecord(), daily);
   EXPECT_EQ(shell::LevelRecord(0, LastRecord()).Int(2), 1);
   Win();
