@@ -24,7 +24,7 @@ import tempfile
 import time
 
 KEYS = ["escape", "m", "backspace", "return", "up", "down", "left", "right", "q", "a", "e",
-        "0", "1", "5", "9"]
+        "0", "1", "5", "9", "ctrl+r", "ctrl+z"]
 BAD_LINES = [b"\xff", b"tap \xc3\x28 1", b"shot \xfe\xfe", b"\x00", b"key \xe2\x82", b"level x",
              b"level 0", b"level 51", b"level -3", b"tap", b"tap 1e99 -1e99", b"drag 1 2 3",
              b"frames -1", b"wait nan", b"wait 1e12", b"state extra", b"", b"   ",
@@ -122,6 +122,7 @@ def main():
     failure = None
     targets = []
     seen_types = {}  # puzzle type -> times its panel was seen open
+    seen_screens = {}  # screen (a generated or daily puzzle's game screen named so) -> looks
     for i in range(a.events):
         looking = i >= len(script) and i % a.look_every == 0
         if looking:
@@ -147,6 +148,12 @@ def main():
             break
         if looking and reply.get("ok"):
             targets = shown_targets(reply)
+            screen = reply.get("screen")
+            if screen == "game" and reply.get("puzzle", "level") != "level":
+                screen = "game/" + reply["puzzle"]
+            if any("finaleScene" in n["path"] for n in reply.get("nodes", [])):
+                screen = "finale"
+            seen_screens[screen] = seen_screens.get(screen, 0) + 1
             if reply.get("screen") == "game":
                 t = reply.get("type")
                 seen_types[t] = seen_types.get(t, 0) + 1
@@ -182,6 +189,8 @@ def main():
         return 1
     tally = ", ".join(f"{t}: {seen_types.get(t, 0)}" for t in range(11))
     print(f"monkey: panels seen open by type (type: looks) {tally}", flush=True)
+    screens = ", ".join(f"{k}: {v}" for k, v in sorted(seen_screens.items()))
+    print(f"monkey: screens seen (screen: looks) {screens}", flush=True)
     print(f"monkey: {a.events} events, seed {seed}: no crash, every answer JSON, store valid "
           f"({time.monotonic() - started:.0f} s)", flush=True)
     if a.data_dir is None:

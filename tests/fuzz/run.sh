@@ -9,7 +9,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_setup automation rules settings)
+[ ${#targets[@]} -gt 0 ] || targets=(level_setup automation rules settings generated)
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFIFTY_FUZZ=ON -DFIFTY_TESTS=OFF -DFIFTY_BENCH=OFF >/dev/null
 cmake --build build/fuzz -j "$(nproc)" >/dev/null
