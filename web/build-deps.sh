@@ -8,12 +8,13 @@
 # FIFTY_WEB_CACHE   where prefixes and the private apt state live (default ~/.cache/fifty-web)
 # FIFTY_WEB_REFRESH=1  re-read Debian's source index now instead of at most once a day
 # FIFTY_WEB_KEEP_WORK=1  keep the source and build trees (for debugging a failed library)
+# FIFTY_WEB_JOBS    build jobs (default: every core)
 set -euo pipefail
 
 CACHE=${FIFTY_WEB_CACHE:-${HOME:?set HOME or FIFTY_WEB_CACHE}/.cache/fifty-web}
 SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
 TOOLS=(emscripten cmake ninja-build tcl gcc libc6-dev make dpkg-dev xz-utils)
-JOBS=$(nproc)
+JOBS=${FIFTY_WEB_JOBS:-$(nproc)}
 
 log() { echo "build-deps: $*" >&2; }
 die() {
@@ -306,11 +307,12 @@ build_sdl2() {
     # a picture or text becomes a texture (on WebGL most need no conversion at all): the
     # generic blitter serves there as well as the per-format ones, and it needs no RLE, YUV or
     # libc iconv (with its tables). The 8-bit blitters stay: the generic one cannot read a
-    # palette (a grey PNG loads as one). So does the software renderer, the fallback where
-    # WebGL 2 is missing.
+    # palette (a grey PNG loads as one). The game draws through WebGL 2 (the page's minimum),
+    # so the software renderer, with its blending and line routines for every pixel format,
+    # is left out too.
     cmake_lib sdl2 "$(srcdir libsdl2)" "$OPT_SIZE" -C "$WORK/tools/sdl2-checks.cmake" \
         -DCMAKE_C_FLAGS="-DSDL_HAVE_BLIT_AUTO=0 -DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_A=0 \
--DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0" \
+-DSDL_HAVE_BLIT_N=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_YUV=0 -DSDL_VIDEO_RENDER_SW=0" \
         -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
         -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_POWER=OFF \
         -DSDL_VIRTUAL_JOYSTICK=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_OFFSCREEN=OFF \

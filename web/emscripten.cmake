@@ -64,7 +64,13 @@ set(FIFTY_WEB_LINK_OPTIONS
     -sENVIRONMENT=web
     -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
     # 2.3 KB of gzip less than dlmalloc; the game allocates little once a screen is built.
-    -sMALLOC=emmalloc)
+    -sMALLOC=emmalloc
+    # Smaller fifty.js: the browser's own WebGL errors are what SDL checks, no pool of
+    # temporary GL buffers (the game sends few uniforms), TextDecoder always (every browser
+    # with WebGL 2 has it).
+    -sGL_TRACK_ERRORS=0
+    -sGL_POOL_TEMP_BUFFERS=0
+    -sTEXTDECODER=2)
 
 # nlohmann_json is header-only: the host's headers (the desktop build's version) serve the
 # browser build too, copied apart so that no host include folder reaches emcc.

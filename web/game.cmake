@@ -26,11 +26,32 @@ add_dependencies(fifty fifty_web_assets)
 
 set_target_properties(fifty PROPERTIES OUTPUT_NAME fifty SUFFIX ".js"
                                        LINK_DEPENDS "${_fifty_stamp}")
+# Exceptions are caught only in the functions of web/catching.txt (emcc's JS-based catching
+# costs a detour through JS at every call that may throw, in every function allowed to catch:
+# 32 KB of gzip for all of them). The link keeps its optimised IR (--save-temps) for
+# web/check_catching.py, which stops the build when a function that catches is not listed.
+file(STRINGS "${PROJECT_SOURCE_DIR}/web/catching.txt" _fifty_catching REGEX "^[^#]")
+set(_fifty_catching_file "${CMAKE_BINARY_DIR}/fifty-web-catching.txt")
+list(JOIN _fifty_catching "\n" _fifty_catching)
+file(WRITE "${_fifty_catching_file}" "${_fifty_catching}\n")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${PROJECT_SOURCE_DIR}/web/catching.txt")
+set_property(TARGET fifty APPEND PROPERTY LINK_DEPENDS "${_fifty_catching_file}")
 target_link_options(fifty PRIVATE
   ${FIFTY_WEB_LINK_OPTIONS}
+  "-sEXCEPTION_CATCHING_ALLOWED=@${_fifty_catching_file}"
+  "-Wl,--save-temps"
   "SHELL:--preload-file ${FIFTY_WEB_ASSETS}@/assets"
   # For the browser test: fifty_state() through ccall, the save folder through FS
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS")
+
+find_program(FIFTY_LLVM_DIS NAMES llvm-dis-14 llvm-dis REQUIRED)
+add_custom_command(TARGET fifty POST_BUILD
+  COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/web/check_catching.py"
+          --ir "$<TARGET_FILE_DIR:fifty>/fifty.wasm.0.5.precodegen.bc"
+          --allowed "${PROJECT_SOURCE_DIR}/web/catching.txt" --llvm-dis ${FIFTY_LLVM_DIS}
+  COMMENT "Checking which functions catch exceptions"
+  VERBATIM)
 
 # emcc's own pass runs binaryen at -O2 (-Oz there made the gzip larger); a size pass after it on
 # the finished wasm saves another 1.3 % gzip. Memory below 1024 holds nothing (emcc's data

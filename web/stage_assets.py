@@ -64,8 +64,12 @@ BACKGROUND_SIZE = (720, 1280)
 # shapes, where JPEG's artefacts do not show and a palette costs ten times as much.
 JPEG_MIN_SIZE = (64, 64)
 JPEG_QUALITY = 82
-# Sounds are resampled to this rate (see adpcm_wav).
+# Sounds are resampled to this rate (see adpcm_wav), or to the lower one when what lies above
+# its half holds at most this share of the sound (RMS: -50 dB): the chimes and the ball lose
+# nothing heard at 16000 Hz (-58 to -85 dB above 8 kHz), the click keeps 22050 (-31 dB).
 SOUND_RATE = 22050
+SOUND_RATE_LOW = 16000
+SOUND_LOW_SHARE = 10 ** (-50 / 20)
 # zopflipng: palette pictures do best unfiltered; more iterations gain next to nothing.
 ZOPFLI_OPTIONS = ["--filters=0", "--iterations=3"]
 # Bump when a conversion changes, so cached results are not reused.
@@ -274,14 +278,31 @@ def deflate_png(source: str, data: bytes) -> bytes:
         return smaller if len(smaller) < len(data) else data
 
 
+def rms(source: str, *effect: str) -> float | None:
+    r = subprocess.run(["sox", source, "-n", *effect, "stat"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.PIPE, text=True)
+    m = re.search(r"^RMS\s+amplitude:\s+([0-9.eE+-]+)", r.stderr, re.M)
+    return float(m.group(1)) if r.returncode == 0 and m else None
+
+
+def sound_rate(source: str) -> int:
+    """The lower rate when the sound has next to nothing above its half, else SOUND_RATE."""
+    whole = rms(source)
+    high = rms(source, "sinc", str(SOUND_RATE_LOW // 2))
+    if whole and high is not None and high <= whole * SOUND_LOW_SHARE:
+        return SOUND_RATE_LOW
+    return SOUND_RATE
+
+
 def adpcm_wav(source: str, data: bytes) -> bytes:
-    """The sound as MS-ADPCM at 22050 Hz: 4 bits a sample; SDL's WAV loader decodes it.
+    """The sound as MS-ADPCM at 22050 or 16000 Hz (sound_rate): 4 bits a sample; SDL's WAV
+    loader decodes it and the mixer brings it up to the device's rate.
 
     The game's sounds hold next to nothing above 10 kHz (34 dB below the signal in the click,
     60 dB or more in the others), so half the rate loses nothing heard."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "sound.wav")
-        r = subprocess.run(["sox", source, "-r", str(SOUND_RATE), "-e", "ms-adpcm", out],
+        r = subprocess.run(["sox", source, "-r", str(sound_rate(source)), "-e", "ms-adpcm", out],
                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if r.returncode != 0 or not os.path.exists(out):
             print(f"stage_assets: sox failed on {source} ({r.stderr.strip()}); kept as it is",
@@ -356,7 +377,7 @@ def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tu
                 make = lambda s=source, q=q: cache.convert(
                     "png", s, f"{q} {BACKGROUND_SIZE} {ZOPFLI_OPTIONS}", shrink_png(q))
             elif name.endswith(".wav"):
-                make = lambda s=source: cache.convert("wav", s, "ms-adpcm", adpcm_wav)
+                make = lambda s=source: cache.convert("wav", s, "ms-adpcm rate-by-content", adpcm_wav)
             else:
                 make = lambda s=source: read(s)
             jobs.append(([rel[name]], lambda m=make: [m()]))

@@ -828,6 +828,26 @@ def first_frames(out: str, count: int) -> None:
               f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
 
 
+def without_webgl2(out: str, results: Results) -> None:
+    """A browser without WebGL 2 is told why the game cannot show, and fetches none of it."""
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        browser.send("Page.addScriptToEvaluateOnNewDocument",
+                     {"source": "delete window.WebGL2RenderingContext;"})
+        browser.navigate(server.url("index.html"))
+
+        def told():
+            said = browser.wait_for(
+                'document.getElementById("status").textContent.includes("WebGL 2") && '
+                'document.getElementById("status").textContent', 10)
+            time.sleep(0.5)
+            fetched = browser.evaluate(
+                'performance.getEntriesByType("resource").map(e => e.name)'
+                '.filter(n => /fifty\\.(js|wasm|data)$/.test(n)).length')
+            browser.screenshot(SHOTS.format("9-no-webgl2"))
+            return fetched == 0, f"status {said!r}, game files fetched {fetched}"
+        results.run("without WebGL 2 the page says so and loads nothing of the game", told)
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -849,6 +869,7 @@ def main() -> int:
     web_app(args.out, results)
     vibration(args.out, results)
     storage_failing(args.out, results)
+    without_webgl2(args.out, results)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 
