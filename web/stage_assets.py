@@ -53,11 +53,13 @@ SKIP_DIRS = {"icon"}
 LICENCE_PREFIX = "LICENSE-"
 
 # pngquant's quality ranges: a picture that cannot reach the lower bound stays lossless. The
-# shell's art at 75-95 (80-98 cost 9.6 KB more, no difference seen on its screens).
-PNG_QUALITY = "75-95"
-# Level pictures (under this folder): flat colour, text and emoji.
-LEVELS_DIR = "Levels"
-LEVELS_QUALITY = "60-85"
+# shell's art at 70-90 (80-98 cost 9.6 KB more than 75-95, 70-90 3.2 KB less; no difference seen).
+PNG_QUALITY = "70-90"
+# Level pictures and the kinds' art (everything but the shell's): flat colour, text, emoji and
+# small pieces drawn at their size, where 55-80 shows no difference on the boards (5.8 KB less
+# than 60-85).
+SHELL_DIR = "UI"
+ART_QUALITY = "55-80"
 # An opaque picture at least this large is a screen background.
 BACKGROUND_SIZE = (720, 1280)
 # Opaque pictures at least this large become JPEG at this quality: soft gradients with faint
@@ -337,7 +339,7 @@ def compared_groups(files: list[str]) -> list[list[str]]:
 
 
 def picture_quality(rel: str) -> str:
-    return LEVELS_QUALITY if rel.split(os.sep)[0] == LEVELS_DIR else PNG_QUALITY
+    return PNG_QUALITY if rel.split(os.sep)[0] == SHELL_DIR else ART_QUALITY
 
 
 def stage(assets: str, out: str, cache: Cache, texts: list[str]) -> dict[str, tuple[int, int]]:

@@ -303,6 +303,7 @@ def play(out: str, results: Results) -> None:
                     break
                 browser.evaluate("1")  # lets the console events in
                 time.sleep(0.05)
+            time.sleep(0.3)  # the level's screen fades in, and takes taps after
             game.tap(f"{GAME}/backBt")
             s = game.until("back on the level list", lambda s: s["screen"] == "levels")
             errors = [line for line in browser.console if line.startswith("exception")]
