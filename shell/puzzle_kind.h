@@ -137,4 +137,17 @@ KindBuilder SetUpEachLevel(Component* (*build)(plat::Node*, PuzzleHost&),
   };
 }
 
+// The hooks of a board kind whose component answers the usual questions itself: its step hint,
+// restart, undo and the moves made. A kind sets `setUp` (and any hook it answers otherwise).
+template <class Board>
+KindHooks BoardHooks(Board* board) {
+  KindHooks hooks;
+  hooks.showHint = [board] { board->ShowHint(); };
+  hooks.restart = [board] { board->Restart(); };
+  hooks.undo = [board] { return board->Undo(); };
+  hooks.canUndo = [board] { return board->CanUndo(); };
+  hooks.moves = [board] { return board->Moves(); };
+  return hooks;
+}
+
 }  // namespace shell

@@ -152,13 +152,8 @@ void SetUpLevel(BlockPz& b, const shell::LevelRecord& record) {
 
 shell::KindHooks BuildKind(Node* panel, shell::PuzzleHost& host) {
   BlockPz* b = BuildBlockfitPanel(panel, host);
-  shell::KindHooks hooks;
+  shell::KindHooks hooks = shell::BoardHooks(b);
   hooks.setUp = [b](const shell::LevelRecord& record) { SetUpLevel(*b, record); };
-  hooks.showHint = [b] { b->ShowHint(); };
-  hooks.restart = [b] { b->Restart(); };
-  hooks.undo = [b] { return b->Undo(); };
-  hooks.canUndo = [b] { return b->CanUndo(); };
-  hooks.moves = [b] { return b->Moves(); };
   return hooks;
 }
 

@@ -115,13 +115,8 @@ void SetUpLevel(LightUpScr& c, const shell::LevelRecord& record) {
 
 shell::KindHooks BuildLightsKind(Node* panel, shell::PuzzleHost& host) {
   LightUpScr* c = BuildLightsPanel(panel, host);
-  shell::KindHooks hooks;
+  shell::KindHooks hooks = shell::BoardHooks(c);
   hooks.setUp = [c](const shell::LevelRecord& record) { SetUpLevel(*c, record); };
-  hooks.showHint = [c] { c->ShowHint(); };
-  hooks.restart = [c] { c->Restart(); };
-  hooks.undo = [c] { return c->Undo(); };
-  hooks.canUndo = [c] { return c->CanUndo(); };
-  hooks.moves = [c] { return c->Moves(); };
   return hooks;
 }
 

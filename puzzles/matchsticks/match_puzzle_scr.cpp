@@ -138,6 +138,10 @@ void MatchPuzzleScr::Moved(Move m) {
   if (host) host->BoardChanged();
 }
 
+int MatchPuzzleScr::Moves() const {
+  return MatchsObj::move;
+}
+
 bool MatchPuzzleScr::Undo() {
   if (!history.CanTakeBack()) return false;
   MatchsObj::Unpick();

@@ -36,6 +36,8 @@ class MatchPuzzleScr : public plat::Component {
   // Takes the last move back (false when there is none, or the level is won).
   bool Undo();
   bool CanUndo() const { return history.CanTakeBack(); }
+  // Moves made on the open level (the class-wide count the matchsticks keep).
+  int Moves() const;
   // The level as it was opened: what the revert button does, without its click.
   void Restart();
   // One step from the board as it stands: the matchstick of the next move of a shortest fix

@@ -156,13 +156,8 @@ void SetUpLevel(MatchPuzzleScr& puzzle, const shell::LevelRecord& record) {
 
 shell::KindHooks BuildMatchKind(Node* panel, shell::PuzzleHost& host) {
   MatchPuzzleScr* puzzle = BuildMatchPanel(panel, host);
-  shell::KindHooks hooks;
+  shell::KindHooks hooks = shell::BoardHooks(puzzle);
   hooks.setUp = [puzzle](const shell::LevelRecord& record) { SetUpLevel(*puzzle, record); };
-  hooks.showHint = [puzzle] { puzzle->ShowHint(); };
-  hooks.restart = [puzzle] { puzzle->Restart(); };
-  hooks.undo = [puzzle] { return puzzle->Undo(); };
-  hooks.canUndo = [puzzle] { return puzzle->CanUndo(); };
-  hooks.moves = [] { return MatchsObj::move; };
   return hooks;
 }
 

@@ -40,7 +40,7 @@ shell::PuzzleKind sudoku::Kind() {
   shell::PuzzleKind kind = shell::MakeKind(
       kSudokuType, "sudokuPuzzle", true, [](plat::Node* panel, shell::PuzzleHost& host) {
         SudokuPuzzle* sp = BuildSudokuPanel(panel, host);
-        shell::KindHooks hooks;
+        shell::KindHooks hooks = shell::BoardHooks(sp);
         // Field 1: how many cells to blank; a generated puzzle adds its givens.
         hooks.setUp = [sp](const shell::LevelRecord& record) {
           if (record.size() > 2)
@@ -48,12 +48,7 @@ shell::PuzzleKind sudoku::Kind() {
           else
             sp->SetInfo(record.Int(1));
         };
-        hooks.showHint = [sp] { sp->ShowHint(); };
         hooks.onKey = [sp](const std::string& key) { return sp->OnKey(key); };
-        hooks.restart = [sp] { sp->Restart(); };
-        hooks.undo = [sp] { return sp->Undo(); };
-        hooks.canUndo = [sp] { return sp->CanUndo(); };
-        hooks.moves = [sp] { return sp->Moves(); };
         return hooks;
       });
   kind.grades = {

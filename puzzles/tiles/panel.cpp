@@ -93,7 +93,7 @@ shell::KindHooks BuildTilesPanel(Node* panel, shell::PuzzleHost& host) {
   Node* caption = plat::AddLabel(panel, "caption", kInstruction, 30, {0, kCaptionY}, {660, 100});
   caption->text->outline = shell::kTextShadow;
 
-  shell::KindHooks hooks;
+  shell::KindHooks hooks = shell::BoardHooks(mc);
   hooks.setUp = [clb](const shell::LevelRecord& record) {
     int level = record.Int(1);
     clb->_levels->GetLevelIndex(level);  // a layout that does not exist stops here
@@ -112,11 +112,6 @@ shell::KindHooks BuildTilesPanel(Node* panel, shell::PuzzleHost& host) {
     }
     clb->CreateBoardItem(level);
   };
-  hooks.showHint = [mc] { mc->ShowHint(); };
-  hooks.restart = [mc] { mc->Restart(); };
-  hooks.undo = [mc] { return mc->Undo(); };
-  hooks.canUndo = [mc] { return mc->CanUndo(); };
-  hooks.moves = [mc] { return mc->Moves(); };
   return hooks;
 }
 

@@ -93,13 +93,8 @@ void SetUpLevel(MoveBlocks& m, const shell::LevelRecord& record) {
 
 shell::KindHooks BuildKind(Node* panel, shell::PuzzleHost& host) {
   MoveBlocks* m = BuildPanel(panel, host);
-  shell::KindHooks hooks;
+  shell::KindHooks hooks = shell::BoardHooks(m);
   hooks.setUp = [m](const shell::LevelRecord& record) { SetUpLevel(*m, record); };
-  hooks.showHint = [m] { m->ShowHint(); };
-  hooks.restart = [m] { m->Restart(); };
-  hooks.undo = [m] { return m->Undo(); };
-  hooks.canUndo = [m] { return m->CanUndo(); };
-  hooks.moves = [m] { return m->Moves(); };
   return hooks;
 }
 
