@@ -69,6 +69,18 @@ class AdsGame : public testkit::GameFixture {
     Frames(1);
     game.gameControl->RightStat();
   }
+  // Answers the consent prompt, waits for an interstitial to load and wins level 1 onto it. The
+  // caller wraps it in ASSERT_NO_FATAL_FAILURE, so a failed step stops the test there too.
+  void WinLevelOneOntoTheInterstitial() {
+    Answer("noBt");
+    Wait(0.6);
+    ASSERT_TRUE(admob()->hasInads());
+    game.gameControl->ShowGame(0);
+    Frames(1);
+    game.gameControl->RightStat();
+    Frames(1);
+    ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+  }
   // Opens the hint board and taps its Watch button.
   void AskToWatchForAHint() {
     Tap("Canvas/Game/gameScene/Hints");

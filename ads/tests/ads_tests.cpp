@@ -160,14 +160,7 @@ TEST_F(AdsGame, InterstitialComesBeforeTheWinSequenceAndADoubleTapClosesItOnce) 
 // The game may end while the interstitial is up (the window closed, the system killing it):
 // the level is solved all the same.
 TEST_F(AdsGame, AWinIsKeptWhenTheGameEndsOnItsInterstitial) {
-  Answer("noBt");
-  Wait(0.6);
-  ASSERT_TRUE(admob()->hasInads());
-  game.gameControl->ShowGame(0);
-  Frames(1);
-  game.gameControl->RightStat();
-  Frames(1);
-  ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+  ASSERT_NO_FATAL_FAILURE(WinLevelOneOntoTheInterstitial());
   Boot();
   EXPECT_EQ(Setting("stat1"), 1);
 }
@@ -187,14 +180,7 @@ TEST_F(AdsGame, AnInterstitialClosedOnAnotherLevelWinsNothingThere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FreshInstall();
-    Answer("noBt");
-    Wait(0.6);
-    ASSERT_TRUE(admob()->hasInads());
-    game.gameControl->ShowGame(0);
-    Frames(1);
-    game.gameControl->RightStat();
-    Frames(1);
-    ASSERT_TRUE(Shown("Canvas/Game/ad/interstitial"));
+    ASSERT_NO_FATAL_FAILURE(WinLevelOneOntoTheInterstitial());
     c.leave();
     Frames(1);
     int plays = Plays();
