@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/step_timings.h"
-#include "platform/random.h"
 #include "puzzles/woodblocks/generator.h"
 #include "puzzles/woodblocks/rules.h"
+#include "puzzles/woodblocks/tests/made_worse.h"
 #include "shell/level_record.h"
 #include "shell/levels_info.h"
 
@@ -91,19 +91,8 @@ std::vector<Position> GeneratedPositions(int grade, int slides) {
     shell::LevelRecord record(0, woodblocks::Generate(seed, grade));
     Position p{{}, woodblocks::ParseTarget(record.Text(2))};
     for (int code : record.IntsFrom(3)) p.blocks.push_back(woodblocks::DecodeBlock(code));
-    plat::PortableRandom random(seed * 1000 + static_cast<uint64_t>(slides));
-    for (int made = 0; made < slides;) {
-      const size_t i = static_cast<size_t>(random.Range(0, static_cast<int>(p.blocks.size())));
-      const woodblocks::Limits lim = woodblocks::SlideLimits(p.blocks, i);
-      const int from = p.blocks[i].lead(), to = random.Range(lim.lo, lim.hi + 1);
-      if (to == from) continue;
-      p.blocks[i].SetLead(to);
-      if (woodblocks::IsWon(p.blocks, p.target)) {
-        p.blocks[i].SetLead(from);
-        continue;
-      }
-      ++made;
-    }
+    p.blocks = woodtest::MadeWorse(p.blocks, p.target, slides,
+                                   seed * 1000 + static_cast<uint64_t>(slides));
     out.push_back(std::move(p));
   }
   return out;
