@@ -83,17 +83,18 @@ struct Position {
   plat::Vec2 target;
 };
 
-// The puzzles seeds 0 to 59 give at the grade, each as its record opens it and then moved by
-// `slides` random slides (none that wins): a player wandering away from the start.
+// Every puzzle the generator may give at the grade (its catalogue's entries of that grade, as
+// they open unflipped), each moved by `slides` random slides (none that wins): a player
+// wandering away from the start.
 std::vector<Position> GeneratedPositions(int grade, int slides) {
+  const plat::Vec2 target{woodblocks::kExitLead, woodblocks::kRedRow};
   std::vector<Position> out;
-  for (uint64_t seed = 0; seed < 60; ++seed) {
-    shell::LevelRecord record(0, woodblocks::Generate(seed, grade));
-    Position p{{}, woodblocks::ParseTarget(record.Text(2))};
-    for (int code : record.IntsFrom(3)) p.blocks.push_back(woodblocks::DecodeBlock(code));
-    p.blocks = woodtest::MadeWorse(p.blocks, p.target, slides,
-                                   seed * 1000 + static_cast<uint64_t>(slides));
-    out.push_back(std::move(p));
+  uint64_t seed = 0;
+  for (const woodblocks::CatalogueEntry& e : woodblocks::Catalogue()) {
+    if (woodblocks::GradeOfSlides(e.slides) != grade) continue;
+    out.push_back({woodtest::MadeWorse(woodblocks::ReadCodes(e.codes), target, slides,
+                                       ++seed * 1000 + static_cast<uint64_t>(slides)),
+                   target});
   }
   return out;
 }
