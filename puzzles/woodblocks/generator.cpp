@@ -1,12 +1,12 @@
 #include "puzzles/woodblocks/generator.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/random.h"
+#include "puzzles/woodblocks/slide_graph.h"
 
 namespace woodblocks {
 
@@ -22,71 +22,18 @@ int EncodeBlock(const Block& b) {
   return 1000 * b.kt + 100 * b.hg + 10 * b.x + b.y;
 }
 
-// A state packs each block's lead coordinate in three bits, block 0 lowest.
-constexpr int kMaxBlocks = 21;
-
-class Graph {
- public:
-  explicit Graph(const std::vector<Block>& blocks) : blocks_(blocks) {
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-      Block b = blocks_[i];
-      for (int p = 0; p + b.cells() <= kSide; ++p) {
-        b.SetLead(p);
-        uint64_t m = 0;
-        for (int c : Covers(b)) m |= uint64_t{1} << c;
-        masks_[i][static_cast<size_t>(p)] = m;
-      }
-    }
-  }
-
-  uint64_t Key(const std::vector<Block>& board) const {
-    uint64_t k = 0;
-    for (size_t i = 0; i < board.size(); ++i)
-      k |= static_cast<uint64_t>(board[i].lead()) << (3 * i);
-    return k;
-  }
-  int Lead(uint64_t key, size_t i) const { return static_cast<int>((key >> (3 * i)) & 7); }
-
-  std::vector<Block> Board(uint64_t key) const {
-    std::vector<Block> out = blocks_;
-    for (size_t i = 0; i < out.size(); ++i) out[i].SetLead(Lead(key, i));
-    return out;
-  }
-
-  // Calls f(next) for every state one slide away.
-  template <class F>
-  void Neighbours(uint64_t key, F&& f) const {
-    uint64_t occ = 0;
-    for (size_t i = 0; i < blocks_.size(); ++i) occ |= masks_[i][static_cast<size_t>(Lead(key, i))];
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-      const int from = Lead(key, i);
-      const uint64_t others = occ & ~masks_[i][static_cast<size_t>(from)];
-      const uint64_t clear = key & ~(uint64_t{7} << (3 * i));
-      const int last = kSide - blocks_[i].cells();
-      for (int q = from + 1; q <= last && !(masks_[i][static_cast<size_t>(q)] & others); ++q)
-        f(clear | static_cast<uint64_t>(q) << (3 * i));
-      for (int q = from - 1; q >= 0 && !(masks_[i][static_cast<size_t>(q)] & others); --q)
-        f(clear | static_cast<uint64_t>(q) << (3 * i));
-    }
-  }
-
- private:
-  std::vector<Block> blocks_;
-  std::array<std::array<uint64_t, kSide>, kMaxBlocks> masks_{};
-};
-
 }  // namespace
 
 ClusterDepth Farthest(const std::vector<Block>& start, plat::Vec2 target, size_t maxStates) {
   ClusterDepth out;
-  if (start.empty() || start.size() > kMaxBlocks || !CheckBoard(start).empty()) return out;
-  const Graph graph(start);
+  if (start.empty() || start.size() > kMaxGraphBlocks || !CheckBoard(start).empty()) return out;
+  const SlideGraph graph(start);
   // Every state of the cluster, by a breadth-first walk from the start.
   std::unordered_map<uint64_t, uint32_t> index;
   std::vector<uint64_t> keys{graph.Key(start)};
   index.emplace(keys[0], 0);
   for (size_t at = 0; at < keys.size(); ++at) {
-    graph.Neighbours(keys[at], [&](uint64_t next) {
+    graph.Neighbours(keys[at], [&](uint64_t next, Move) {
       if (index.emplace(next, static_cast<uint32_t>(keys.size())).second) keys.push_back(next);
     });
     if (keys.size() > maxStates) return out;
@@ -106,7 +53,7 @@ ClusterDepth Farthest(const std::vector<Block>& start, plat::Vec2 target, size_t
   while (!open.empty()) {
     const uint32_t s = open.front();
     open.pop_front();
-    graph.Neighbours(keys[s], [&](uint64_t next) {
+    graph.Neighbours(keys[s], [&](uint64_t next, Move) {
       const uint32_t n = index.at(next);
       if (dist[n] < 0) {
         dist[n] = dist[s] + 1;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "puzzles/woodblocks/slide_graph.h"
+
 namespace woodblocks {
 
 Block DecodeBlock(int code) {
@@ -175,9 +177,39 @@ std::optional<std::vector<Move>> Solve(const std::vector<Block>& start, plat::Ve
 }
 
 std::optional<Move> NextSlide(const std::vector<Block>& blocks, plat::Vec2 target) {
-  auto solution = Solve(blocks, target);
-  if (!solution || solution->empty()) return std::nullopt;
-  return solution->front();
+  if (blocks.empty() || blocks.size() > kMaxGraphBlocks || !CheckBoard(blocks).empty() ||
+      IsWon(blocks, target))
+    return std::nullopt;
+  // The red block only slides along its line: off it, or past the board's end, no target is won.
+  const Block& red = blocks[0];
+  const float across = red.horizontal() ? target.y : target.x;
+  const float along = red.horizontal() ? target.x : target.y;
+  if (across != static_cast<float>(red.horizontal() ? red.y : red.x) || along < 0 ||
+      along > static_cast<float>(kSide - red.cells()))
+    return std::nullopt;
+  const int winLead = static_cast<int>(along);
+  // Breadth-first, each position carrying the first slide that led to it; the first won
+  // position met is at the fewest slides, so its first slide is the hint.
+  const SlideGraph graph(blocks);
+  struct Reached {
+    uint64_t key;
+    Move first;
+  };
+  std::vector<Reached> open{{graph.Key(blocks), {}}};
+  KeySet seen;
+  seen.Insert(open[0].key);
+  for (size_t at = 0; at < open.size(); ++at) {
+    const Reached from = open[at];
+    std::optional<Move> won;
+    graph.Neighbours(from.key, [&](uint64_t next, Move slide) {
+      if (won || !seen.Insert(next)) return;
+      const Move first = at == 0 ? slide : from.first;
+      if (SlideGraph::Lead(next, 0) == winLead) won = first;
+      open.push_back({next, first});
+    });
+    if (won) return won;
+  }
+  return std::nullopt;
 }
 
 }  // namespace woodblocks

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "puzzles/woodblocks/generator.h"
 #include "puzzles/woodblocks/rules.h"
+#include "puzzles/woodblocks/slide_graph.h"
 #include "puzzles/woodblocks/tests/level_cases.h"
+#include "puzzles/woodblocks/tests/made_worse.h"
 #include "shell/level_record.h"
 #include "shell/levels_info.h"
 
@@ -252,5 +255,62 @@ TEST(WoodNextSlide, ASlideThatBringsTheWinOneNearerOrNothing) {
     ASSERT_TRUE(rest.has_value());
     EXPECT_EQ(rest->size() + 1, c.shortest);
   }
+}
+}  // namespace
+
+namespace {
+// The hint's own search stops at the first won position it meets and keeps only first slides;
+// the full search keeps every path. On boards near and far from a win, opened and wandered
+// off, the hint must be a legal slide after which the full search needs one slide fewer.
+TEST(WoodNextSlide, IsTheFirstSlideOfAShortestSolutionByTheFullSearch) {
+  struct Case {
+    std::string what;
+    std::vector<Block> blocks;
+    plat::Vec2 target;
+  };
+  std::vector<Case> cases = {
+      // Red stands upright in column 4 and must come down to row 4; 2143 bars the column until
+      // it has gone two cells left, where 3221 stands until it goes up: three slides.
+      {"an upright red block", Decode({2240, 2143, 3221}), {4, 4}},
+      {"a target past the board's end", Decode({2103, 2242}), {5, 3}},
+      {"a target beside the red block's line", Decode({2103, 2242}), {4, 2}},
+  };
+  for (const LevelCase& c : Levels())
+    for (int slides : {0, 10, 40})
+      cases.push_back(
+          {"level " + std::to_string(c.level) + " after " + std::to_string(slides) + " slides",
+           woodtest::MadeWorse(BoardOf(c.record), c.target, slides, 7), c.target});
+  for (int grade = 0; grade < woodblocks::kGradeCount; ++grade)
+    for (uint64_t seed : {0, 1, 2})
+      for (int slides : {0, 10, 40}) {
+        shell::LevelRecord r(0, woodblocks::Generate(seed, grade));
+        const plat::Vec2 target = woodblocks::ParseTarget(r.Text(2));
+        cases.push_back({std::string(woodblocks::kGradeBands[grade].name) + " seed " +
+                             std::to_string(seed) + " after " + std::to_string(slides) + " slides",
+                         woodtest::MadeWorse(Decode(r.IntsFrom(3)), target, slides, seed + 11),
+                         target});
+      }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto full = woodblocks::Solve(c.blocks, c.target);
+    const auto next = woodblocks::NextSlide(c.blocks, c.target);
+    ASSERT_EQ(next.has_value(), full && !full->empty());
+    if (!next) continue;
+    std::vector<Block> after = Replay(c.blocks, {*next});
+    const auto rest = woodblocks::Solve(after, c.target);
+    ASSERT_TRUE(rest.has_value());
+    EXPECT_EQ(rest->size() + 1, full->size());
+  }
+}
+
+TEST(WoodKeySet, KeepsEveryKeyOnceThroughItsGrowth) {
+  woodblocks::KeySet set;
+  // Keys that differ only in their high bits as well as in their low ones, enough of them to
+  // grow the table several times over.
+  std::vector<uint64_t> keys;
+  for (uint64_t i = 0; i < 6000; ++i) keys.push_back(i % 2 ? i << 40 : i);
+  for (uint64_t k : keys) EXPECT_TRUE(set.Insert(k)) << "first time " << k;
+  for (uint64_t k : keys) EXPECT_FALSE(set.Insert(k)) << "again " << k;
+  EXPECT_EQ(set.size(), keys.size());
 }
 }  // namespace
