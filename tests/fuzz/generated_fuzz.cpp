@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   gc->OpenRecord(record, "Fuzz", shell::PuzzleOrigin{"more", {}, {}, {}});
   g.Run("frames 6");
-  bool hinted = false;
+  int hints = 0;
   for (size_t i = 10; i + 2 < size; i += 3) {
     float x = Coord(data[i + 1], 720), y = Coord(data[i + 2], 1280);
     switch (data[i] % 8) {
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               std::to_string(720 - x) + " " + std::to_string(y / 2) + " 3");
         break;
       case 3:
-        // One paid hint an input: the deepest wood-block puzzles take seconds a hint under the
-        // fuzzer's instrumentation, and one already meets the board the moves before it made.
-        if (!hinted) gc->ShowHintOfOpenPanel();  // the video's pay-out
-        hinted = true;
+        // A few paid hints an input, each on the board the moves before it made; more would
+        // only repeat the search on the same board.
+        if (hints < 4) gc->ShowHintOfOpenPanel();  // the video's pay-out
+        ++hints;
         break;
       case 4:
         g.Run("key ctrl+z");
