@@ -226,6 +226,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fifty_back() {
 void RunBrowser(Engine& engine, std::function<void()> beforeFrame) {
   g_loop.engine = &engine;
   g_loop.beforeFrame = std::move(beforeFrame);
+  // A phone taller than the canvas's shape: the top bar and the banner go to the screen's
+  // edges, and the page's picture shows through the rest of the room.
+  engine.UseScreenRoom(Color{0, 0, 0, 0});
   fifty_mark_time("sceneBuilt");
   emscripten_set_main_loop(BrowserFrame, 0, 0);
 }
