@@ -37,6 +37,9 @@ from cdp import CdpError, Chromium, StaticServer  # noqa: E402
 import make_worker  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720, 1280
+# The 720x1280 play area's box in CSS pixels: the page letter-boxes it inside the canvas.
+PLAY_AREA = ("(() => { const r = Module.fiftyPlayArea();"
+             " return [r.left, r.top, r.width, r.height]; })()")
 GAME = "Canvas/Game"
 LEVELS = f"{GAME}/levelScene/LevelContain"
 NUMBER = f"{GAME}/gameScene/types/enterNumber"
@@ -108,14 +111,15 @@ class Game:
             time.sleep(0.05)
 
     def page_point(self, path: str) -> tuple[float, float]:
-        """CSS pixel of the centre of a node, from its canvas rectangle and the canvas's box."""
+        """CSS pixel of the centre of a node, from its canvas rectangle and the play area's box."""
         n = self.until(f"{path} shown", lambda s: self.node(path, s) is not None)
         x, y, w, h = self.node(path, n)["rect"]
-        box = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        return (box[0] + (x + w / 2) * box[2] / CANVAS_W,
-                box[1] + (y + h / 2) * box[3] / CANVAS_H)
+        return self.page_of(x + w / 2, y + h / 2)
+
+    def page_of(self, x: float, y: float) -> tuple[float, float]:
+        """CSS pixel of a canvas pixel (y may lie above or below the 720x1280 play area)."""
+        box = self.browser.evaluate(PLAY_AREA)
+        return box[0] + x * box[2] / CANVAS_W, box[1] + y * box[3] / CANVAS_H
 
     def tap(self, path: str) -> None:
         self.browser.tap(*self.page_point(path))
@@ -512,13 +516,13 @@ WORKER_WAITING = """(async () => {
   return !!(r && r.waiting);
 })()"""
 BUILD_MARK = "(document.querySelector('meta[name=fifty-build]') || {}).content || ''"
-# Rows of the bands canvas outside the game's canvas (above and below it, or the full rows of the
+# Rows of the bands canvas outside the play area (above and below it, or the full rows of the
 # side bands) whose pixels are all one colour; and how many band rows there are.
 FLAT_BAND_ROWS = """(() => {
-  const bands = document.getElementById('bands'), box = canvas.getBoundingClientRect();
+  const bands = document.getElementById('bands'), box = Module.fiftyPlayArea();
   const k = bands.width / bands.clientWidth, w = bands.width, h = bands.height;
   const ctx = bands.getContext('2d'), data = ctx.getImageData(0, 0, w, h).data;
-  const top = Math.floor(box.top * k), bottom = Math.ceil(box.bottom * k);
+  const top = Math.floor(box.top * k), bottom = Math.ceil((box.top + box.height) * k);
   const left = Math.floor(box.left * k);
   let rows = 0, flat = 0;
   const check = (y, x0, x1) => {
@@ -578,6 +582,67 @@ def put_build(site: str, mark: str, missing: str = "") -> str:
 
 def offline_cache(browser: Chromium) -> list[str]:
     return browser.evaluate("caches.keys()", await_promise=True)
+
+
+# A phone's notch and home bar: the safe-area insets the page pads its stage by.
+INSET_TOP, INSET_BOTTOM = 47, 34
+
+
+def screen_edges(browser: Chromium, server: StaticServer, results: Results) -> None:
+    """On a 390x844 phone with a notch and a home bar: the top bar just under the notch, the
+    banner just over the home bar, the play area 9:16 in the middle, the bar's buttons pressed
+    where they are drawn."""
+    browser.send("Emulation.setSafeAreaInsetsOverride",
+                 {"insets": {"top": INSET_TOP, "bottom": INSET_BOTTOM}})
+    game = Game(browser)
+    browser.navigate(server.url("index.html"))
+    game.wait_started()
+    answer_consent(game)
+    top, bottom = INSET_TOP, 844 - INSET_BOTTOM
+
+    def edge(path: str, state: dict, side: str) -> float:
+        x, y, w, h = game.node(path, state)["rect"]
+        return game.page_of(x, y if side == "top" else y + h)[1]
+
+    def play_area():
+        left, y, w, h = browser.evaluate(PLAY_AREA)
+        mid = (top + bottom) / 2
+        return (abs(w - 390) < 1 and abs(h - 390 * 16 / 9) < 1 and abs(y + h / 2 - mid) < 1,
+                f"play area {w:.1f}x{h:.1f} at {left:.1f},{y:.1f}, safe area {top}-{bottom}")
+    results.run("390x844 with insets: the play area stays 9:16 in the middle of the safe area",
+                play_area)
+
+    def bars_at_the_edges():
+        game.tap(f"{GAME}/homeScene/startBt")
+        game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+        time.sleep(0.5)
+        game.tap(f"{LEVELS}/level1")
+        s = game.until("level 1 with its banner", lambda s: s["screen"] == "game" and any(
+            n["name"] == "banner" for n in s["nodes"]), 10)
+        time.sleep(0.6)  # the level's fade and the bar's buttons settled
+        s = game.state()
+        banner = next(n["path"] for n in s["nodes"] if n["name"] == "banner")
+        edges = {
+            "title bar top": (edge(f"{GAME}/gameScene/titlebar", s, "top"), top),
+            "back button top": (edge(f"{GAME}/backBt", s, "top"), top + 2),
+            "sound button top": (edge(f"{GAME}/soundBt", s, "top"), top + 2),
+            "banner bottom": (edge(banner, s, "bottom"), bottom),
+        }
+        browser.screenshot(SHOTS.format("10-edges-390x844"))
+        off = {k: round(got - want, 1) for k, (got, want) in edges.items() if abs(got - want) > 2}
+        return not off, f"CSS px off their edge: {off or 'none'}; " + ", ".join(
+            f"{k} {got:.1f}" for k, (got, _) in edges.items())
+    results.run("390x844 with insets: the top bar under the notch, the banner on the home bar",
+                bars_at_the_edges)
+
+    def back_at_its_new_place():
+        s = game.state()
+        x, y = game.page_point(f"{GAME}/backBt")
+        browser.tap(x, y)
+        s = game.until("level list", lambda s: s["screen"] == "levels", 5)
+        return y < top + 40, f"back tapped at CSS y {y:.1f}: screen {s['screen']}"
+    results.run("390x844 with insets: the back button takes a tap where it is drawn",
+                back_at_its_new_place)
 
 
 def web_app(out: str, results: Results) -> None:
@@ -742,6 +807,9 @@ def web_app(out: str, results: Results) -> None:
                         f"waiting {waiting}, page {mark!r}, screen {s['screen']}, caches {caches}")
             results.run("a new build missing a file is not taken: the old one plays on",
                         partial_download_keeps_old)
+
+        with Chromium(390, 844, 2, touch=True) as browser:
+            screen_edges(browser, server, results)
 
         with Chromium(844, 390, 2, touch=True) as browser:
             game = Game(browser)
