@@ -18,6 +18,9 @@ Then the web app on a copy of the build at 390x844 and 844x390: installable, off
 between two starts, back on each screen, the bands round the canvas, touch areas of 44 CSS px.
 --first-frames N instead only loads the page N times in fresh profiles and N times from the
 worker's cache with the network offline, and prints the time from navigation to the first frame.
+--bricks-throttled N instead only plays N volleys of level 47 with the CPU slowed 4 times
+(DevTools' CPU throttling) and N without, and prints the page's frame intervals and the game's
+own time per frame while the balls fly.
 """
 
 from __future__ import annotations
@@ -25,6 +28,7 @@ from __future__ import annotations
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -37,8 +41,10 @@ from cdp import CdpError, Chromium, StaticServer  # noqa: E402
 import make_worker  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720, 1280
-# The 720x1280 play area's box in CSS pixels: the page letter-boxes it inside the canvas.
-PLAY_AREA = ("(() => { const r = Module.fiftyPlayArea();"
+# The 720x1280 play area's box in CSS pixels: the page letter-boxes it inside the canvas (an
+# older build, timed beside this one, had the canvas 9:16).
+PLAY_AREA = ("(() => { const r = Module.fiftyPlayArea ? Module.fiftyPlayArea() :"
+             " document.getElementById('canvas').getBoundingClientRect();"
              " return [r.left, r.top, r.width, r.height]; })()")
 GAME = "Canvas/Game"
 LEVELS = f"{GAME}/levelScene/LevelContain"
@@ -897,6 +903,76 @@ def first_frames(out: str, count: int) -> None:
               f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
 
 
+BRICKS = f"{GAME}/gameScene/types/breakBricksControl"
+# Every animation frame's interval, from now on, in ms (the game runs on these callbacks), and
+# how long each of the game's frames ran (emscripten's main loop calls the two hooks round it).
+FRAME_RECORDER = """(() => {
+  window.fiftyFrameGaps = [];
+  window.fiftyFrameWork = [];
+  let last = 0, start = 0;
+  Module.preMainLoop = () => { start = performance.now(); };
+  Module.postMainLoop = () => { fiftyFrameWork.push(performance.now() - start); };
+  const tick = (t) => {
+    if (last) fiftyFrameGaps.push(t - last);
+    last = t;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+})()"""
+
+
+def percentile(values: list[float], p: float) -> float:
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def bricks_throttled(out: str, runs: int, rate: float = 4, seconds: float = 3) -> None:
+    """The bricks volley of level 47 played by touch, the page's frame intervals measured while
+    its balls fly, the CPU slowed `rate` times (DevTools' CPU throttling) and not slowed."""
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+        answer_consent(game)
+        game.tap(f"{GAME}/homeScene/startBt")
+        game.until("level buttons", lambda s: game.node(f"{LEVELS}/level47", s), 10)
+        time.sleep(0.8)
+        game.tap(f"{LEVELS}/level47")
+        browser.evaluate(FRAME_RECORDER)
+        ball = re.compile(re.escape(f"{BRICKS}/playArea/stage/ballT/") + r"\d+$")
+        for throttle in [rate, 1] * runs:
+            s = game.until("the volley's ball waiting", lambda s: s["screen"] == "game" and sum(
+                1 for n in s["nodes"] if ball.match(n["path"])) == 1, 30)
+            time.sleep(1.0)
+            x, y, w, h = next(n for n in s["nodes"] if ball.match(n["path"]))["rect"]
+            bx, by = x + w / 2, y + h / 2
+            # Nearly straight up, a little to the side: the balls bounce round the bricks.
+            path = [(bx, by - 120)] + [(bx + 8 * i, by - 120 - 50 * i) for i in range(1, 7)]
+            browser.send("Emulation.setCPUThrottlingRate", {"rate": throttle})
+            for i, (px, py) in enumerate(path):
+                cx, cy = game.page_of(px, py)
+                point = {"x": cx, "y": cy, "radiusX": 1, "radiusY": 1, "force": 1, "id": 0}
+                browser.send("Input.dispatchTouchEvent", {
+                    "type": "touchStart" if i == 0 else "touchMove", "touchPoints": [point]})
+                time.sleep(0.05)
+            browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            time.sleep(1.0)  # the balls leave one after another: all of them out
+            browser.evaluate("fiftyFrameGaps.splice(0), fiftyFrameWork.splice(0)")
+            time.sleep(seconds)
+            gaps = browser.evaluate("fiftyFrameGaps.splice(0)")
+            work = browser.evaluate("fiftyFrameWork.splice(0)")
+            browser.send("Emulation.setCPUThrottlingRate", {"rate": 1})
+            flying = sum(1 for n in game.state()["nodes"] if ball.match(n["path"]))
+            print(f"bricks volley, CPU x{throttle:g}: frame interval p50 "
+                  f"{percentile(gaps, 50):.1f} ms, p99 {percentile(gaps, 99):.1f} ms, max "
+                  f"{max(gaps):.1f} ms over {len(gaps)} frames; the game's frame p50 "
+                  f"{percentile(work, 50):.1f} ms, p99 {percentile(work, 99):.1f} ms "
+                  f"({flying} balls still out)")
+            # Called back, so that the next volley starts from one ball.
+            if game.node(f"{BRICKS}/downBt"):
+                game.tap(f"{BRICKS}/downBt")
+
+
 def without_webgl2(out: str, results: Results) -> None:
     """A browser without WebGL 2 is told why the game cannot show, and fetches none of it."""
     with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
@@ -922,6 +998,8 @@ def main() -> int:
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--out", default=os.path.join(root, "web", "out"))
     parser.add_argument("--first-frames", type=int, default=0, metavar="N")
+    parser.add_argument("--bricks-throttled", type=int, default=0, metavar="N",
+                        help="only measures the bricks volley's frames, N volleys each way")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.out, "fifty.wasm")):
         print(f"test_browser: {args.out} has no build; run bash web/build.sh first")
@@ -932,6 +1010,9 @@ def main() -> int:
     if args.first_frames:
         # Timed alone: the other checks would only wait on it.
         first_frames(args.out, args.first_frames)
+        return 0
+    if args.bricks_throttled:
+        bricks_throttled(args.out, args.bricks_throttled)
         return 0
     play(args.out, results)
     two_tabs(args.out, results)
