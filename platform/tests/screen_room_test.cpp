@@ -145,7 +145,8 @@ void Frames(Engine& e, int frames) {
 // units of room. With the room in use a bar kept at the top is drawn from the window's first
 // row, a strip kept at the bottom down to its last, the band colour between them and the
 // canvas; a click on the window's top rows presses the bar's button; redrawing only the
-// pressed button leaves the pixels a whole frame gives.
+// pressed button, or only the place of the bar taken away, leaves the pixels a whole frame
+// gives.
 TEST(ScreenRoom, ATallWindowDrawsTheBarsAtItsEdgesAndTakesTheirClicks) {
   const Rgba kBar{0, 200, 0}, kStrip{0, 0, 200}, kBand{200, 0, 0}, kLetterBox{12, 34, 44};
   struct Case {
@@ -191,15 +192,11 @@ TEST(ScreenRoom, ATallWindowDrawsTheBarsAtItsEdgesAndTakesTheirClicks) {
 
     ptest::Down(scene, bar->WorldPosition());
     Frames(engine, 1);
-    int w = 0, h = 0;
-    std::vector<uint32_t> partial = engine.WindowPixels(w, h);
-    engine.ForceRedraw();
-    engine.RunOneFrame(0);
-    std::vector<uint32_t> full = engine.WindowPixels(w, h);
-    ASSERT_FALSE(full.empty());
-    size_t differing = 0;
-    for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
-    EXPECT_EQ(differing, 0u) << c.label << ": a held button redrawn alone";
+    EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << c.label << ": a held button redrawn alone";
+    bar->SetActive(false);
+    Frames(engine, 1);
+    EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0)
+        << c.label << ": the bar gone, its place cleared";
   }
 }
 
