@@ -14,8 +14,9 @@
 #include <emscripten.h>
 
 // The page (and the browser test) learn how the start went: Module.fiftyTimes holds the
-// milliseconds after the navigation (performance.now()) at which the save folder was loaded,
-// the scene was built and the first frame was drawn; Module.fiftyFirstFrame the last of them.
+// milliseconds after the navigation (performance.now()) at which the save folder was asked for
+// (in main) and loaded, the scene was built and the first frame was drawn;
+// Module.fiftyFirstFrame the last of them.
 EM_JS(void, fifty_mark_time, (const char* whatPtr), {
   var what = UTF8ToString(whatPtr);
   var times = Module.fiftyTimes || (Module.fiftyTimes = {});
@@ -46,6 +47,8 @@ EM_JS(void, fifty_vibrate, (int ms), {
 // reached the game plays on from memory, and the page says that progress cannot be kept.
 EM_JS(void, fifty_mount_storage, (const char* dirPtr), {
   var dir = UTF8ToString(dirPtr);
+  Module.fiftyTimes = Module.fiftyTimes || {};
+  Module.fiftyTimes.storageAsked = performance.now();
   function done(trouble, unread) {
     Module.fiftyTimes = Module.fiftyTimes || {};
     Module.fiftyTimes.storageReady = performance.now();
@@ -226,6 +229,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fifty_back() {
 void RunBrowser(Engine& engine, std::function<void()> beforeFrame) {
   g_loop.engine = &engine;
   g_loop.beforeFrame = std::move(beforeFrame);
+  // A phone taller than the canvas's shape: the top bar and the banner go to the screen's
+  // edges, and the page's picture shows through the rest of the room.
+  engine.UseScreenRoom(Color{0, 0, 0, 0});
   fifty_mark_time("sceneBuilt");
   emscripten_set_main_loop(BrowserFrame, 0, 0);
 }

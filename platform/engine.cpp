@@ -136,6 +136,10 @@ std::string Engine::OpenWindow() {
   // Left alone, SDL shows a software-drawn window through an OpenGL texture: it loads Mesa
   // (about 130 ms and 90 MB under llvmpipe) only to copy pixels to the screen.
   if (cfg_.renderer == "software") SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifdef __EMSCRIPTEN__
+  // A canvas with an alpha channel: the page's picture shows where the game draws nothing.
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+#endif
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) PlaceWindow(x, y);
   window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
@@ -222,6 +226,24 @@ void Engine::ViewTransform(float& scale, Vec2& offset) const {
   if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
   scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
   offset = {(w - kCanvasWidth * scale) / 2, (h - kCanvasHeight * scale) / 2};
+}
+
+void Engine::UseScreenRoom(Color band) {
+  useRoom_ = true;
+  roomBand_ = band;
+  UpdateRoom();
+  forceDraw_ = true;
+}
+
+void Engine::UpdateRoom() {
+  if (!useRoom_ || !scene_ || !renderer_) return;
+  float scale;
+  Vec2 off;
+  ViewTransform(scale, off);
+  // The canvas stays centred: the room above it is the room below it.
+  float extra = scale > 0 ? std::max(0.f, off.y / scale) : 0.f;
+  scene_->SetRoom({extra, extra});
+  renderer_->SetRoom(extra, extra, roomBand_);
 }
 
 int Engine::PixelWidth() const {
@@ -379,6 +401,7 @@ void Engine::RunOneFrame(double dt) {
   Uint64 start = cfg_.reportFrames > 0 ? SDL_GetPerformanceCounter() : 0;
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+  UpdateRoom();
   ++frames_;
   // While the window is away nothing moves or plays; a window moved across it or a resize still
   // gets its picture back, drawn as it was left.

@@ -71,6 +71,11 @@ class Engine {
 
   // Steps 1 to 6 of the frame: window events, the scene's frame, drawing if anything changed.
   void RunOneFrame(double dt);
+  // On a window taller than the canvas's shape, the bands above and below the canvas become
+  // the screen's room: nodes kept at a screen edge (RectTransform::edge) move out into it, and
+  // what is left of the bands is cleared to `band` (see-through in the browser, whose page
+  // paints under the canvas). Off by default: the bands are the style's letter-box bars.
+  void UseScreenRoom(Color band);
   // Draw now, whatever changed (e.g. the window was exposed).
   void ForceRedraw() { forceDraw_ = true; }
   bool quitRequested() const { return quit_; }
@@ -116,6 +121,8 @@ class Engine {
   // ends the loop.
   void Quit();
   void ViewTransform(float& scale, Vec2& offset) const;
+  // The scene's and the renderer's room, from the window's shape as it is now.
+  void UpdateRoom();
   void ReportFrame(uint64_t start);
 
   EngineConfig cfg_;
@@ -132,6 +139,8 @@ class Engine {
   double busiest_ = 0, drawnSeconds_ = 0;  // for reportFrames
   bool quit_ = false, paused_ = false, forceDraw_ = true;
   bool mouseDown_ = false;
+  bool useRoom_ = false;
+  Color roomBand_;
 };
 
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`

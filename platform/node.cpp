@@ -125,6 +125,8 @@ Vec2 Node::RectCentreOffset() const {
 
 Affine Node::LocalMatrix() const {
   Vec2 origin = parent_ ? parent_->RectCentreOffset() : Vec2{};
+  if (rect.edge == ScreenEdge::kTop) origin.y += scene_.room().top;
+  if (rect.edge == ScreenEdge::kBottom) origin.y -= scene_.room().bottom;
   return Affine::Trs(origin + rect.anchoredPosition, rect.rotation, rect.scale);
 }
 
@@ -147,7 +149,14 @@ void Node::SetWorldPosition(Vec2 world) {
 }
 
 Rect Node::LocalRect() const {
-  return {-rect.pivot.x * rect.size.x, -rect.pivot.y * rect.size.y, rect.size.x, rect.size.y};
+  Rect r{-rect.pivot.x * rect.size.x, -rect.pivot.y * rect.size.y, rect.size.x, rect.size.y};
+  if (rect.edge == ScreenEdge::kFill) {
+    // Only the node's own rect grows: its children stay where the canvas puts them.
+    const ScreenRoom& room = scene_.room();
+    r.y -= room.bottom;
+    r.h += room.top + room.bottom;
+  }
+  return r;
 }
 
 }  // namespace plat

@@ -61,12 +61,26 @@ class Component {
   Node* node_ = nullptr;
 };
 
+// How far the screen reaches past the reference canvas above and below it, in canvas units:
+// a phone taller than 9:16 has room there, a 9:16 window none.
+struct ScreenRoom {
+  float top = 0, bottom = 0;
+  bool operator==(const ScreenRoom&) const = default;
+};
+
+// A node kept at an edge of the screen rather than of the canvas: moved out by the screen's
+// room at that edge (kTop, kBottom), or its rect grown over the room at both (kFill, for veils
+// that must cover the whole screen). Meant for nodes whose parents are neither scaled nor
+// turned, so that the room's canvas units are theirs.
+enum class ScreenEdge { kNone, kTop, kBottom, kFill };
+
 struct RectTransform {
   Vec2 anchoredPosition;   // pivot position relative to the parent's rect centre, y up
   Vec2 size{100, 100};     // canvas units before scale
   Vec2 pivot{0.5f, 0.5f};  // 0..1 inside the rect
   float rotation = 0;      // degrees, counter-clockwise
   Vec2 scale{1, 1};
+  ScreenEdge edge = ScreenEdge::kNone;
 };
 
 struct Image {

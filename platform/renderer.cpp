@@ -78,6 +78,15 @@ void Renderer::SetStyle(const DrawStyle& style) {
   DropUnder();
 }
 
+void Renderer::SetRoom(float top, float bottom, Color band) {
+  if (top == roomTop_ && bottom == roomBottom_ && band == band_) return;
+  roomTop_ = top;
+  roomBottom_ = bottom;
+  band_ = band;
+  windowShown_ = false;  // the room is in no list of copies
+  DropUnder();
+}
+
 bool Renderer::DrawItem::operator==(const DrawItem& o) const {
   return content == o.content && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
          dst.h == o.dst.h && mod == o.mod && angle == o.angle && rotated == o.rotated &&
@@ -104,21 +113,32 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   // Pictures this frame does not draw may go; none of them is in items_.
   if (target == nullptr) resources_.ReleaseOverBudget();
 
+  // A window frame draws into the screen's room too (a bar kept at the screen's top).
+  bool roomy = target == nullptr && (roomTop_ > 0 || roomBottom_ > 0);
+  SDL_Rect screenClip = canvasClip;
+  if (roomy) {
+    int top = static_cast<int>(std::floor(offset.y - roomTop_ * scale));
+    int bottom = static_cast<int>(std::ceil(offset.y + (kCanvasHeight + roomBottom_) * scale));
+    screenClip.y = top;
+    screenClip.h = bottom - top;
+  }
+
   // A software window keeps its pixels between frames: only the places where the list of
   // copies changed are drawn again (a pressed button, moving balls), not the whole screen.
   bool partial = !full && target == nullptr && software_ && windowShown_;
-  if (partial && !ChangedRegions(canvasClip, partial)) return false;
+  if (partial && !ChangedRegions(screenClip, partial)) return false;
   SDL_SetRenderTarget(sdl_, target);
   if (partial) {
     for (const SDL_Rect& region : regions_) {
       size_t first = 0;
       bool covered = Covered(region, first);
       SDL_RenderSetClipRect(sdl_, &region);
+      if (!covered && roomy) FillBand(region);
       if (!covered) FillGround();
       Play(region, first, -1);
     }
   } else {
-    const SDL_Rect& region = canvasClip;
+    const SDL_Rect& region = screenClip;
     // An opaque picture over the whole canvas (a screen's background) hides everything under
     // it: the bars, the ground and the copies before it are not drawn at all.
     size_t first = 0;
@@ -131,7 +151,7 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
     bool bars =
         region.x > 0 || region.y > 0 || region.x + region.w < outW || region.y + region.h < outH;
     if (!covered || bars) {
-      SetDrawColor(sdl_, style_.letterBox);
+      SetDrawColor(sdl_, roomy ? band_ : style_.letterBox);
       SDL_RenderClear(sdl_);
     }
     SDL_RenderSetClipRect(sdl_, &region);
@@ -155,6 +175,13 @@ void Renderer::FillGround() {
   // Opaque: with blending on, the software renderer blends every pixel of this fill.
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(sdl_, &canvas);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::FillBand(const SDL_Rect& region) {
+  SetDrawColor(sdl_, band_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(sdl_, &region);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 

@@ -42,6 +42,9 @@ class Renderer {
   // The next frame drawn to the window is drawn whole.
   void SetStyle(const DrawStyle& style);
   bool software() const { return software_; }
+  // The screen's room above and below the canvas, in canvas units: window frames draw into it
+  // too, over `band` where nothing is drawn. Zero: the letter-box bars.
+  void SetRoom(float top, float bottom, Color band);
 
   // Draws the tree from root into target (null: the window), scale window pixels to a canvas
   // unit, the canvas's top-left corner at offset. full: everything; otherwise a software window
@@ -83,6 +86,8 @@ class Renderer {
 
   // The canvas's ground, opaque, within the clip.
   void FillGround();
+  // The room's band colour over region, whatever was there.
+  void FillBand(const SDL_Rect& region);
   void DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha);
   void DrawImage(const Node& n, const Placed& p);
   void DrawText(const Node& n, const Placed& p);
@@ -138,6 +143,8 @@ class Renderer {
   bool software_ = false;
   float scale_ = 1;  // of the frame being listed
   Vec2 offset_;
+  float roomTop_ = 0, roomBottom_ = 0;
+  Color band_;
   std::vector<DrawItem> items_;       // the frame being drawn
   std::vector<DrawItem> shownItems_;  // what the window shows now
   std::vector<SDL_Rect> regions_;     // where a partial frame redraws

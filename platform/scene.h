@@ -103,6 +103,14 @@ class Scene {
   void Layout();
   // Something will change on screen without the frame loop knowing (e.g. a direct edit).
   void MarkDirty() { dirty_ = true; }
+  // The screen's room beyond the canvas, where nodes kept at a screen edge go (the engine sets
+  // it from the window's shape).
+  const ScreenRoom& room() const { return room_; }
+  void SetRoom(ScreenRoom room) {
+    if (room == room_) return;
+    room_ = room;
+    dirty_ = true;
+  }
   bool TakeDirty() {
     bool d = dirty_;
     dirty_ = false;
@@ -143,6 +151,7 @@ class Scene {
   double physicsAccumulator_ = 0;
   uint64_t frame_ = 0;
   bool dirty_ = true;
+  ScreenRoom room_;
   bool tornDown_ = false;
 };
 

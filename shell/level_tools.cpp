@@ -20,6 +20,7 @@ void LevelTools::Build(plat::Node* gameScene, plat::Resources& res) {
                             {kSide, kSide}, [gc] { gc->UndoMove(); });
   restartBt_ = plat::AddButton(gameScene, "restartBt", res.GetSprite("UI/icon_restart"),
                                {kRestartX, kBarY}, {kSide, kSide}, [gc] { gc->RestartLevel(); });
+  undoBt_->rect.edge = restartBt_->rect.edge = plat::ScreenEdge::kTop;
   undoBt_->SetActive(false);
   restartBt_->SetActive(false);
 }

@@ -62,8 +62,10 @@ void MorePuzzles::Build(Node* game, Node* home, plat::Resources& res) {
   res_ = &res;
   Node* s = plat::AddPanel(game, "moreScene");
   plat::AddImage(s, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
-  plat::AddImage(s, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
+  Node* bar =
+      plat::AddImage(s, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
   Node* title = plat::AddLabel(s, "title", "More puzzles", 50, {0, kTopBarY}, {470, 100});
+  bar->rect.edge = title->rect.edge = plat::ScreenEdge::kTop;
   title->text->outline = kTextShadow;
   list = plat::AddPanel(s, "list");
   s->SetActive(false);

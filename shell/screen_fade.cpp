@@ -10,6 +10,7 @@ void ScreenFade::Build(plat::Node* game) {
   // The canvas's own ground: the screen seems to come up out of it.
   plat::Node* cover =
       plat::AddImage(game, "transition", nullptr, {0, 0}, {720, 1352}, kDrawStyle.ground);
+  cover->rect.edge = plat::ScreenEdge::kFill;  // the bar at the screen's top fades in too
   cover->SetActive(false);
   cover_ = cover;
 }

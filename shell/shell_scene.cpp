@@ -19,8 +19,14 @@ using plat::Vec2;
 
 constexpr float kTopBarY = 580;
 
+// The top bar stays under the top of the screen on a phone taller than the canvas.
+Node* AtTop(Node* n) {
+  n->rect.edge = plat::ScreenEdge::kTop;
+  return n;
+}
+
 Node* Title(Node* parent, const std::string& name, const std::string& text) {
-  Node* t = plat::AddLabel(parent, name, text, 54, {0, kTopBarY}, {400, 100});
+  Node* t = AtTop(plat::AddLabel(parent, name, text, 54, {0, kTopBarY}, {400, 100}));
   t->text->outline = kTextShadow;
   return t;
 }
@@ -51,7 +57,8 @@ Node* BuildHome(Node* game, plat::Resources& res, UIs* uis) {
 Node* BuildLevelList(Node* game, plat::Resources& res, GameControl* gc) {
   Node* levels = plat::AddPanel(game, "levelScene");
   plat::AddImage(levels, "background", res.GetSprite("UI/bg_game"), {0, 0}, {720, 1280});
-  plat::AddImage(levels, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
+  AtTop(
+      plat::AddImage(levels, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120}));
   Title(levels, "title", "Levels");
   Node* contain = plat::AddPanel(levels, "LevelContain", {1200, 1800}, {0, 515 - 0.55f * 900});
   contain->rect.scale = {0.55f, 0.55f};  // 200-unit cells show at 110 canvas units
@@ -107,10 +114,11 @@ Node* BuildGameScreen(Node* game, plat::Resources& res, GameControl* gc, ShellSc
   gc->makeComingSoon = [typesRef, &res]() -> Node* {
     return typesRef ? AddComingSoonPanel(typesRef.get(), res) : nullptr;
   };
-  plat::AddImage(gameScene, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY}, {720, 120});
+  AtTop(plat::AddImage(gameScene, "titlebar", res.GetSprite("UI/titlebar"), {0, kTopBarY},
+                       {720, 120}));
   gc->title = Title(gameScene, "title", "Lv. 1");
-  gc->Hints = plat::AddButton(gameScene, "Hints", res.GetSprite("UI/icon_hint"), {180, kTopBarY},
-                              {110, 110}, [gc] { gc->ShowHintBoard(); });
+  gc->Hints = AtTop(plat::AddButton(gameScene, "Hints", res.GetSprite("UI/icon_hint"),
+                                    {180, kTopBarY}, {110, 110}, [gc] { gc->ShowHintBoard(); }));
   // Keeps fingers off the puzzle from a win until the next level opens.
   gc->blockButtons =
       plat::AddImage(gameScene, "blockButtons", nullptr, {0, -60}, {720, 1160}, plat::kClear);
@@ -125,10 +133,10 @@ Node* BuildGameScreen(Node* game, plat::Resources& res, GameControl* gc, ShellSc
 
 // The back and sound buttons, over every screen; returns the back button.
 Node* BuildTopBar(Node* game, plat::Resources& res, GameControl* gc, UIs* uis) {
-  Node* back = plat::AddButton(game, "backBt", res.GetSprite("UI/icon_back"), {-295, kTopBarY},
-                               {110, 110}, [uis] { uis->BackBT(); });
-  Node* soundBt = plat::AddButton(game, "soundBt", res.GetSprite("UI/icon_sound"), {295, kTopBarY},
-                                  {110, 110}, [gc] { gc->SoundSymbol(); });
+  Node* back = AtTop(plat::AddButton(game, "backBt", res.GetSprite("UI/icon_back"),
+                                     {-295, kTopBarY}, {110, 110}, [uis] { uis->BackBT(); }));
+  Node* soundBt = AtTop(plat::AddButton(game, "soundBt", res.GetSprite("UI/icon_sound"),
+                                        {295, kTopBarY}, {110, 110}, [gc] { gc->SoundSymbol(); }));
   Node* mute = plat::AddImage(soundBt, "muteSymbol", res.GetSprite("UI/icon_mute"), {}, {110, 110});
   mute->image->raycastTarget = false;
   gc->muteSymbol = mute;
@@ -233,7 +241,8 @@ Node* AddPopup(Node* parent, const std::string& name, plat::Resources& res, cons
   Node* root = plat::AddPanel(parent, name);
   // Taller than the canvas, so that it still covers it while the pop-up rises into place; a
   // flat colour, filled rather than scaled up from a picture.
-  plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352}, {0, 0, 0, 0.63f});
+  plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352}, {0, 0, 0, 0.63f})->rect.edge =
+      plat::ScreenEdge::kFill;
   plat::AddImage(root, "card", res.GetSprite(card), {0, 20}, cardSize);
   return root;
 }

@@ -47,8 +47,9 @@ class PageGame:
 
     def _page(self, x: float, y: float) -> dict:
         if self.box is None:
+            # The 720x1280 play area inside the canvas (the page centres it in a taller one).
             self.box = self.browser.evaluate(
-                "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
+                "(() => { const r = Module.fiftyPlayArea();"
                 " return [r.left, r.top, r.width, r.height]; })()")
         left, top, w, h = self.box
         return {"x": left + x * w / CANVAS_W, "y": top + y * h / CANVAS_H,

@@ -18,6 +18,9 @@ Then the web app on a copy of the build at 390x844 and 844x390: installable, off
 between two starts, back on each screen, the bands round the canvas, touch areas of 44 CSS px.
 --first-frames N instead only loads the page N times in fresh profiles and N times from the
 worker's cache with the network offline, and prints the time from navigation to the first frame.
+--bricks-throttled N instead only plays N volleys of level 47 with the CPU slowed 4 times
+(DevTools' CPU throttling) and N without, and prints the page's frame intervals and the game's
+own time per frame while the balls fly.
 """
 
 from __future__ import annotations
@@ -25,6 +28,7 @@ from __future__ import annotations
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -37,6 +41,11 @@ from cdp import CdpError, Chromium, StaticServer  # noqa: E402
 import make_worker  # noqa: E402
 
 CANVAS_W, CANVAS_H = 720, 1280
+# The 720x1280 play area's box in CSS pixels: the page letter-boxes it inside the canvas (an
+# older build, timed beside this one, had the canvas 9:16).
+PLAY_AREA = ("(() => { const r = Module.fiftyPlayArea ? Module.fiftyPlayArea() :"
+             " document.getElementById('canvas').getBoundingClientRect();"
+             " return [r.left, r.top, r.width, r.height]; })()")
 GAME = "Canvas/Game"
 LEVELS = f"{GAME}/levelScene/LevelContain"
 NUMBER = f"{GAME}/gameScene/types/enterNumber"
@@ -108,14 +117,15 @@ class Game:
             time.sleep(0.05)
 
     def page_point(self, path: str) -> tuple[float, float]:
-        """CSS pixel of the centre of a node, from its canvas rectangle and the canvas's box."""
+        """CSS pixel of the centre of a node, from its canvas rectangle and the play area's box."""
         n = self.until(f"{path} shown", lambda s: self.node(path, s) is not None)
         x, y, w, h = self.node(path, n)["rect"]
-        box = self.browser.evaluate(
-            "(() => { const r = document.getElementById('canvas').getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height]; })()")
-        return (box[0] + (x + w / 2) * box[2] / CANVAS_W,
-                box[1] + (y + h / 2) * box[3] / CANVAS_H)
+        return self.page_of(x + w / 2, y + h / 2)
+
+    def page_of(self, x: float, y: float) -> tuple[float, float]:
+        """CSS pixel of a canvas pixel (y may lie above or below the 720x1280 play area)."""
+        box = self.browser.evaluate(PLAY_AREA)
+        return box[0] + x * box[2] / CANVAS_W, box[1] + y * box[3] / CANVAS_H
 
     def tap(self, path: str) -> None:
         self.browser.tap(*self.page_point(path))
@@ -512,13 +522,13 @@ WORKER_WAITING = """(async () => {
   return !!(r && r.waiting);
 })()"""
 BUILD_MARK = "(document.querySelector('meta[name=fifty-build]') || {}).content || ''"
-# Rows of the bands canvas outside the game's canvas (above and below it, or the full rows of the
+# Rows of the bands canvas outside the play area (above and below it, or the full rows of the
 # side bands) whose pixels are all one colour; and how many band rows there are.
 FLAT_BAND_ROWS = """(() => {
-  const bands = document.getElementById('bands'), box = canvas.getBoundingClientRect();
+  const bands = document.getElementById('bands'), box = Module.fiftyPlayArea();
   const k = bands.width / bands.clientWidth, w = bands.width, h = bands.height;
   const ctx = bands.getContext('2d'), data = ctx.getImageData(0, 0, w, h).data;
-  const top = Math.floor(box.top * k), bottom = Math.ceil(box.bottom * k);
+  const top = Math.floor(box.top * k), bottom = Math.ceil((box.top + box.height) * k);
   const left = Math.floor(box.left * k);
   let rows = 0, flat = 0;
   const check = (y, x0, x1) => {
@@ -578,6 +588,67 @@ def put_build(site: str, mark: str, missing: str = "") -> str:
 
 def offline_cache(browser: Chromium) -> list[str]:
     return browser.evaluate("caches.keys()", await_promise=True)
+
+
+# A phone's notch and home bar: the safe-area insets the page pads its stage by.
+INSET_TOP, INSET_BOTTOM = 47, 34
+
+
+def screen_edges(browser: Chromium, server: StaticServer, results: Results) -> None:
+    """On a 390x844 phone with a notch and a home bar: the top bar just under the notch, the
+    banner just over the home bar, the play area 9:16 in the middle, the bar's buttons pressed
+    where they are drawn."""
+    browser.send("Emulation.setSafeAreaInsetsOverride",
+                 {"insets": {"top": INSET_TOP, "bottom": INSET_BOTTOM}})
+    game = Game(browser)
+    browser.navigate(server.url("index.html"))
+    game.wait_started()
+    answer_consent(game)
+    top, bottom = INSET_TOP, 844 - INSET_BOTTOM
+
+    def edge(path: str, state: dict, side: str) -> float:
+        x, y, w, h = game.node(path, state)["rect"]
+        return game.page_of(x, y if side == "top" else y + h)[1]
+
+    def play_area():
+        left, y, w, h = browser.evaluate(PLAY_AREA)
+        mid = (top + bottom) / 2
+        return (abs(w - 390) < 1 and abs(h - 390 * 16 / 9) < 1 and abs(y + h / 2 - mid) < 1,
+                f"play area {w:.1f}x{h:.1f} at {left:.1f},{y:.1f}, safe area {top}-{bottom}")
+    results.run("390x844 with insets: the play area stays 9:16 in the middle of the safe area",
+                play_area)
+
+    def bars_at_the_edges():
+        game.tap(f"{GAME}/homeScene/startBt")
+        game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+        time.sleep(0.5)
+        game.tap(f"{LEVELS}/level1")
+        s = game.until("level 1 with its banner", lambda s: s["screen"] == "game" and any(
+            n["name"] == "banner" for n in s["nodes"]), 10)
+        time.sleep(0.6)  # the level's fade and the bar's buttons settled
+        s = game.state()
+        banner = next(n["path"] for n in s["nodes"] if n["name"] == "banner")
+        edges = {
+            "title bar top": (edge(f"{GAME}/gameScene/titlebar", s, "top"), top),
+            "back button top": (edge(f"{GAME}/backBt", s, "top"), top + 2),
+            "sound button top": (edge(f"{GAME}/soundBt", s, "top"), top + 2),
+            "banner bottom": (edge(banner, s, "bottom"), bottom),
+        }
+        browser.screenshot(SHOTS.format("10-edges-390x844"))
+        off = {k: round(got - want, 1) for k, (got, want) in edges.items() if abs(got - want) > 2}
+        return not off, f"CSS px off their edge: {off or 'none'}; " + ", ".join(
+            f"{k} {got:.1f}" for k, (got, _) in edges.items())
+    results.run("390x844 with insets: the top bar under the notch, the banner on the home bar",
+                bars_at_the_edges)
+
+    def back_at_its_new_place():
+        s = game.state()
+        x, y = game.page_point(f"{GAME}/backBt")
+        browser.tap(x, y)
+        s = game.until("level list", lambda s: s["screen"] == "levels", 5)
+        return y < top + 40, f"back tapped at CSS y {y:.1f}: screen {s['screen']}"
+    results.run("390x844 with insets: the back button takes a tap where it is drawn",
+                back_at_its_new_place)
 
 
 def web_app(out: str, results: Results) -> None:
@@ -743,6 +814,9 @@ def web_app(out: str, results: Results) -> None:
             results.run("a new build missing a file is not taken: the old one plays on",
                         partial_download_keeps_old)
 
+        with Chromium(390, 844, 2, touch=True) as browser:
+            screen_edges(browser, server, results)
+
         with Chromium(844, 390, 2, touch=True) as browser:
             game = Game(browser)
             browser.navigate(server.url("index.html"))
@@ -829,6 +903,76 @@ def first_frames(out: str, count: int) -> None:
               f"(min {min(times):.0f}, max {max(times):.0f}, n={len(times)})")
 
 
+BRICKS = f"{GAME}/gameScene/types/breakBricksControl"
+# Every animation frame's interval, from now on, in ms (the game runs on these callbacks), and
+# how long each of the game's frames ran (emscripten's main loop calls the two hooks round it).
+FRAME_RECORDER = """(() => {
+  window.fiftyFrameGaps = [];
+  window.fiftyFrameWork = [];
+  let last = 0, start = 0;
+  Module.preMainLoop = () => { start = performance.now(); };
+  Module.postMainLoop = () => { fiftyFrameWork.push(performance.now() - start); };
+  const tick = (t) => {
+    if (last) fiftyFrameGaps.push(t - last);
+    last = t;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+})()"""
+
+
+def percentile(values: list[float], p: float) -> float:
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(p / 100 * (len(ordered) - 1))))]
+
+
+def bricks_throttled(out: str, runs: int, rate: float = 4, seconds: float = 3) -> None:
+    """The bricks volley of level 47 played by touch, the page's frame intervals measured while
+    its balls fly, the CPU slowed `rate` times (DevTools' CPU throttling) and not slowed."""
+    with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
+        game = Game(browser)
+        browser.navigate(server.url("index.html"))
+        game.wait_started()
+        answer_consent(game)
+        game.tap(f"{GAME}/homeScene/startBt")
+        game.until("level buttons", lambda s: game.node(f"{LEVELS}/level47", s), 10)
+        time.sleep(0.8)
+        game.tap(f"{LEVELS}/level47")
+        browser.evaluate(FRAME_RECORDER)
+        ball = re.compile(re.escape(f"{BRICKS}/playArea/stage/ballT/") + r"\d+$")
+        for throttle in [rate, 1] * runs:
+            s = game.until("the volley's ball waiting", lambda s: s["screen"] == "game" and sum(
+                1 for n in s["nodes"] if ball.match(n["path"])) == 1, 30)
+            time.sleep(1.0)
+            x, y, w, h = next(n for n in s["nodes"] if ball.match(n["path"]))["rect"]
+            bx, by = x + w / 2, y + h / 2
+            # Nearly straight up, a little to the side: the balls bounce round the bricks.
+            path = [(bx, by - 120)] + [(bx + 8 * i, by - 120 - 50 * i) for i in range(1, 7)]
+            browser.send("Emulation.setCPUThrottlingRate", {"rate": throttle})
+            for i, (px, py) in enumerate(path):
+                cx, cy = game.page_of(px, py)
+                point = {"x": cx, "y": cy, "radiusX": 1, "radiusY": 1, "force": 1, "id": 0}
+                browser.send("Input.dispatchTouchEvent", {
+                    "type": "touchStart" if i == 0 else "touchMove", "touchPoints": [point]})
+                time.sleep(0.05)
+            browser.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            time.sleep(1.0)  # the balls leave one after another: all of them out
+            browser.evaluate("fiftyFrameGaps.splice(0), fiftyFrameWork.splice(0)")
+            time.sleep(seconds)
+            gaps = browser.evaluate("fiftyFrameGaps.splice(0)")
+            work = browser.evaluate("fiftyFrameWork.splice(0)")
+            browser.send("Emulation.setCPUThrottlingRate", {"rate": 1})
+            flying = sum(1 for n in game.state()["nodes"] if ball.match(n["path"]))
+            print(f"bricks volley, CPU x{throttle:g}: frame interval p50 "
+                  f"{percentile(gaps, 50):.1f} ms, p99 {percentile(gaps, 99):.1f} ms, max "
+                  f"{max(gaps):.1f} ms over {len(gaps)} frames; the game's frame p50 "
+                  f"{percentile(work, 50):.1f} ms, p99 {percentile(work, 99):.1f} ms "
+                  f"({flying} balls still out)")
+            # Called back, so that the next volley starts from one ball.
+            if game.node(f"{BRICKS}/downBt"):
+                game.tap(f"{BRICKS}/downBt")
+
+
 def without_webgl2(out: str, results: Results) -> None:
     """A browser without WebGL 2 is told why the game cannot show, and fetches none of it."""
     with StaticServer(out) as server, Chromium(360, 640, 2, touch=True) as browser:
@@ -854,6 +998,8 @@ def main() -> int:
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser.add_argument("--out", default=os.path.join(root, "web", "out"))
     parser.add_argument("--first-frames", type=int, default=0, metavar="N")
+    parser.add_argument("--bricks-throttled", type=int, default=0, metavar="N",
+                        help="only measures the bricks volley's frames, N volleys each way")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.out, "fifty.wasm")):
         print(f"test_browser: {args.out} has no build; run bash web/build.sh first")
@@ -864,6 +1010,9 @@ def main() -> int:
     if args.first_frames:
         # Timed alone: the other checks would only wait on it.
         first_frames(args.out, args.first_frames)
+        return 0
+    if args.bricks_throttled:
+        bricks_throttled(args.out, args.bricks_throttled)
         return 0
     play(args.out, results)
     two_tabs(args.out, results)

@@ -194,6 +194,7 @@ void LocalAdNetwork::BuildViews(Node* parent) {
                          {0, -kCanvasHeight / 2 + kMaxStripHeight / 2});
   strip->image = Image{};
   strip->image->color = kStripEdge;
+  strip->rect.edge = ScreenEdge::kBottom;  // a phone's banner sits on the screen's bottom
   Rect(strip, "ground", {0, -1}, {kCanvasWidth, kMaxStripHeight - 2}, kStripGround);
   Node* badge = Rect(strip, "badge", {-300, 0}, {96, 40}, kBadge);
   AddLabel(badge, "text", "Test ad", 22, {}, {96, 40}, kDarkInk);
@@ -204,6 +205,7 @@ void LocalAdNetwork::BuildViews(Node* parent) {
   // The ad layer: one full-screen veil that takes every touch while an ad is up.
   // Taller than the canvas, as it rises into place when it opens.
   Node* layer = AddPanel(parent, "ad", {720, 1352});
+  layer->rect.edge = ScreenEdge::kFill;
   layer->image = Image{};
   layer->image->color = kVeil;
   layer_ = layer;

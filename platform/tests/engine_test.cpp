@@ -353,15 +353,7 @@ TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
                                      {-250.f + 250 * i, -400.f + 300 * i}, {30, 30},
                                      plat::Color{1, 1, 0, 0.8f}));
     auto compare = [&](const char* step) {
-      int w = 0, h = 0;
-      std::vector<uint32_t> partial = engine.WindowPixels(w, h);
-      engine.ForceRedraw();
-      engine.RunOneFrame(0);
-      std::vector<uint32_t> full = engine.WindowPixels(w, h);
-      ASSERT_FALSE(full.empty());
-      size_t differing = 0;
-      for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
-      EXPECT_EQ(differing, 0u) << "after " << step;
+      EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << "after " << step;
     };
     Frames(engine, 4);
     struct Step {

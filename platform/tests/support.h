@@ -77,6 +77,20 @@ inline void Tap(plat::Scene& s, plat::Vec2 w) {
   Frames(s, 1);
 }
 
+// How many window pixels the frame on screen (a partial redraw, maybe) has other than a whole
+// redraw of the same moment; -1 when the window cannot be read.
+inline long PixelsOffAFullRedraw(plat::Engine& engine) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> partial = engine.WindowPixels(w, h);
+  engine.ForceRedraw();
+  engine.RunOneFrame(0);
+  std::vector<uint32_t> full = engine.WindowPixels(w, h);
+  if (full.empty() || full.size() != partial.size()) return -1;
+  long differing = 0;
+  for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
+  return differing;
+}
+
 // A headless engine with in-memory settings and no sound device.
 inline plat::EngineConfig TestConfig() {
   return plat::HeadlessConfig();
