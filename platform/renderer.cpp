@@ -97,6 +97,8 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
                       static_cast<int>(std::floor(offset.y)),
                       static_cast<int>(std::ceil(kCanvasWidth * scale)),
                       static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  canvasW_ = canvasClip.w;
+  canvasH_ = canvasClip.h;
   // What lies under a screen's opaque background shows nowhere: it is neither scaled nor drawn.
   HideCovered(canvasClip);
   for (DrawItem& item : items_)
@@ -559,11 +561,20 @@ void Renderer::BuildScaledCopies() {
     return true;
   });
   if (toScale_.empty()) return;
-  // Small art first: it is drawn many times a frame and its copies are cheap to keep.
-  std::sort(toScale_.begin(), toScale_.end(),
-            [](const ScaledKey& a, const ScaledKey& b) { return a.w * a.h < b.w * b.h; });
+  // A screen's background first: scaled in every frame, it costs more than all the small art
+  // together, and no changed place can be redrawn alone while it is. Then small art: it is
+  // drawn many times a frame and its copies are cheap to keep.
+  auto background = [this](const ScaledKey& k) { return k.w >= canvasW_ && k.h >= canvasH_; };
+  std::sort(toScale_.begin(), toScale_.end(), [&](const ScaledKey& a, const ScaledKey& b) {
+    if (background(a) != background(b)) return background(a);
+    return a.w * a.h < b.w * b.h;
+  });
   for (const ScaledKey& k : toScale_) {
     size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
+    // The small art makes room for a background; it is scaled again as room allows.
+    if (background(k) && scaledBytes_ + bytes > kScaledBytesLimit &&
+        BackgroundBytes() + bytes <= kScaledBytesLimit)
+      DropSmallCopies();
     if (scaledBytes_ + bytes > kScaledBytesLimit) continue;  // a smaller one may fit
     SDL_Texture* t =
         SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
@@ -605,6 +616,22 @@ void Renderer::ForgetSource(SDL_Texture* source) {
   });
   std::erase_if(asked_, [&](const auto& a) { return a.first.source == source; });
   std::erase_if(toScale_, [&](const ScaledKey& k) { return k.source == source; });
+}
+
+size_t Renderer::BackgroundBytes() const {
+  size_t bytes = 0;
+  for (const auto& [k, e] : scaled_)
+    if (k.w >= canvasW_ && k.h >= canvasH_) bytes += static_cast<size_t>(k.w) * k.h * 4;
+  return bytes;
+}
+
+void Renderer::DropSmallCopies() {
+  std::erase_if(scaled_, [&](auto& e) {
+    if (e.first.w >= canvasW_ && e.first.h >= canvasH_) return false;
+    scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
+    SDL_DestroyTexture(e.second.texture);
+    return true;
+  });
 }
 
 void Renderer::DropScaledCopies() {

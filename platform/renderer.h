@@ -127,6 +127,10 @@ class Renderer {
   // drawn frames, so tweens do not fill the cache.
   SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
   void BuildScaledCopies();
+  // Drops every scaled copy but those as large as the canvas (screens' backgrounds), and
+  // counts the bytes of those.
+  void DropSmallCopies();
+  size_t BackgroundBytes() const;
   void DropScaledCopies();
   // Drops the scaled copies made of a picture being released.
   void ForgetSource(SDL_Texture* source);
@@ -166,6 +170,7 @@ class Renderer {
   std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
   std::vector<ScaledKey> toScale_;
   size_t scaledBytes_ = 0;
+  int canvasW_ = 1 << 30, canvasH_ = 1 << 30;  // window pixels of the last frame's canvas
 
   SDL_Texture* under_ = nullptr;  // a window-sized picture of underItems_, in underClip_
   int underW_ = 0, underH_ = 0;
