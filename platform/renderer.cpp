@@ -143,12 +143,25 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   if (target == nullptr) {
+    presentRegions_ = partial;
     shownItems_.swap(items_);
     windowShown_ = true;
     if (partial) ++partialDraws_;
     ++drawn_;
   }
   return true;
+}
+
+void Renderer::Present(SDL_Window* window) {
+  // A software window draws into its own surface: sending the whole surface to the screen
+  // costs the display server a window's worth of pixels in every frame, however little moved.
+  if (software_ && presentRegions_ && window && !regions_.empty()) {
+    SDL_RenderFlush(sdl_);
+    if (SDL_UpdateWindowSurfaceRects(window, regions_.data(), static_cast<int>(regions_.size())) ==
+        0)
+      return;
+  }
+  SDL_RenderPresent(sdl_);
 }
 
 void Renderer::FillGround() {

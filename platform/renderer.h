@@ -15,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace plat {
 
@@ -48,6 +49,8 @@ class Renderer {
   // redraws only where this frame's copies differ from the ones on screen. False when nothing
   // had to be drawn (the window already shows it).
   bool Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, bool full = true);
+  // Shows the last frame drawn to the window: of a software window, only the places it redrew.
+  void Present(SDL_Window* window);
   // Window frames that redrew only the places that changed.
   uint64_t partialDraws() const { return partialDraws_; }
   // Full window frames copied from a held picture of their steady copies, and whether that
@@ -146,7 +149,8 @@ class Renderer {
   std::vector<DrawItem> shownItems_;  // what the window shows now
   std::vector<SDL_Rect> regions_;     // where a partial frame redraws
   bool windowShown_ = false;
-  uint64_t drawn_ = 0;  // window frames drawn
+  bool presentRegions_ = false;  // the last window frame redrew regions_ only
+  uint64_t drawn_ = 0;           // window frames drawn
   uint64_t partialDraws_ = 0;
   uint64_t heldDraws_ = 0;
   bool holding_ = true;
