@@ -232,7 +232,13 @@ bool Renderer::RebuildUnder(const SDL_Rect& region, size_t first, size_t held) {
   }
   if (under_ && (underW_ != w || underH_ != h)) DropUnder();
   if (!under_) {
-    under_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // In the window's own format its copy to the window is a plain copy of rows; another
+    // format is converted pixel by pixel in every full frame. It is opaque: no alpha is lost.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(sdl_))
+      if (Uint32 own = SDL_GetWindowPixelFormat(window); own != SDL_PIXELFORMAT_UNKNOWN)
+        format = own;
+    under_ = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!under_) return false;
     SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     underW_ = w;
@@ -399,6 +405,10 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
       SDL_RenderFillRectF(sdl_, &d);
       continue;
     }
+    // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
+    // draws nothing, but the software renderer would first convert the picture for the copy.
+    if (software_ && !it.rotated && (static_cast<int>(d.w) <= 0 || static_cast<int>(d.h) <= 0))
+      continue;
     // The software renderer's rotating copy goes through scratch surfaces: use it only
     // when something is turned or mirrored.
     if (!it.rotated && !it.flipped)
@@ -589,8 +599,13 @@ void Renderer::BuildScaledCopies() {
         BackgroundBytes() + bytes <= kScaledBytesLimit)
       DropSmallCopies();
     if (scaledBytes_ + bytes > kScaledBytesLimit) continue;  // a smaller one may fit
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    // An opaque picture keeps its format, the window's: drawn, its copy is a plain copy of
+    // rows instead of a conversion of every pixel.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888, own = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(k.source, &own, nullptr, nullptr, nullptr) == 0 &&
+        own == SDL_PIXELFORMAT_RGB888)
+      format = own;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
     if (!t || SDL_SetRenderTarget(sdl_, t) != 0) {
       if (t) SDL_DestroyTexture(t);
       break;
