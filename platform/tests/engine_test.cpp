@@ -272,6 +272,20 @@ auto StartWithAssets(const ptest::TempDir& dir, WindowShape size) {
   return Engine::Start(cfg);
 }
 
+// How many of the window's pixels change when the frame on screen is drawn again whole, at the
+// same moment; -1 when the window cannot be read.
+long PixelsAFullRedrawChanges(Engine& engine) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> shown = engine.WindowPixels(w, h);
+  engine.ForceRedraw();
+  engine.RunOneFrame(0);
+  std::vector<uint32_t> full = engine.WindowPixels(w, h);
+  if (full.empty() || full.size() != shown.size()) return -1;
+  long differing = 0;
+  for (size_t i = 0; i < full.size(); ++i) differing += shown[i] != full[i];
+  return differing;
+}
+
 // A full redraw over an opaque background copies the copies that held still from a picture
 // kept of them and plays the rest over it: the window must show what playing every copy shows,
 // also where a moving copy lies under held ones, which then have to move with it.
@@ -353,15 +367,7 @@ TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
                                      {-250.f + 250 * i, -400.f + 300 * i}, {30, 30},
                                      plat::Color{1, 1, 0, 0.8f}));
     auto compare = [&](const char* step) {
-      int w = 0, h = 0;
-      std::vector<uint32_t> partial = engine.WindowPixels(w, h);
-      engine.ForceRedraw();
-      engine.RunOneFrame(0);
-      std::vector<uint32_t> full = engine.WindowPixels(w, h);
-      ASSERT_FALSE(full.empty());
-      size_t differing = 0;
-      for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
-      EXPECT_EQ(differing, 0u) << "after " << step;
+      EXPECT_EQ(PixelsAFullRedrawChanges(engine), 0) << "after " << step;
     };
     Frames(engine, 4);
     struct Step {
@@ -429,15 +435,7 @@ TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopi
       box->SetColor(c);
       Frames(engine, 1);
       partialLast = engine.partialDraws() == partialBefore + 1;
-      int w = 0, h = 0;
-      std::vector<uint32_t> partial = engine.WindowPixels(w, h);
-      engine.ForceRedraw();
-      engine.RunOneFrame(0);
-      std::vector<uint32_t> full = engine.WindowPixels(w, h);
-      ASSERT_FALSE(full.empty());
-      size_t differing = 0;
-      for (size_t i = 0; i < full.size(); ++i) differing += partial[i] != full[i];
-      EXPECT_EQ(differing, 0u) << "box " << c.r << " " << c.g << " " << c.b;
+      EXPECT_EQ(PixelsAFullRedrawChanges(engine), 0) << "box " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_TRUE(partialLast);
   }
