@@ -33,11 +33,23 @@ double ThreadCpuMicros() {
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
-// A whole game in a headless engine on one level.
+plat::Vec2 ScreenCentre(plat::Node* n) {
+  plat::Rect r = n->LocalRect();
+  return plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
+}
+
+// A whole game in a headless engine on one level, the consent prompt of a first start answered:
+// left open, it would dim the board and take the taps.
 struct Game : fbench::QuietGame {
   explicit Game(int level, const std::string& record = "") : QuietGame(120) {
     if (!record.empty()) shell.levelsInfo->levelStr[static_cast<size_t>(level - 1)] = record;
     shell.gameControl->ShowGame(level - 1);
+    for (int i = 0; i < 30; ++i) engine->RunOneFrame(plat::kFixedStep);  // its opening
+    if (plat::Node* no = engine->scene().Find("Canvas/Game/GDPR/noBt");
+        no && no->activeInHierarchy()) {
+      Tap(ScreenCentre(no));
+      for (int i = 0; i < 30; ++i) engine->RunOneFrame(plat::kFixedStep);  // and its leaving
+    }
   }
 };
 
@@ -67,11 +79,6 @@ class FrameTimes {
  private:
   std::vector<double> times_;
 };
-
-plat::Vec2 ScreenCentre(plat::Node* n) {
-  plat::Rect r = n->LocalRect();
-  return plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
-}
 
 void BM_BusiestFrameBricksVolley(benchmark::State& state) {
   Game g(47);  // layout 3, fifteen balls
@@ -145,7 +152,13 @@ void BM_TileClicksLayout120(benchmark::State& state) {
     Game g(19, "9,120");
     plat::Node* panel = g.shell.panels[9];
     auto* control = panel->GetInChildren<tiles::MahjongsControl>();
-    for (int i = 0; i < 360; ++i) g.engine->RunOneFrame(plat::kFixedStep);  // the opening
+    // The opening: a tile every tenth of a second, about thirteen seconds for this board.
+    for (int i = 0; i < 1200 && control && !control->isFirstAni; ++i)
+      g.engine->RunOneFrame(plat::kFixedStep);
+    if (!control || !control->isFirstAni) {
+      state.SkipWithError("the board did not open");
+      break;
+    }
     uint64_t drawn0 = g.engine->drawn(), partial0 = g.engine->partialDraws();
     state.ResumeTiming();
     double t0 = ThreadCpuMicros();

@@ -420,7 +420,7 @@ void Engine::RunOneFrame(double dt) {
     ViewTransform(scale, off);
     // False: the window already shows it.
     if (!renderer_->Draw(scene_->root(), nullptr, scale, off, forced)) return;
-    SDL_RenderPresent(sdl_);
+    renderer_->Present(window_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
 #ifndef __EMSCRIPTEN__

@@ -106,6 +106,8 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
                       static_cast<int>(std::floor(offset.y)),
                       static_cast<int>(std::ceil(kCanvasWidth * scale)),
                       static_cast<int>(std::ceil(kCanvasHeight * scale))};
+  canvasW_ = canvasClip.w;
+  canvasH_ = canvasClip.h;
   // What lies under a screen's opaque background shows nowhere: it is neither scaled nor drawn.
   HideCovered(canvasClip);
   for (DrawItem& item : items_)
@@ -161,12 +163,25 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   if (target == nullptr) {
+    presentRegions_ = partial;
     shownItems_.swap(items_);
     windowShown_ = true;
     if (partial) ++partialDraws_;
     ++drawn_;
   }
   return true;
+}
+
+void Renderer::Present(SDL_Window* window) {
+  // A software window draws into its own surface: sending the whole surface to the screen
+  // costs the display server a window's worth of pixels in every frame, however little moved.
+  if (software_ && presentRegions_ && window && !regions_.empty()) {
+    SDL_RenderFlush(sdl_);
+    if (SDL_UpdateWindowSurfaceRects(window, regions_.data(), static_cast<int>(regions_.size())) ==
+        0)
+      return;
+  }
+  SDL_RenderPresent(sdl_);
 }
 
 void Renderer::FillGround() {
@@ -244,7 +259,13 @@ bool Renderer::RebuildUnder(const SDL_Rect& region, size_t first, size_t held) {
   }
   if (under_ && (underW_ != w || underH_ != h)) DropUnder();
   if (!under_) {
-    under_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // In the window's own format its copy to the window is a plain copy of rows; another
+    // format is converted pixel by pixel in every full frame. It is opaque: no alpha is lost.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(sdl_))
+      if (Uint32 own = SDL_GetWindowPixelFormat(window); own != SDL_PIXELFORMAT_UNKNOWN)
+        format = own;
+    under_ = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!under_) return false;
     SDL_SetTextureBlendMode(under_, SDL_BLENDMODE_NONE);
     underW_ = w;
@@ -411,6 +432,10 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
       SDL_RenderFillRectF(sdl_, &d);
       continue;
     }
+    // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
+    // draws nothing, but the software renderer would first convert the picture for the copy.
+    if (software_ && !it.rotated && (static_cast<int>(d.w) <= 0 || static_cast<int>(d.h) <= 0))
+      continue;
     // The software renderer's rotating copy goes through scratch surfaces: use it only
     // when something is turned or mirrored.
     if (!it.rotated && !it.flipped)
@@ -586,14 +611,28 @@ void Renderer::BuildScaledCopies() {
     return true;
   });
   if (toScale_.empty()) return;
-  // Small art first: it is drawn many times a frame and its copies are cheap to keep.
-  std::sort(toScale_.begin(), toScale_.end(),
-            [](const ScaledKey& a, const ScaledKey& b) { return a.w * a.h < b.w * b.h; });
+  // A screen's background first: scaled in every frame, it costs more than all the small art
+  // together, and no changed place can be redrawn alone while it is. Then small art: it is
+  // drawn many times a frame and its copies are cheap to keep.
+  auto background = [this](const ScaledKey& k) { return k.w >= canvasW_ && k.h >= canvasH_; };
+  std::sort(toScale_.begin(), toScale_.end(), [&](const ScaledKey& a, const ScaledKey& b) {
+    if (background(a) != background(b)) return background(a);
+    return a.w * a.h < b.w * b.h;
+  });
   for (const ScaledKey& k : toScale_) {
     size_t bytes = static_cast<size_t>(k.w) * k.h * 4;
+    // The small art makes room for a background; it is scaled again as room allows.
+    if (background(k) && scaledBytes_ + bytes > kScaledBytesLimit &&
+        BackgroundBytes() + bytes <= kScaledBytesLimit)
+      DropSmallCopies();
     if (scaledBytes_ + bytes > kScaledBytesLimit) continue;  // a smaller one may fit
-    SDL_Texture* t =
-        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    // An opaque picture keeps its format, the window's: drawn, its copy is a plain copy of
+    // rows instead of a conversion of every pixel.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888, own = SDL_PIXELFORMAT_UNKNOWN;
+    if (SDL_QueryTexture(k.source, &own, nullptr, nullptr, nullptr) == 0 &&
+        own == SDL_PIXELFORMAT_RGB888)
+      format = own;
+    SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
     if (!t || SDL_SetRenderTarget(sdl_, t) != 0) {
       if (t) SDL_DestroyTexture(t);
       break;
@@ -632,6 +671,22 @@ void Renderer::ForgetSource(SDL_Texture* source) {
   });
   std::erase_if(asked_, [&](const auto& a) { return a.first.source == source; });
   std::erase_if(toScale_, [&](const ScaledKey& k) { return k.source == source; });
+}
+
+size_t Renderer::BackgroundBytes() const {
+  size_t bytes = 0;
+  for (const auto& [k, e] : scaled_)
+    if (k.w >= canvasW_ && k.h >= canvasH_) bytes += static_cast<size_t>(k.w) * k.h * 4;
+  return bytes;
+}
+
+void Renderer::DropSmallCopies() {
+  std::erase_if(scaled_, [&](auto& e) {
+    if (e.first.w >= canvasW_ && e.first.h >= canvasH_) return false;
+    scaledBytes_ -= static_cast<size_t>(e.first.w) * e.first.h * 4;
+    SDL_DestroyTexture(e.second.texture);
+    return true;
+  });
 }
 
 void Renderer::DropScaledCopies() {

@@ -15,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Window;
 
 namespace plat {
 
@@ -51,6 +52,8 @@ class Renderer {
   // redraws only where this frame's copies differ from the ones on screen. False when nothing
   // had to be drawn (the window already shows it).
   bool Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, bool full = true);
+  // Shows the last frame drawn to the window: of a software window, only the places it redrew.
+  void Present(SDL_Window* window);
   // Window frames that redrew only the places that changed.
   uint64_t partialDraws() const { return partialDraws_; }
   // Full window frames copied from a held picture of their steady copies, and whether that
@@ -132,6 +135,10 @@ class Renderer {
   // drawn frames, so tweens do not fill the cache.
   SDL_Texture* ScaledCopy(SDL_Texture* source, int w, int h);
   void BuildScaledCopies();
+  // Drops every scaled copy but those as large as the canvas (screens' backgrounds), and
+  // counts the bytes of those.
+  void DropSmallCopies();
+  size_t BackgroundBytes() const;
   void DropScaledCopies();
   // Drops the scaled copies made of a picture being released.
   void ForgetSource(SDL_Texture* source);
@@ -149,7 +156,8 @@ class Renderer {
   std::vector<DrawItem> shownItems_;  // what the window shows now
   std::vector<SDL_Rect> regions_;     // where a partial frame redraws
   bool windowShown_ = false;
-  uint64_t drawn_ = 0;  // window frames drawn
+  bool presentRegions_ = false;  // the last window frame redrew regions_ only
+  uint64_t drawn_ = 0;           // window frames drawn
   uint64_t partialDraws_ = 0;
   uint64_t heldDraws_ = 0;
   bool holding_ = true;
@@ -173,6 +181,7 @@ class Renderer {
   std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> asked_;  // key: drawn frame + 1
   std::vector<ScaledKey> toScale_;
   size_t scaledBytes_ = 0;
+  int canvasW_ = 1 << 30, canvasH_ = 1 << 30;  // window pixels of the last frame's canvas
 
   SDL_Texture* under_ = nullptr;  // a window-sized picture of underItems_, in underClip_
   int underW_ = 0, underH_ = 0;

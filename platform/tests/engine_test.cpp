@@ -387,6 +387,47 @@ TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
   }
 }
 
+// A screen's background stretched over the canvas gets its scaled copy even when the art already
+// on screen fills the room for copies (it makes way): scaled in every frame instead, it would
+// turn every small change into a redraw of the whole window.
+TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopies) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  for (WindowShape size : kWindowShapes) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    auto started = StartWithAssets(dir, size);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
+    plat::Scene& scene = engine.scene();
+    Node* root = scene.root();
+    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
+    Node* back = plat::AddImage(root, "back", ground, {0, 0}, {720, 1280});
+    back->SetActive(false);
+    // Sixteen sizes of one picture: more copies than there is room for, at either scale.
+    for (int i = 0; i < 16; ++i)
+      plat::AddImage(root, "art" + std::to_string(i), ground, {-200.f + 25 * i, 200.f - 25 * i},
+                     {260.f + 4 * i, 360.f + 4 * i}, plat::Color{1, 1, 1, 0.9f});
+    Node* box =
+        plat::AddImage(root, "box", nullptr, {0, -450}, {100, 100}, plat::Color{1, 0, 0, 1});
+    Frames(engine, 4);
+    back->SetActive(true);
+    Frames(engine, 1);
+    // The background is scaled once it has held its size for two frames; then the art makes
+    // way. Whichever way a copy is drawn, the window must match a full redraw.
+    const plat::Color colours[] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
+    bool partialLast = false;
+    for (plat::Color c : colours) {
+      uint64_t partialBefore = engine.partialDraws();
+      box->SetColor(c);
+      Frames(engine, 1);
+      partialLast = engine.partialDraws() == partialBefore + 1;
+      EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0)
+          << "box " << c.r << " " << c.g << " " << c.b;
+    }
+    EXPECT_TRUE(partialLast);
+  }
+}
+
 // The button tints and the colours round and under the canvas come from the game's style; the
 // defaults are the colours it draws with until it sets a style of its own.
 TEST(EngineWindow, TheDrawStyleTintsButtonsAndColoursTheGroundAndBars) {
