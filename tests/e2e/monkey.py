@@ -163,7 +163,7 @@ class Walks:
             s = yield b"state"
             if screen_of(s) == "home" and not any(visible(s, p) for p in WAY_HOME[:5]):
                 return s
-            n = next((visible(s, p) for p in WAY_HOME if visible(s, p)), None)
+            n = next(filter(None, (visible(s, p) for p in WAY_HOME)), None)
             yield tap_line(n) if n else b"key escape"
         return None
 
@@ -179,15 +179,15 @@ class Walks:
                   and n["path"].count("/") == MORE_LIST.count("/") + 1 and n.get("button")]
         if grades:
             yield tap_line(self.rng.choice(grades))
-            self.press("a grade")
+            self.press("a grade there")
             yield b"wait 0.5"
 
-    def home_button(self, name):
+    def home_button(self, name, label):
         s = yield from self.home()
         n = s and visible(s, GAME + "homeScene/" + name)
         if n:
             yield tap_line(n)
-            self.press(name)
+            self.press(label)
             yield b"wait 0.5"
 
     def tool(self):
@@ -195,7 +195,7 @@ class Walks:
         the reward or not) or No thanks."""
         yield b"wait 0.3"
         s = yield b"state"
-        shown = [(k, visible(s, p)) for k, p in TOOLS.items() if visible(s, p)]
+        shown = [(k, n) for k, n in ((k, visible(s, p)) for k, p in TOOLS.items()) if n]
         if not shown:
             return
         what, n = self.rng.choice(shown)
@@ -242,9 +242,9 @@ class Walks:
         if r < 0.30:
             return self.more(), self.rng.randint(100, 600)
         if r < 0.50:
-            return self.home_button("dailyBt"), self.rng.randint(100, 600)
+            return self.home_button("dailyBt", "Daily"), self.rng.randint(100, 600)
         if r < 0.58:
-            return self.home_button("continueBt"), self.rng.randint(50, 300)
+            return self.home_button("continueBt", "Continue"), self.rng.randint(50, 300)
         if r < 0.66:
             return self.home(), self.rng.randint(20, 100)
         return self.tool(), self.rng.randint(20, 200)
