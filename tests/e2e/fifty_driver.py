@@ -132,6 +132,24 @@ class Game:
 
 
 LEVEL_LIST = "Canvas/Game/levelScene/LevelContain/"
+PANELS = "Canvas/Game/gameScene/types/"
+# Levels won by taps alone: the number typed then OK, or the right picture.
+TAP_WINS = {1: "21", 2: "35", 5: "27", 6: "13", 11: "71", 31: "5", 45: "364", 50: "51",
+            4: "rss5", 10: "rss3", 21: "rss5", 35: "rss2"}
+
+
+def taps_to_win(state, level):
+    """The tap lines that win `level` (one of TAP_WINS), found from the nodes on screen; the
+    last one wins."""
+    nodes = {n["path"][len(PANELS):]: n for n in state["nodes"] if n["path"].startswith(PANELS)}
+    win = TAP_WINS[level]
+
+    def tap(path):
+        return "tap %.1f %.1f" % centre(nodes[path])
+
+    if win.startswith("rss"):
+        return [tap("choseImageScr/" + win)]
+    return [tap("enterNumber/keys/digit" + d) for d in win] + [tap("enterNumber/okBt")]
 
 
 def open_level(g, n, kind=None):
