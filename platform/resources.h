@@ -106,7 +106,12 @@ class Resources {
   bool software_ = false;
   std::string dir_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;  // in pixels, as last set
+    bool tried = false;
+  };
+  OpenFace faces_[2];  // regular, bold
   std::map<std::tuple<std::string, int, bool, int, uint32_t>, TextTexture> texts_;
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
