@@ -122,7 +122,9 @@ class Resources {
   // (the level list, the shared interface) for a quick way back.
   size_t budget_ = 8u << 20;
   size_t textBytes_ = 0;
-  size_t textBudget_ = 2u << 20;  // a screen's labels take a few hundred KB
+  // A screen's labels take a few hundred KB, and those it draws are never released: this keeps
+  // the screen just left as well, for a quick way back.
+  size_t textBudget_ = 1u << 20;
 };
 
 }  // namespace plat
