@@ -328,8 +328,11 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
   // are cached as textures, so few are drawn from glyphs at all).
   if (face.size != pixelSize) {
     if (TTF_SetFontSize(face.font, pixelSize) != 0) {
-      Log("resources: cannot set the font to " + std::to_string(pixelSize) +
-          " px: " + TTF_GetError());
+      if (!fontWarned_)
+        Log("resources: cannot set the font to " + std::to_string(pixelSize) +
+            " px: " + TTF_GetError());
+      fontWarned_ = true;
+      face.size = 0;  // whatever size it was left at, set it again next time
       return nullptr;
     }
     face.size = pixelSize;
