@@ -25,6 +25,10 @@ constexpr uint64_t kScaledKeepFrames = 600;  // unused this many drawn frames: d
 constexpr size_t kScaledIdleBytes = 3 << 20;
 // The held picture of the window (below) comes on top: one window's worth, 3.7 MB at 720x1280.
 constexpr size_t kHeldPictureMaxBytes = 4 << 20;
+// A background's copy goes before the small art only up to this size: at 720x1280 it and the
+// held picture would be 7.4 MB of window-sized pictures, past the game's memory budget, so
+// there the background is scaled as it is drawn and the small art keeps its copies.
+constexpr size_t kBackgroundFirstMaxBytes = 3 << 20;
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -614,7 +618,10 @@ void Renderer::BuildScaledCopies() {
   // A screen's background first: scaled in every frame, it costs more than all the small art
   // together, and no changed place can be redrawn alone while it is. Then small art: it is
   // drawn many times a frame and its copies are cheap to keep.
-  auto background = [this](const ScaledKey& k) { return k.w >= canvasW_ && k.h >= canvasH_; };
+  auto background = [this](const ScaledKey& k) {
+    return k.w >= canvasW_ && k.h >= canvasH_ &&
+           static_cast<size_t>(k.w) * k.h * 4 <= kBackgroundFirstMaxBytes;
+  };
   std::sort(toScale_.begin(), toScale_.end(), [&](const ScaledKey& a, const ScaledKey& b) {
     if (background(a) != background(b)) return background(a);
     return a.w * a.h < b.w * b.h;

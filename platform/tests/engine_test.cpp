@@ -413,7 +413,10 @@ TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopi
     back->SetActive(true);
     Frames(engine, 1);
     // The background is scaled once it has held its size for two frames; then the art makes
-    // way. Whichever way a copy is drawn, the window must match a full redraw.
+    // way, where the copy stays within what a background may take first (not at 720x1280:
+    // beside the held picture it would be two window-sized pictures). Whichever way a copy is
+    // drawn, the window must match a full redraw.
+    const bool backgroundFirst = size.w * size.h * 4 <= (3 << 20);
     const plat::Color colours[] = {{0, 0, 1, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
     bool partialLast = false;
     for (plat::Color c : colours) {
@@ -424,7 +427,7 @@ TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopi
       EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0)
           << "box " << c.r << " " << c.g << " " << c.b;
     }
-    EXPECT_TRUE(partialLast);
+    EXPECT_EQ(partialLast, backgroundFirst) << "a changed box redraws alone only over a copy";
   }
 }
 
