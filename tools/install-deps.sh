@@ -11,10 +11,10 @@ play=(cmake ninja-build g++ pkg-config
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libasound2-dev)
 # The unit tests, benchmarks, sudoku solver, formatting, fuzzing, the install test (AppStream and
 # desktop entry checks, man, a display server of its own, gio to launch the entry), python3 and
-# PIL for the how-to-play screenshots .ci/run makes.
+# PIL for the how-to-play screenshots .ci/run makes, ccache for its second build.
 test=("${play[@]}" python3 libgtest-dev libgmock-dev libbenchmark-dev libqqwing-dev clang-format
   clang libclang-rt-14-dev appstream desktop-file-utils man-db xvfb x11-utils libglib2.0-bin
-  python3-pil)
+  python3-pil ccache)
 web=(emscripten cmake ninja-build tcl gcc libc6-dev make dpkg-dev xz-utils python3 python3-pil
   fonttools pngquant zopfli sox nlohmann-json3-dev gzip chromium)
 

@@ -4,15 +4,23 @@
 # build/fuzz/findings/<target>/ (run the target on that file to see it again).
 #
 #   tests/fuzz/run.sh [SECONDS] [TARGET...]
+#   tests/fuzz/run.sh --build-only      (builds them all, runs none)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+build_only=0
+if [ "${1:-}" = --build-only ]; then build_only=1; shift; fi
 seconds=${1:-30}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(level_setup automation rules settings generated)
+# Line tables are all a finding's stack needs: full debug information only slows the build.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
   -DFIFTY_FUZZ=ON -DFIFTY_TESTS=OFF -DFIFTY_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)" >/dev/null
+cmake --build build/fuzz -j "$(nproc)" >build/fuzz/build.log 2>&1 ||
+  { cat build/fuzz/build.log; echo "fuzz: the build failed (build/fuzz/build.log)"; exit 1; }
+[ "$build_only" -eq 0 ] || exit 0
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 pids=()
 for t in "${targets[@]}"; do
