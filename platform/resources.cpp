@@ -85,7 +85,8 @@ Resources::~Resources() {
   for (auto& [k, s] : sprites_)
     if (!s->placeholder_ && s->texture) SDL_DestroyTexture(s->texture);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
-  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  for (OpenFace& face : faces_)
+    if (face.font) TTF_CloseFont(face.font);
 }
 
 std::string Resources::PictureFile(const std::string& path) const {
@@ -324,24 +325,40 @@ void Resources::ReleaseIdlePictures(size_t incoming) {
 }
 
 TTF_Font* Resources::Font(int pixelSize, bool bold) {
-  auto key = std::make_pair(pixelSize, bold);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return it->second;
-  std::string file = AssetPath(bold ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf");
-  std::error_code ec;
-  uintmax_t fileBytes = fs::file_size(file, ec);
-  bool oversized = !ec && fileBytes > kMaxFontBytes;
-  TTF_Font* f = oversized ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
-  if (!f && !fontWarned_) {
-    Log("resources: cannot open font " + (file.empty() ? "(no assets folder)" : file) + ": " +
-        (oversized ? std::to_string(fileBytes) + " bytes is larger than any font the game uses"
-                   : std::string(TTF_GetError())));
-    fontWarned_ = true;
+  OpenFace& face = faces_[bold ? 1 : 0];
+  if (!face.font && !face.tried) {
+    face.tried = true;
+    std::string file = AssetPath(bold ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf");
+    std::error_code ec;
+    uintmax_t fileBytes = fs::file_size(file, ec);
+    bool oversized = !ec && fileBytes > kMaxFontBytes;
+    face.font = oversized ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    if (!face.font && !fontWarned_) {
+      Log("resources: cannot open font " + (file.empty() ? "(no assets folder)" : file) + ": " +
+          (oversized ? std::to_string(fileBytes) + " bytes is larger than any font the game uses"
+                     : std::string(TTF_GetError())));
+      fontWarned_ = true;
+    }
+    // Lines of wrapped text sit centred, as labels do.
+    if (face.font) TTF_SetFontWrappedAlign(face.font, TTF_WRAPPED_ALIGN_CENTER);
+    face.size = pixelSize;
   }
-  // Lines of wrapped text sit centred, as labels do.
-  if (f) TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-  fonts_[key] = f;
-  return f;
+  if (!face.font) return nullptr;
+  // One open font a face, resized as needed: each open font holds its own copy of the face's
+  // layout tables, a few hundred KB, while a size switch only empties the glyph cache (texts
+  // are cached as textures, so few are drawn from glyphs at all).
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(face.font, pixelSize) != 0) {
+      if (!fontWarned_)
+        Log("resources: cannot set the font to " + std::to_string(pixelSize) +
+            " px: " + TTF_GetError());
+      fontWarned_ = true;
+      face.size = 0;  // whatever size it was left at, set it again next time
+      return nullptr;
+    }
+    face.size = pixelSize;
+  }
+  return face.font;
 }
 
 const Resources::TextTexture* Resources::GetText(const std::string& text, int pixelSize, bool bold,

@@ -121,7 +121,12 @@ class Resources {
   bool software_ = false;
   std::string dir_;
   std::map<std::string, std::unique_ptr<Sprite>> sprites_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int size = 0;  // in pixels, as last set
+    bool tried = false;
+  };
+  OpenFace faces_[2];  // regular, bold
   std::map<std::tuple<std::string, int, bool, int, uint32_t>, TextTexture> texts_;
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
@@ -132,7 +137,9 @@ class Resources {
   // (the level list, the shared interface) for a quick way back.
   size_t budget_ = 8u << 20;
   size_t textBytes_ = 0;
-  size_t textBudget_ = 2u << 20;  // a screen's labels take a few hundred KB
+  // A screen's labels take a few hundred KB, and those it draws are never released: this keeps
+  // the screen just left as well, for a quick way back.
+  size_t textBudget_ = 1u << 20;
 };
 
 }  // namespace plat

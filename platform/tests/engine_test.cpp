@@ -825,6 +825,34 @@ TEST(ResourcesFonts, AnOversizedFontFileIsNotOpened) {
   SDL_Quit();
 }
 
+// Texts of several sizes and both weights, asked for in turns, each come out as they do when
+// nothing else was drawn before them: switching sizes leaves no size behind.
+TEST_F(EngineTest, TextsOfMixedSizesEachKeepTheirOwnSize) {
+  struct Case {
+    const char* label;
+    const char* text;
+    int pixels;
+    bool bold;
+  };
+  const Case cases[] = {
+      {"small regular", "Moves 12", 20, false},     {"large bold", "Level 12", 64, true},
+      {"large regular", "Level 12", 64, false},     {"small bold", "Moves 12", 20, true},
+      {"small regular again", "Best 9", 20, false}, {"middle regular", "Best 9", 36, false},
+  };
+  plat::Resources& mixed = engine->resources();
+  for (const Case& c : cases) {
+    const plat::Resources::TextTexture* got = mixed.GetText(c.text, c.pixels, c.bold, 0);
+    ASSERT_NE(got, nullptr) << c.label;
+    SoftwareCanvas canvas;
+    ASSERT_NE(canvas.renderer, nullptr);
+    plat::Resources alone(canvas.renderer, engine->resources().dir());
+    const plat::Resources::TextTexture* want = alone.GetText(c.text, c.pixels, c.bold, 0);
+    ASSERT_NE(want, nullptr) << c.label;
+    EXPECT_EQ(got->width, want->width) << c.label;
+    EXPECT_EQ(got->height, want->height) << c.label;
+  }
+}
+
 // Assets come from beside the game or the build that made it, never from whatever folder the
 // game was started in: an ./assets there could be anything.
 TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
