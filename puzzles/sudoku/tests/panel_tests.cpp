@@ -568,9 +568,8 @@ TEST_F(SudokuPlay, HintsMendABoardThePlayerMadeWorse) {
   for (int v = 1; v <= 9; ++v) {
     if (v == solution[b]) continue;
     Put(b, v);
-    if (!std::binary_search(sudoku::ClashingCells(Values()).begin(),
-                            sudoku::ClashingCells(Values()).end(), b))
-      break;
+    std::vector<int> clashing = sudoku::ClashingCells(Values());
+    if (!std::binary_search(clashing.begin(), clashing.end(), b)) break;
   }
   Hooks().showHint();
   EXPECT_EQ(Label(a), "") << "the repeated digit goes first";
