@@ -399,8 +399,21 @@ double Engine::IdleFor() const {
 
 void Engine::RunOneFrame(double dt) {
   Uint64 start = cfg_.reportFrames > 0 ? SDL_GetPerformanceCounter() : 0;
+  // The first picture goes up before the events that came while the window opened are read:
+  // none of them is the player's yet, and the first read of them sets up the keyboard (most
+  // of a millisecond). They are handled in the same frame, once it is drawn.
+  bool eventsAfter = drawn_ == 0 && !cfg_.headless;
+  if (!eventsAfter) ReadEvents();
+  AdvanceAndDraw(dt, start);
+  if (eventsAfter) ReadEvents();
+}
+
+void Engine::ReadEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Engine::AdvanceAndDraw(double dt, uint64_t start) {
   UpdateRoom();
   ++frames_;
   // While the window is away nothing moves or plays; a window moved across it or a resize still

@@ -123,6 +123,9 @@ class Engine {
   void ViewTransform(float& scale, Vec2& offset) const;
   // The scene's and the renderer's room, from the window's shape as it is now.
   void UpdateRoom();
+  void ReadEvents();
+  // The frame after its events: the scene moves on and, when anything changed, is drawn.
+  void AdvanceAndDraw(double dt, uint64_t start);
   void ReportFrame(uint64_t start);
 
   EngineConfig cfg_;

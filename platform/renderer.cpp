@@ -486,10 +486,10 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   Color c = ImageColor(n);
   float w = p.local.w * p.worldScale.x * scale_, h = p.local.h * p.worldScale.y * scale_;
   SDL_Texture* tex = im.sprite ? resources_.Texture(*im.sprite) : white_;
-  if (im.sprite && im.preserveAspect && im.sprite->width > 0 && im.sprite->height > 0) {
-    float k = std::min(w / im.sprite->width, h / im.sprite->height);
-    w = im.sprite->width * k;
-    h = im.sprite->height * k;
+  if (im.sprite && im.preserveAspect && im.sprite->width() > 0 && im.sprite->height() > 0) {
+    float k = std::min(w / im.sprite->width(), h / im.sprite->height());
+    w = im.sprite->width() * k;
+    h = im.sprite->height() * k;
   }
   if (!tex || !(c.a * p.alpha > 0.001f)) return;
   bool plain = !p.world.Flipped() && std::fabs(p.angle) < 0.01f;
@@ -504,8 +504,8 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   item.flipped = p.world.Flipped();
   // The software renderer truncates the size as well: a scaled copy is drawn pixel for pixel.
   int iw = static_cast<int>(w), ih = static_cast<int>(h);
-  item.scalable = software_ && plain && im.sprite && !im.sprite->placeholder && iw > 0 && ih > 0 &&
-                  (iw != im.sprite->width || ih != im.sprite->height);
+  item.scalable = software_ && plain && im.sprite && !im.sprite->placeholder() && iw > 0 &&
+                  ih > 0 && (iw != im.sprite->width() || ih != im.sprite->height());
   Emit(item);
 }
 

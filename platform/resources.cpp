@@ -83,7 +83,7 @@ Resources::Resources(SDL_Renderer* renderer, std::string assetsDir)
 Resources::~Resources() {
   for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
   for (auto& [k, s] : sprites_)
-    if (!s->placeholder && s->texture) SDL_DestroyTexture(s->texture);
+    if (!s->placeholder_ && s->texture) SDL_DestroyTexture(s->texture);
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   for (OpenFace& face : faces_)
     if (face.font) TTF_CloseFont(face.font);
@@ -204,33 +204,54 @@ SDL_Texture* Rgb24Texture(SDL_Renderer* renderer, bool software, const SDL_Surfa
 }
 }  // namespace
 
+void Sprite::Measure() const {
+  if (!measured_ && owner_) owner_->Measure(*this);
+}
+int Sprite::width() const {
+  Measure();
+  return width_;
+}
+int Sprite::height() const {
+  Measure();
+  return height_;
+}
+bool Sprite::placeholder() const {
+  Measure();
+  return placeholder_;
+}
+
 const Sprite* Resources::GetSprite(const std::string& path) {
   auto it = sprites_.find(path);
   if (it != sprites_.end()) return it->second.get();
   auto sp = std::make_unique<Sprite>();
   sp->path = path;
-  std::string file = PictureFile(path);
-  std::string why = ReadPictureSize(file, sp->width, sp->height);
-  if (why.empty() && (sp->width > kMaxPictureSide || sp->height > kMaxPictureSide))
-    why = std::to_string(sp->width) + "x" + std::to_string(sp->height) +
-          " is larger than the game draws (" + std::to_string(kMaxPictureSide) + " a side)";
-  if (!why.empty()) {
-    Log("resources: cannot use picture '" + path + "' (" +
-        (file.empty() ? "no assets folder" : file) + "): " + why);
-    sp->texture = MakePlaceholder();
-    sp->width = sp->height = 64;
-    sp->placeholder = sp->decoded = true;
-  }
+  sp->owner_ = this;
   Sprite* raw = sp.get();
   sprites_[path] = std::move(sp);
   return raw;
 }
 
+void Resources::Measure(const Sprite& sp) {
+  sp.measured_ = true;
+  std::string file = PictureFile(sp.path);
+  std::string why = ReadPictureSize(file, sp.width_, sp.height_);
+  if (why.empty() && (sp.width_ > kMaxPictureSide || sp.height_ > kMaxPictureSide))
+    why = std::to_string(sp.width_) + "x" + std::to_string(sp.height_) +
+          " is larger than the game draws (" + std::to_string(kMaxPictureSide) + " a side)";
+  if (why.empty()) return;
+  Log("resources: cannot use picture '" + sp.path + "' (" +
+      (file.empty() ? "no assets folder" : file) + "): " + why);
+  sp.texture = MakePlaceholder();
+  sp.width_ = sp.height_ = 64;
+  sp.placeholder_ = sp.decoded = true;
+}
+
 SDL_Texture* Resources::Texture(const Sprite& sp) {
   sp.lastUse = frame_;
+  sp.Measure();
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
-  ReleaseIdlePictures(static_cast<size_t>(sp.width) * static_cast<size_t>(sp.height) * 4);
+  ReleaseIdlePictures(static_cast<size_t>(sp.width_) * static_cast<size_t>(sp.height_) * 4);
   std::string file = PictureFile(sp.path);
   SDL_Surface* surf = IMG_Load(file.c_str());
   // The file may have been replaced since its header was read.
@@ -254,7 +275,7 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   if (!sp.texture) {
     Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + IMG_GetError());
     sp.texture = MakePlaceholder();
-    sp.placeholder = true;
+    sp.placeholder_ = true;
   }
   return sp.texture;
 }
@@ -281,7 +302,7 @@ void Resources::ReleaseIdlePictures(size_t incoming) {
   if (decodedBytes_ + incoming <= budget_) return;
   std::vector<Sprite*> idle;
   for (auto& [path, sp] : sprites_)
-    if (sp->decoded && !sp->placeholder && sp->texture && sp->lastUse < frame_)
+    if (sp->decoded && !sp->placeholder_ && sp->texture && sp->lastUse < frame_)
       idle.push_back(sp.get());
   std::sort(idle.begin(), idle.end(),
             [](const Sprite* a, const Sprite* b) { return a->lastUse < b->lastUse; });

@@ -18,17 +18,29 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace plat {
 
-// The size comes from the file's header; the pixels are decoded at the first draw
-// (Resources::Texture), so a scene can name every picture at start-up for the price of a few
-// bytes each.
+class Resources;
+
+// The size comes from the file's header, read when first asked for; the pixels are decoded at
+// the first draw (Resources::Texture). A scene can name every picture at start-up for the price
+// of a map entry each, and the files of screens not shown yet are left unopened.
 struct Sprite {
   std::string path;
-  int width = 0, height = 0;
-  mutable bool placeholder = false;
+  // A picture that cannot be used has the placeholder's size.
+  int width() const;
+  int height() const;
+  bool placeholder() const;
   mutable bool decoded = false;
   mutable SDL_Texture* texture = nullptr;
   mutable size_t bytes = 0;      // of the decoded texture
   mutable uint64_t lastUse = 0;  // the frame that last drew it
+
+ private:
+  friend class Resources;
+  void Measure() const;
+  Resources* owner_ = nullptr;
+  mutable bool measured_ = false;
+  mutable bool placeholder_ = false;
+  mutable int width_ = 0, height_ = 0;
 };
 
 // The most the game ever draws: a picture wider or taller than this is refused before it is
@@ -96,7 +108,10 @@ class Resources {
   void TrimTextCache(size_t keep);
 
  private:
+  friend struct Sprite;
   std::string PictureFile(const std::string& path) const;
+  // Reads the sprite's size from its file's header, or makes it the placeholder.
+  void Measure(const Sprite& sprite);
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
   // Releases pictures the current frame has not drawn until incoming more bytes fit the budget.

@@ -542,12 +542,12 @@ TEST_F(EngineTest, AMissingSpriteGivesAPlaceholderAndOneLogLine) {
   const plat::Sprite* again = engine->resources().GetSprite("Levels/none/nothing");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s, again);
-  EXPECT_TRUE(s->placeholder);
+  EXPECT_TRUE(s->placeholder());
   EXPECT_NE(s->texture, nullptr) << "the placeholder is visible";
   EXPECT_EQ(logs.lines.size(), 1u) << logs.All();
   EXPECT_EQ(logs.Count("Levels/none/nothing"), 1);
   const plat::Sprite* other = engine->resources().GetSprite("Levels/none/other");
-  EXPECT_TRUE(other->placeholder);
+  EXPECT_TRUE(other->placeholder());
   EXPECT_EQ(logs.lines.size(), 2u);
 
   // It shows as loud checks, not as nothing.
@@ -565,9 +565,9 @@ TEST_F(EngineTest, AMissingSpriteGivesAPlaceholderAndOneLogLine) {
 TEST_F(EngineTest, AnExistingSpriteLoadsWithItsSize) {
   LogCapture logs;
   const plat::Sprite* key = engine->resources().GetSprite("UI/key");
-  EXPECT_FALSE(key->placeholder);
-  EXPECT_EQ(key->width, 116);
-  EXPECT_EQ(key->height, 116);
+  EXPECT_FALSE(key->placeholder());
+  EXPECT_EQ(key->width(), 116);
+  EXPECT_EQ(key->height(), 116);
   EXPECT_TRUE(engine->resources().Exists("UI/key"));
   EXPECT_FALSE(engine->resources().Exists("UI/nothing"));
   EXPECT_TRUE(logs.lines.empty()) << logs.All();
@@ -617,7 +617,7 @@ TEST_F(EngineTest, PicturesOverTheBudgetAreReleasedLeastRecentlyDrawnFirst) {
   show({0});
   ASSERT_TRUE(engine->Screenshot(dir / "again.png"));
   EXPECT_TRUE(back->decoded);
-  EXPECT_FALSE(back->placeholder);
+  EXPECT_FALSE(back->placeholder());
   res.SetPictureBudget(16u << 20);
   show({0, 1, 2});
   ASSERT_TRUE(engine->Screenshot(dir / "kept.png"));
@@ -664,10 +664,10 @@ TEST_F(EngineTest, PicturesAreReadAsPngOrJpeg) {
         Case{"UI/none", true, "no such file"}}) {
     const plat::Sprite* sp = res.GetSprite(c.path);
     EXPECT_EQ(res.Exists(c.path), std::string(c.why) != "no such file") << c.path;
-    EXPECT_EQ(sp->placeholder, c.placeholder) << c.path;
+    EXPECT_EQ(sp->placeholder(), c.placeholder) << c.path;
     if (!c.placeholder) {
-      EXPECT_EQ(sp->width, 40) << c.path;
-      EXPECT_EQ(sp->height, 24) << c.path;
+      EXPECT_EQ(sp->width(), 40) << c.path;
+      EXPECT_EQ(sp->height(), 24) << c.path;
     } else {
       EXPECT_EQ(logs.Count(c.why), 1) << c.path << ": " << logs.All();
     }
@@ -688,6 +688,52 @@ struct SoftwareCanvas {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
 };
+
+// Naming a picture opens nothing: a screen built but not yet shown costs no file reads. Its
+// header is read on the first question about it, whichever comes first, and only once; a file
+// put in place after the naming is the one read.
+TEST_F(EngineTest, APictureFileIsReadWhenFirstAskedAbout) {
+  ptest::TempDir dir;
+  std::filesystem::create_directories(dir / "UI");
+  auto save = [&](const std::string& name) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 24, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SavePNG(s, (dir / ("UI/" + name + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  };
+  SoftwareCanvas canvas;
+  ASSERT_NE(canvas.renderer, nullptr);
+  plat::Resources res(canvas.renderer, dir.path());
+  struct Case {
+    const char* label;
+    const char* name;
+    bool present;  // the file exists once the sprite has been named
+    std::function<void(const plat::Sprite&)> ask;
+  };
+  for (const Case& c : {
+           Case{"width first", "w", true, [](const plat::Sprite& s) { (void)s.width(); }},
+           Case{"height first", "h", true, [](const plat::Sprite& s) { (void)s.height(); }},
+           Case{"placeholder first", "p", true,
+                [](const plat::Sprite& s) { (void)s.placeholder(); }},
+           Case{"drawn first", "d", true, [&](const plat::Sprite& s) { res.Texture(s); }},
+           Case{"missing, width first", "mw", false,
+                [](const plat::Sprite& s) { (void)s.width(); }},
+           Case{"missing, drawn first", "md", false,
+                [&](const plat::Sprite& s) { res.Texture(s); }},
+       }) {
+    LogCapture logs;
+    const plat::Sprite* sp = res.GetSprite(std::string("UI/") + c.name);
+    EXPECT_TRUE(logs.lines.empty()) << c.label << ": named only: " << logs.All();
+    if (c.present) save(c.name);
+    c.ask(*sp);
+    c.ask(*sp);
+    EXPECT_EQ(sp->placeholder(), !c.present) << c.label;
+    EXPECT_EQ(sp->width(), c.present ? 40 : 64) << c.label;
+    EXPECT_EQ(sp->height(), c.present ? 24 : 64) << c.label;
+    EXPECT_NE(res.Texture(*sp), nullptr) << c.label;
+    EXPECT_EQ(logs.lines.size(), c.present ? 0u : 1u) << c.label << ": " << logs.All();
+  }
+}
 
 // A hostile file may claim any size in its header; the game refuses what it would never draw
 // before decoding a byte of it, and keeps what it does draw up to the edge.
@@ -730,7 +776,7 @@ TEST_F(EngineTest, PicturesLargerThanTheGameDrawsAreRefusedBeforeDecoding) {
                         Case{"UI/huge", true}, Case{"UI/hugejpg", true}}) {
     int before = static_cast<int>(logs.lines.size());
     const plat::Sprite* sp = res.GetSprite(c.path);
-    EXPECT_EQ(sp->placeholder, c.refused) << c.path;
+    EXPECT_EQ(sp->placeholder(), c.refused) << c.path;
     EXPECT_NE(res.Texture(*sp), nullptr) << c.path << ": drawn as itself or as the placeholder";
     res.GetSprite(c.path);
     res.Texture(*sp);
@@ -738,7 +784,7 @@ TEST_F(EngineTest, PicturesLargerThanTheGameDrawsAreRefusedBeforeDecoding) {
         << c.path << ": " << logs.All();
     if (c.refused) {
       EXPECT_EQ(logs.Count(std::string(c.path) + "'"), 1) << c.path << ": " << logs.All();
-      EXPECT_EQ(sp->width, 64) << c.path << ": the placeholder's size, not the claimed one";
+      EXPECT_EQ(sp->width(), 64) << c.path << ": the placeholder's size, not the claimed one";
     }
   }
   EXPECT_EQ(res.decodedBytes(), size_t{plat::kMaxPictureSide} * 2 * 4) << "only the edge decoded";
@@ -841,7 +887,7 @@ TEST(AssetsFolder, TheWorkingFolderIsNeverSearched) {
     std::string dir = plat::FindAssetsDirBeside(c.binaryDir);
     EXPECT_EQ(dir, c.found) << c.label;
     plat::Resources res(nullptr, dir);
-    EXPECT_TRUE(res.GetSprite("UI/key")->placeholder) << c.label;
+    EXPECT_TRUE(res.GetSprite("UI/key")->placeholder()) << c.label;
     EXPECT_FALSE(res.Exists("UI/key")) << c.label;
     if (dir.empty()) {
       EXPECT_EQ(res.AssetPath("UI/key.png"), "") << c.label << ": names no file at all";

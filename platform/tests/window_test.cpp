@@ -1,6 +1,7 @@
 // The desktop window: the size it opens at, remembering it, and Ctrl+Q.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -172,3 +173,51 @@ TEST_F(WindowEngineTest, ARunThatDoesNotRememberLeavesTheStoredSizeAlone) {
 }
 
 }  // namespace
+
+// A window's first picture goes up before the events that came while it opened are read; they
+// are still handled in that frame, none lost or left for later than the next.
+TEST_F(WindowEngineTest, EventsWaitingAtTheFirstFrameAreHandledInIt) {
+  struct Case {
+    const char* label;
+    SDL_Event event;
+    bool quitsAtOnce;  // after the first frame
+    bool drawsAgain;   // the second frame is drawn though the scene did not change
+    const char* key;   // reaches the scene by the second frame ("" for none)
+  };
+  SDL_Event quit{}, exposed{};
+  quit.type = SDL_QUIT;
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  for (const Case& c :
+       {Case{"close", quit, true, false, ""}, Case{"exposed", exposed, false, true, ""},
+        Case{"a key", Key(SDLK_a, KMOD_NONE), false, false, "a"}}) {
+    // A window, not a headless run, on SDL's driver that needs no display.
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    std::string before = was ? was : "";
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    plat::EngineConfig cfg = plat::HeadlessConfig(dir.path());
+    cfg.headless = false;
+    auto engine = plat::Engine::Start(cfg);
+    if (was)
+      setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+    else
+      unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(engine) << c.label;
+    std::vector<std::string> keys;
+    engine->scene().onKey = [&](const std::string& k) { keys.push_back(k); };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      // The window's own events from opening: each case sends one event of its own.
+    }
+    SDL_Event pushed = c.event;
+    ASSERT_EQ(SDL_PushEvent(&pushed), 1) << c.label << ": " << SDL_GetError();
+    engine->RunOneFrame(plat::kFixedStep);
+    EXPECT_EQ(engine->drawn(), 1u) << c.label << ": the first frame is drawn whatever waits";
+    EXPECT_EQ(engine->quitRequested(), c.quitsAtOnce) << c.label;
+    engine->RunOneFrame(plat::kFixedStep);
+    EXPECT_EQ(engine->drawn(), c.drawsAgain ? 2u : 1u) << c.label;
+    EXPECT_EQ(keys, std::string(c.key).empty() ? std::vector<std::string>{}
+                                               : std::vector<std::string>{c.key})
+        << c.label;
+  }
+}

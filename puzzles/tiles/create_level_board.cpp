@@ -203,7 +203,7 @@ void CreateLevelBoard::ShowPicture(Node* tile, const plat::Sprite* picture, floa
   Node* ig = tile->Get<Itemscr>()->ig.get();
   if (!ig || !ig->image) return;
   ig->SetSprite(picture);
-  ig->SetSize({static_cast<float>(picture->width), static_cast<float>(picture->height)});
+  ig->SetSize({static_cast<float>(picture->width()), static_cast<float>(picture->height())});
   ig->SetLocalScale({scale, scale});
   if (Node* holder = ig->parent(); holder && holder != tile) {
     float z = PictureZoom();

@@ -108,7 +108,7 @@ int GameFixture::ExpectNoPlaceholderSprites(const plat::Node* root, const std::s
   ForEachSprite(root, [&](const plat::Node& n, const plat::Sprite& s) {
     ++seen;
     engine->resources().Texture(s);  // a picture whose header reads may still fail to decode
-    EXPECT_FALSE(s.placeholder) << where << ": " << n.Path() << " shows " << s.path;
+    EXPECT_FALSE(s.placeholder()) << where << ": " << n.Path() << " shows " << s.path;
   });
   return seen;
 }

@@ -44,7 +44,7 @@ TEST_F(AnswerAssets, EveryPictureTheRecordsAddressLoadsAtItsSize) {
       EXPECT_TRUE(res.Exists(path)) << path;
       const plat::Sprite* s = res.GetSprite(path);
       ASSERT_NE(s, nullptr) << path;
-      EXPECT_FALSE(s->placeholder) << path;
+      EXPECT_FALSE(s->placeholder()) << path;
       Size want = Expected(type, path);
       // A riddle the record shows smaller is drawn at the size it is shown, no larger.
       if ((type == 0 || type == 2 || type == 3) && path == answers::LevelPicture(i + 1)) {
@@ -52,8 +52,8 @@ TEST_F(AnswerAssets, EveryPictureTheRecordsAddressLoadsAtItsSize) {
         want = {static_cast<int>(std::lround(want.w * k)),
                 static_cast<int>(std::lround(want.h * k))};
       }
-      EXPECT_EQ(s->width, want.w) << path;
-      EXPECT_EQ(s->height, want.h) << path;
+      EXPECT_EQ(s->width(), want.w) << path;
+      EXPECT_EQ(s->height(), want.h) << path;
     }
   }
   // 8 number, 6 word and 4 choice riddles with 6 answers each, 3 pairs of differences.

@@ -74,7 +74,7 @@ TEST_F(LightsPanel, EveryPictureOfTheGridIsReal) {
                            "Lights/count_met", "Lights/check", "Lights/tray", "UI/btn_green"}) {
     const plat::Sprite* s = engine->resources().GetSprite(path);
     ASSERT_NE(s, nullptr) << path;
-    EXPECT_FALSE(s->placeholder) << path;
+    EXPECT_FALSE(s->placeholder()) << path;
   }
 }
 

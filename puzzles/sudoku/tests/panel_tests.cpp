@@ -360,8 +360,8 @@ TEST_F(SudokuPanel, EveryPictureIsRealAndTheBoardsAreDrawnAtTheirSize) {
   ExpectNoPlaceholderSprites(panel, "level 41");
   ForEachSprite(panel, [&](const Node& n, const plat::Sprite& sp) {
     if (sp.path.rfind("Sudoku/", 0) != 0) return;
-    EXPECT_EQ(sp.width, static_cast<int>(n.rect.size.x)) << sp.path;
-    EXPECT_EQ(sp.height, static_cast<int>(n.rect.size.y)) << sp.path;
+    EXPECT_EQ(sp.width(), static_cast<int>(n.rect.size.x)) << sp.path;
+    EXPECT_EQ(sp.height(), static_cast<int>(n.rect.size.y)) << sp.path;
     ++checked;
   });
   EXPECT_GT(checked, 7);  // the board, the selection, the erase icon and the markers
@@ -568,9 +568,8 @@ TEST_F(SudokuPlay, HintsMendABoardThePlayerMadeWorse) {
   for (int v = 1; v <= 9; ++v) {
     if (v == solution[b]) continue;
     Put(b, v);
-    if (!std::binary_search(sudoku::ClashingCells(Values()).begin(),
-                            sudoku::ClashingCells(Values()).end(), b))
-      break;
+    std::vector<int> clashing = sudoku::ClashingCells(Values());
+    if (!std::binary_search(clashing.begin(), clashing.end(), b)) break;
   }
   Hooks().showHint();
   EXPECT_EQ(Label(a), "") << "the repeated digit goes first";
