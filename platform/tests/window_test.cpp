@@ -172,8 +172,6 @@ TEST_F(WindowEngineTest, ARunThatDoesNotRememberLeavesTheStoredSizeAlone) {
   EXPECT_FALSE(reopened.Has(plat::kWindowHeightKey));
 }
 
-}  // namespace
-
 // A window's first picture goes up before the events that came while it opened are read; they
 // are still handled in that frame, none lost or left for later than the next.
 TEST_F(WindowEngineTest, EventsWaitingAtTheFirstFrameAreHandledInIt) {
@@ -221,3 +219,5 @@ TEST_F(WindowEngineTest, EventsWaitingAtTheFirstFrameAreHandledInIt) {
         << c.label;
   }
 }
+
+}  // namespace
