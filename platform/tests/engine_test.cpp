@@ -272,20 +272,26 @@ auto StartWithAssets(const ptest::TempDir& dir, WindowShape size) {
   return Engine::Start(cfg);
 }
 
-// A full redraw over an opaque background copies the copies that held still from a picture
-// kept of them and plays the rest over it: the window must show what playing every copy shows,
-// also where a moving copy lies under held ones, which then have to move with it.
-TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
+// Runs body once for each window shape, on a started engine whose assets hold one picture,
+// "UI/ground".
+template <class Body>
+void ForEachWindowShape(Body body) {
   ptest::TempDir dir;
   ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
   for (WindowShape size : kWindowShapes) {
     SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
     auto started = StartWithAssets(dir, size);
     ASSERT_TRUE(started);
-    Engine& engine = *started;
+    body(*started, started->scene().root(), started->resources().GetSprite("UI/ground"), size);
+  }
+}
+
+// A full redraw over an opaque background copies the copies that held still from a picture
+// kept of them and plays the rest over it: the window must show what playing every copy shows,
+// also where a moving copy lies under held ones, which then have to move with it.
+TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape) {
     plat::Scene& scene = engine.scene();
-    Node* root = scene.root();
-    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
     plat::AddImage(root, "back", ground, {0, 0}, {720, 1280}, plat::Color{1, 1, 1, 1});
     Node* pulser =
         plat::AddImage(root, "pulser", nullptr, {-150, 200}, {140, 140}, plat::Color{1, 0, 0, 1});
@@ -322,23 +328,15 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
     Frames(engine, 1);
     compare("a changed text");
     EXPECT_GT(engine.renderer().heldDraws(), heldBefore);
-  }
+  });
 }
 
 // A board over an opaque picture (with another screen's picture hidden under it): copies taken
 // out of the middle of the list, balls moving far apart, a picture growing among the tiles.
 // Each such frame redraws only some places, and the window must match a full redraw.
 TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
-  ptest::TempDir dir;
-  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
-  for (WindowShape size : kWindowShapes) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    auto started = StartWithAssets(dir, size);
-    ASSERT_TRUE(started);
-    Engine& engine = *started;
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape) {
     plat::Scene& scene = engine.scene();
-    Node* root = scene.root();
-    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
     plat::AddImage(root, "hidden", ground, {0, 0}, {720, 1280}, plat::Color{1, 0, 0, 1});
     plat::AddImage(root, "back", ground, {0, 0}, {720, 1280}, plat::Color{1, 1, 1, 1});
     std::vector<Node*> tiles;
@@ -384,23 +382,14 @@ TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
       EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << step.name;
       compare(step.name);
     }
-  }
+  });
 }
 
 // A screen's background stretched over the canvas gets its scaled copy even when the art already
 // on screen fills the room for copies (it makes way): scaled in every frame instead, it would
 // turn every small change into a redraw of the whole window.
 TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopies) {
-  ptest::TempDir dir;
-  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
-  for (WindowShape size : kWindowShapes) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
-    auto started = StartWithAssets(dir, size);
-    ASSERT_TRUE(started);
-    Engine& engine = *started;
-    plat::Scene& scene = engine.scene();
-    Node* root = scene.root();
-    const plat::Sprite* ground = engine.resources().GetSprite("UI/ground");
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape size) {
     Node* back = plat::AddImage(root, "back", ground, {0, 0}, {720, 1280});
     back->SetActive(false);
     // Sixteen sizes of one picture: more copies than there is room for, at either scale.
@@ -428,7 +417,7 @@ TEST(EngineWindow, AScreensBackgroundIsScaledOnceWhenSmallArtFillsTheRoomForCopi
           << "box " << c.r << " " << c.g << " " << c.b;
     }
     EXPECT_EQ(partialLast, backgroundFirst) << "a changed box redraws alone only over a copy";
-  }
+  });
 }
 
 // The button tints and the colours round and under the canvas come from the game's style; the
