@@ -777,7 +777,9 @@ def web_app(out: str, results: Results) -> None:
                 game.until("level 1", lambda s: s["screen"] == "game")
                 browser.evaluate("window.stillHere = true")
                 browser.wait_for(WORKER_WAITING, 30, await_promise=True)
-                time.sleep(0.5)
+                # The page notes the waiting build on the worker's state change, a task of its
+                # own: a reload before it would take the build a start later, as designed.
+                browser.wait_for("!!localStorage.getItem('fiftyUpdateWaiting')", 10)
                 mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
                        browser.evaluate(BUILD_MARK))
                 browser.reload()
