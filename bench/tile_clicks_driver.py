@@ -32,7 +32,7 @@ ROUNDS = 8  # of five clicks: forty
 CLICK_SECONDS = 0.25
 TICK = os.sysconf("SC_CLK_TCK")
 MORE = "Canvas/Game/moreScene/list/mahjongsControl/"
-# Free tiles of the peer's opening layout (the turtle in its 910x656 window): row ends, the
+# Free tiles of the peer's opening layout (its default layout in its 910x656 window): row ends, the
 # cap and the two side tiles.
 PEER_TILES = [(165, 117), (790, 350), (695, 117), (117, 350), (265, 185), (600, 185),
               (215, 250), (648, 250), (455, 338), (165, 580), (695, 580)]
