@@ -52,10 +52,9 @@ void BlockPz::ClearBoard() {
   noBl.clear();
   Tblock::ChoseO = {};
   HideShadow();
-  reported_ = false;
   ver_ = hor_ = 0;
   board_ = Board{};
-  undo_.clear();
+  history_.Clear();
   HideHint();
   if (Node* t = trayBg.get()) t->SetActive(false);
 }
@@ -141,9 +140,9 @@ void BlockPz::PlaceTray() {
 }
 
 void BlockPz::CheckWin() {
-  if (!noBl.empty() || reported_ || bg.empty()) return;
+  if (!noBl.empty() || history_.sealed() || bg.empty()) return;
   // A covered board is reported once per set-up; the win sequence takes it from there.
-  reported_ = true;
+  history_.Seal();
   if (gameControl) gameControl->RightStat();
 }
 
@@ -214,7 +213,7 @@ void BlockPz::Changed() {
 void BlockPz::Moved(const Tblock* t, std::vector<int> from) {
   HideHint();
   const int k = IndexOf(t);
-  if (k >= 0) undo_.push_back({k, std::move(from)});
+  if (k >= 0) history_.Record({k, std::move(from)});
   Changed();
 }
 
@@ -222,8 +221,7 @@ bool BlockPz::Undo() {
   if (!CanUndo()) return false;
   // A piece in the player's hand goes back to where it rests before anything else moves.
   if (Tblock* held = Tblock::ChoseO ? Tblock::ChoseO->Get<Tblock>() : nullptr) held->Drop();
-  const Move back = undo_.back();
-  undo_.pop_back();
+  const Move back = *history_.TakeBack();
   HideHint();
   if (Tblock* t = Piece(back.piece)) t->PutOn(back.from);
   RefreshTags();
@@ -253,7 +251,7 @@ void BlockPz::ShowHintCells(const std::vector<int>& cells, plat::Color colour) {
 
 bool BlockPz::ShowHint() {
   HideHint();
-  if (reported_ || bg.empty()) return false;
+  if (history_.sealed() || bg.empty()) return false;
   const std::vector<std::vector<int>> placed = Placed();
   const FitHint h = NextPiece(board_, placed);
   const size_t k = static_cast<size_t>(h.piece);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/undo_history.h"
 #include "puzzles/blockfit/rules.h"
 
 namespace shell {
@@ -65,8 +66,8 @@ class BlockPz : public plat::Component {
   // The last moved piece back where it came from; false when nothing was moved, or after the
   // win.
   bool Undo();
-  bool CanUndo() const { return !reported_ && !undo_.empty(); }
-  int Moves() const { return static_cast<int>(undo_.size()); }
+  bool CanUndo() const { return history_.CanTakeBack(); }
+  int Moves() const { return history_.size(); }
   // Every piece back in the tray, as the level opened.
   void Restart();
   // One piece shown at its place in a cover, or the placed piece to take back; the player
@@ -103,9 +104,9 @@ class BlockPz : public plat::Component {
     int piece = 0;
     std::vector<int> from;
   };
-  std::vector<Move> undo_;  // each as the move that takes it back, latest last
+  // Each as the move that takes it back, latest last; sealed by the win.
+  plat::UndoHistory<Move> history_;
   Board board_;
-  bool reported_ = false;
 };
 
 }  // namespace blockfit

@@ -61,8 +61,7 @@ void MoveBlocks::ClearBoard() {
   listWoods.clear();
   redGo = {};
   goj = {};
-  reported_ = false;
-  undo_.clear();
+  history_.Clear();
   plat::SetShown(hintGoal, false);
   plat::SetShown(target, false);
   plat::SetShown(exitGate, false);
@@ -169,8 +168,8 @@ void MoveBlocks::CheckWin() {
   if (!node()->activeInHierarchy()) return;
   // The first release on the target wins; later ones (the win sequence is already running)
   // report nothing more.
-  if (reported_) return;
-  reported_ = true;
+  if (history_.sealed()) return;
+  history_.Seal();
   SlideOut(red);
   if (host) host->RightStat();
 }
@@ -189,7 +188,7 @@ void MoveBlocks::Slid(WoodScr* w, int from) {
   HideHint();
   const std::vector<WoodScr*> woods = Woods();
   for (size_t i = 0; i < woods.size(); ++i)
-    if (woods[i] == w) undo_.push_back({static_cast<int>(i), from});
+    if (woods[i] == w) history_.Record({static_cast<int>(i), from});
   // The win first, so the shell, told of the change, already finds nothing to undo.
   CheckWin();
   Changed();
@@ -200,8 +199,7 @@ bool MoveBlocks::Undo() {
   const std::vector<WoodScr*> woods = Woods();
   // A block in the player's hand goes back to its cell first, so no two blocks share one.
   for (WoodScr* w : woods) w->CancelHold();
-  const Move back = undo_.back();
-  undo_.pop_back();
+  const Move back = *history_.TakeBack();
   HideHint();
   if (back.index >= 0 && static_cast<size_t>(back.index) < woods.size())
     woods[static_cast<size_t>(back.index)]->GlideTo(back.to);
@@ -224,7 +222,7 @@ void MoveBlocks::HideHint() {
 
 bool MoveBlocks::ShowHint() {
   HideHint();
-  if (reported_) return false;
+  if (history_.sealed()) return false;
   const std::optional<Move> next = NextSlide(Blocks(), posWin);
   const std::vector<WoodScr*> woods = Woods();
   if (!next || static_cast<size_t>(next->index) >= woods.size()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/undo_history.h"
 #include "puzzles/woodblocks/rules.h"
 
 namespace plat {
@@ -33,7 +34,7 @@ class MoveBlocks : public plat::Component {
   // Every live block of the board, in creation order (the red one first).
   std::vector<WoodScr*> Woods() const;
   WoodScr* Red() const;
-  bool won() const { return reported_; }
+  bool won() const { return history_.sealed(); }
   // The blocks where they rest now, in creation order.
   std::vector<Block> Blocks() const;
 
@@ -42,8 +43,8 @@ class MoveBlocks : public plat::Component {
   void Slid(WoodScr* w, int from);
   // The last slide taken back; false when there is none, or the level is won.
   bool Undo();
-  bool CanUndo() const { return !reported_ && !undo_.empty(); }
-  int Moves() const { return static_cast<int>(undo_.size()); }
+  bool CanUndo() const { return history_.CanTakeBack(); }
+  int Moves() const { return history_.size(); }
   // The blocks as the level opened them.
   void Restart();
   // An arrow on the block that the next slide of a shortest solution moves, and an outline
@@ -79,11 +80,9 @@ class MoveBlocks : public plat::Component {
   // The level as opened, for the restart.
   int startBg_ = 1;
   std::vector<int> startCodes_;
-  // Each slide of the player's as the slide that takes it back, latest last.
-  std::vector<Move> undo_;
-
-  // Reported once per set-up: releases on the target after the first start no second win.
-  bool reported_ = false;
+  // Each slide of the player's as the slide that takes it back, latest last; sealed by the win,
+  // which is reported once per set-up (releases on the target after the first start no second).
+  plat::UndoHistory<Move> history_;
 };
 
 }  // namespace woodblocks
