@@ -173,10 +173,7 @@ def main() -> int:
                 time.sleep(0.05)
             browser.wait_for(WORKER_READY, 30, await_promise=True)
             server.stop()
-            browser.send("Network.enable")
-            browser.send("Network.emulateNetworkConditions", {
-                "offline": True, "latency": 0, "downloadThroughput": -1,
-                "uploadThroughput": -1})
+            browser.set_offline(True)
             browser.reload()
             browser.wait_for("Module.fiftyFirstFrame", 60)
             g.box = None

@@ -258,6 +258,12 @@ class Chromium:
         self.send("Page.reload", {"ignoreCache": False})
         self.wait_event("Page.loadEventFired", timeout)
 
+    def set_offline(self, offline: bool) -> None:
+        """Emulates a network that is gone (or back), for the page and its service worker."""
+        self.send("Network.enable")
+        self.send("Network.emulateNetworkConditions", {
+            "offline": offline, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
     def evaluate(self, expression: str, await_promise: bool = False):
         """The value of a JavaScript expression in the page (JSON-able values only)."""
         result = self.send("Runtime.evaluate", {

@@ -744,19 +744,14 @@ def web_app(out: str, results: Results) -> None:
                     time.sleep(0.05)
                 browser.wait_for(WORKER_READY, 30, await_promise=True)
                 server.stop()
-                browser.send("Network.enable")
-                browser.send("Network.emulateNetworkConditions", {
-                    "offline": True, "latency": 0, "downloadThroughput": -1,
-                    "uploadThroughput": -1})
+                browser.set_offline(True)
                 try:
                     browser.reload()
                     game.wait_started()
                     s = game.state()
                     browser.screenshot(SHOTS.format("9-offline"))
                 finally:
-                    browser.send("Network.emulateNetworkConditions", {
-                        "offline": False, "latency": 0, "downloadThroughput": -1,
-                        "uploadThroughput": -1})
+                    browser.set_offline(False)
                     server.start()
                 return (s["screen"] == "home" and s["settings"].get("stat1") == 1,
                         f"screen {s['screen']}, stat1 {s['settings'].get('stat1')}")
@@ -894,10 +889,7 @@ def first_frames(out: str, count: int) -> None:
                 browser.navigate(server.url("index.html"))
                 fresh.append(Game(browser).wait_started())
                 browser.wait_for(WORKER_READY, 30, await_promise=True)
-                browser.send("Network.enable")
-                browser.send("Network.emulateNetworkConditions", {
-                    "offline": True, "latency": 0, "downloadThroughput": -1,
-                    "uploadThroughput": -1})
+                browser.set_offline(True)
                 browser.reload()
                 cached.append(Game(browser).wait_started())
     for name, times in (("fresh profile", fresh), ("worker cache, offline reload", cached)):
