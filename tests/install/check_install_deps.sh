@@ -18,10 +18,12 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   bin=$(mktemp -d)
   trap 'rm -rf "$bin"' EXIT
   for c in bash dpkg-query grep id cat tail env; do ln -s "$(command -v "$c")" "$bin/$c"; done
-  chmod 755 "$bin"
+  # A copy the other user can read: the checkout may sit in a folder only root may enter.
+  cp "$script" "$bin/install-deps.sh"
+  chmod 755 "$bin" "$bin/install-deps.sh"
   status=0
   out=$(setpriv --reuid=65534 --regid=65534 --clear-groups env PATH="$bin" HOME=/nonexistent \
-    bash "$script" play fifty-no-such-package 2>&1 </dev/null) || status=$?
+    bash "$bin/install-deps.sh" play fifty-no-such-package 2>&1 </dev/null) || status=$?
   [ "$status" -eq 1 ] || fail "without root or sudo the status was $status: $out"
   grep -q "run as root:  apt-get install fifty-no-such-package" <<<"$out" \
     || fail "without root or sudo it did not say what to run: $out"
