@@ -85,29 +85,39 @@ fi
 # there (the window's class must name the entry), else the one line saying there is no display.
 home="$root/home"
 mkdir -p "$home"
-if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v gio >/dev/null; then
-  for n in $(seq 90 140); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and names it once it takes connections (-displayfd): a number
+# chosen here could be taken by a server this test cannot see, on a shared machine.
+start_xvfb() {
+  command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v gio >/dev/null || return 1
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY HOME="$home" DISPLAY=":$n" SDL_AUDIODRIVER=dummy \
+  # A loaded machine (CI runs this beside the sanitizer build) can take seconds to start it.
+  for _ in $(seq 600); do [ -s "$root/display" ] && break; sleep 0.05; done
+  if [ ! -s "$root/display" ]; then
+    echo "install: Xvfb did not come up in thirty seconds: $(tail -3 "$root/xvfb.log")"
+    return 1
+  fi
+  display=":$(cat "$root/display")"
+}
+if start_xvfb; then
+  env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY HOME="$home" DISPLAY="$display" SDL_AUDIODRIVER=dummy \
     gio launch "$desktop" >"$root/launch.log" 2>&1 \
     || fail "gio launch failed: $(cat "$root/launch.log")"
   class=""
-  for _ in $(seq 100); do
-    class=$(DISPLAY=":$n" xprop -name Fifty WM_CLASS 2>/dev/null || true)
+  for _ in $(seq 300); do
+    class=$(DISPLAY="$display" xprop -name Fifty WM_CLASS 2>/dev/null || true)
     [ -n "$class" ] && break
     sleep 0.1
   done
   [ "$class" = 'WM_CLASS(STRING) = "org.fifty.game", "org.fifty.game"' ] \
     || fail "no window with the entry's class after the launch: '$class' $(cat "$root/launch.log")"
-  game_pid=$(DISPLAY=":$n" xprop -name Fifty _NET_WM_PID | grep -oE '[0-9]+$')
+  game_pid=$(DISPLAY="$display" xprop -name Fifty _NET_WM_PID | grep -oE '[0-9]+$')
   [ "$(readlink "/proc/$game_pid/exe")" = "$bin" ] || fail "the window is not the installed binary's"
   [ ! -s "$root/launch.log" ] || fail "a healthy start printed: $(cat "$root/launch.log")"
   kill "$game_pid"
   game_pid=""
 else
-  echo "install: no Xvfb, xprop or gio: the launch is checked without a display"
+  echo "install: no display server to be had: the launch is checked without a display"
   said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$home" "$bin" 2>&1 || true)
   grep -q "no display" <<<"$said" || fail "the installed binary does not say there is no display: $said"
 fi
