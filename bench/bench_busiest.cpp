@@ -2,11 +2,15 @@
 // canvas's size), as the CPU time of each frame: p50, p99 and the longest, in microseconds.
 // Bricks: a volley of fifteen balls over level 47's field. Tiles: layout 120 (128 tiles on three
 // layers) opening tile by tile, then cleared pair by pair by taps. Target: p99 under 2 ms.
+// FIFTY_BENCH_WINDOW=WxH runs them in a real window of that size instead (an X display needed),
+// drawn by FIFTY_BENCH_RENDERER (software by default, or opengl): bench/tiles_window.sh.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,10 +42,25 @@ plat::Vec2 ScreenCentre(plat::Node* n) {
   return plat::WorldToScreen(n->WorldMatrix().Apply({r.x + r.w / 2, r.y + r.h / 2}));
 }
 
-// A whole game in a headless engine on one level, the consent prompt of a first start answered:
-// left open, it would dim the board and take the taps.
+// Headless at the canvas's size, or the window FIFTY_BENCH_WINDOW asks for.
+plat::EngineConfig BenchConfig() {
+  plat::EngineConfig cfg = plat::HeadlessConfig("", 120);
+  int w = 0, h = 0;
+  if (const char* size = std::getenv("FIFTY_BENCH_WINDOW");
+      size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+    cfg.headless = false;
+    cfg.windowWidth = w;
+    cfg.windowHeight = h;
+    if (const char* r = std::getenv("FIFTY_BENCH_RENDERER"); r && *r) cfg.renderer = r;
+  }
+  return cfg;
+}
+
+// A whole game on one level, the consent prompt of a first start answered: left open, it would
+// dim the board and take the taps.
 struct Game : fbench::QuietGame {
-  explicit Game(int level, const std::string& record = "") : QuietGame(120) {
+  explicit Game(int level, const std::string& record = "") : QuietGame(BenchConfig()) {
+    if (!engine) return;
     if (!record.empty()) shell.levelsInfo->levelStr[static_cast<size_t>(level - 1)] = record;
     shell.gameControl->ShowGame(level - 1);
     for (int i = 0; i < 30; ++i) engine->RunOneFrame(plat::kFixedStep);  // its opening
@@ -82,6 +101,7 @@ class FrameTimes {
 
 void BM_BusiestFrameBricksVolley(benchmark::State& state) {
   Game g(47);  // layout 3, fifteen balls
+  if (!g.engine) return state.SkipWithError("the engine did not start");
   auto* control = bricks::BreakBricksControl::instanceB;
   auto fire = [&] {
     if (bricks::BreakBricksControl::bricks < 12) {
@@ -109,6 +129,7 @@ BENCHMARK(BM_BusiestFrameBricksVolley)->Unit(benchmark::kMicrosecond)->Iteration
 
 void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
   Game g(19, "9,120");
+  if (!g.engine) return state.SkipWithError("the engine did not start");
   plat::Node* panel = g.shell.panels[9];
   auto* control = panel->GetInChildren<tiles::MahjongsControl>();
   FrameTimes times;
@@ -150,6 +171,10 @@ void BM_TileClicksLayout120(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Game g(19, "9,120");
+    if (!g.engine) {
+      state.SkipWithError("the engine did not start");
+      break;
+    }
     plat::Node* panel = g.shell.panels[9];
     auto* control = panel->GetInChildren<tiles::MahjongsControl>();
     // The opening: a tile every tenth of a second, about thirteen seconds for this board.

@@ -1,5 +1,5 @@
-// A whole game in a headless engine with its log silenced: the host of the benchmarks that play
-// a level through the shell, and the pointer events they feed it.
+// A whole game in an engine (headless unless asked otherwise) with its log silenced: the host of
+// the benchmarks that play a level through the shell, and the pointer events they feed it.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,12 @@ inline void QueueTap(plat::Scene& scene, plat::Vec2 screen) {
 
 class QuietGame {
  public:
-  explicit QuietGame(uint64_t seed) {
+  explicit QuietGame(uint64_t seed) : QuietGame(plat::HeadlessConfig("", seed)) {}
+  // A game in the engine cfg opens (a real window, for the window figures).
+  explicit QuietGame(const plat::EngineConfig& cfg) {
     plat::SetLogSink([](const std::string&) {});
-    engine = plat::Engine::Start(plat::HeadlessConfig("", seed));
-    shell = app::BuildGame(*engine, app::GameOptions{});
+    engine = plat::Engine::Start(cfg);
+    if (engine) shell = app::BuildGame(*engine, app::GameOptions{});
   }
   ~QuietGame() {
     engine.reset();

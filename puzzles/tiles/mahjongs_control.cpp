@@ -1,6 +1,7 @@
 #include "puzzles/tiles/mahjongs_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/log.h"
 #include "platform/random.h"
@@ -16,8 +17,13 @@
 
 namespace tiles {
 namespace {
+using plat::Color;
 using plat::Node;
 using plat::NodeRef;
+
+constexpr double kPulseSeconds = 0.5;  // the face to the mark's colour, then as long back
+constexpr int kPulseSteps = 8;         // colours each way
+constexpr int kSpinSteps = 15;         // places of a leaving tile, half the frames of its spin
 
 void ShowImage(Node* n, bool shown) {
   if (n) n->SetImageEnabled(shown);
@@ -38,11 +44,20 @@ void MahjongsControl::ColorMark(Node* go) {
   if (!go || go->childCount() == 0) return;
   // Pulses while the tile is picked and on screen, one round at a time: once the player has
   // left the level the tile stays lit, and the screen shown instead can rest.
-  NodeRef tile = go;
+  NodeRef tile = go, face = go->child(0);
+  const Color from = face->image ? face->image->color : kFreeColour;
+  // The fade goes in steps, the tile's place redrawn only when its colour changes: a smooth
+  // fade at every frame cost more than the rest of a click.
   go->scene()
       .tweens()
-      .ColorTo(go->child(0), kMarkColour, 0.5)
+      .Value(face, 0, 1, kPulseSeconds)
       .SetLoopPingPong(1)
+      .OnUpdate([face, from](float e) {
+        const float k = std::round(e * kPulseSteps) / kPulseSteps;
+        auto mix = [k](float a, float b) { return a + (b - a) * k; };
+        Paint(face.get(), {mix(from.r, kMarkColour.r), mix(from.g, kMarkColour.g),
+                           mix(from.b, kMarkColour.b), mix(from.a, kMarkColour.a)});
+      })
       .OnComplete([this, tile] {
         Node* t = tile.get();
         if (!t || std::find(ChosenItem.begin(), ChosenItem.end(), tile) == ChosenItem.end()) return;
@@ -90,9 +105,19 @@ void MahjongsControl::Check2Objects() {
     Paint(n->child(0), kMarkColour);  // both leave lit, wherever the pulse was
     tw.Cancel(n);
     NodeRef ig = t->ig, igb = t->igb, self = n;
-    tw.Scale(n, {0, 0}, kTurnSeconds).SetEase(plat::Ease::kInBack);
-    tw.RotateZ(n, n->rect.rotation + kTurnDegrees, kTurnSeconds)
-        .SetEase(plat::Ease::kInBack)
+    // A turned tile is drawn through SDL's slowest copies: the spin moves on every other frame,
+    // both tiles of the pair at the same step.
+    const float turnedFrom = n->rect.rotation, turnedTo = turnedFrom + kTurnDegrees;
+    const plat::Vec2 grown = n->rect.scale;
+    tw.Value(n, 0, 1, kTurnSeconds)
+        .OnUpdate([self, grown, turnedFrom, turnedTo](float p) {
+          Node* s = self.get();
+          if (!s) return;
+          const float e =
+              plat::ApplyEase(plat::Ease::kInBack, std::floor(p * kSpinSteps + 1e-3f) / kSpinSteps);
+          s->SetLocalScale({grown.x + (0 - grown.x) * e, grown.y + (0 - grown.y) * e});
+          s->SetRotation(turnedFrom + (turnedTo - turnedFrom) * e);
+        })
         .OnComplete([ig, igb, self] {
           ShowImage(ig.get(), false);
           ShowImage(igb.get(), false);
