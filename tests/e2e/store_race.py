@@ -5,12 +5,14 @@
 
 Every round starts two games on the same folder at once (which one starts first alternates),
 wins a level in each, and while they play another program holds a write transaction on the
-store and adds a key of its own (the win made meanwhile must be saved within seconds after the
-lock goes, without waiting for another save). Exactly one game writes: the other reads the store, says in
-one line that another copy holds it, and saves nothing. After both quit, the store is intact,
-nothing was set aside, every level solved before or by the writing game is still solved, and
-the other program's key is there. A game whose win waited for the other program's lock fails
-the round.
+store and adds a key of its own, holding it until both wins are made and half a minute of play
+has passed: the writing game must say its save waits, and save the win within seconds of play
+after the lock goes, without waiting for another save. Exactly one game writes: the other reads
+the store, says in one line that another copy holds it, and saves nothing. After both quit, the
+store is intact, nothing was set aside, every level solved before or by the writing game is
+still solved, and the other program's key is there. A game whose saves wait for the other
+program's lock fails the round: the lock goes only once that play is done, so the other program
+gives up first (LOCK_LIMIT).
 """
 import argparse
 import os
@@ -27,22 +29,41 @@ from crash_progress import WINS  # noqa: E402
 from monkey import check_store  # noqa: E402
 from store_faults import start  # noqa: E402
 
-SLOW_WIN = 1.5  # seconds: a win that took this long waited on a lock
+# Play under the lock after the wins, in seconds of game time: the writing game tries its save
+# again once a second of it. The other program lets go once that play is done, or after
+# LOCK_LIMIT seconds: a healthy game plays it in a second or two (a few on a loaded machine),
+# one whose every try waits a second or more on the lock is still playing then.
+LOCKED_PLAY = 30
+LOCK_LIMIT = 30
 
 
-def hold_write_lock(db_path, key, seconds, ready):
-    """Another program: a write transaction kept open for `seconds`, then committed."""
-    db = sqlite3.connect(db_path, timeout=10, isolation_level=None)
-    try:
-        db.execute("BEGIN IMMEDIATE")
-        db.execute("INSERT INTO settings(key, value) VALUES(?, 1) "
-                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value", (key,))
-        ready.set()
-        time.sleep(seconds)
-        db.execute("COMMIT")
-    finally:
-        ready.set()
-        db.close()
+class Outsider(threading.Thread):
+    """Another program: a write transaction kept open until `release` is set (or LOCK_LIMIT
+    has passed), then committed."""
+
+    def __init__(self, db_path, key):
+        super().__init__()
+        self.db_path, self.key = db_path, key
+        self.locked, self.release = threading.Event(), threading.Event()
+        self.gave_up = False
+        self.error = None
+
+    def run(self):
+        try:
+            db = sqlite3.connect(self.db_path, timeout=LOCK_LIMIT, isolation_level=None)
+            try:
+                db.execute("BEGIN IMMEDIATE")
+                db.execute("INSERT INTO settings(key, value) VALUES(?, 1) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value", (self.key,))
+                self.locked.set()
+                self.gave_up = not self.release.wait(LOCK_LIMIT)
+                db.execute("COMMIT")
+            finally:
+                db.close()
+        except sqlite3.Error as e:
+            self.error = e
+        finally:
+            self.locked.set()
 
 
 def stored_values(db_path):
@@ -60,21 +81,26 @@ def round_(binary, d, rng, n, solved_before):
     levels = [rng.choice(sorted(WINS)) for _ in games]
     db_path = os.path.join(d, "settings.db")
     outsider_key = f"outsider{n}"
-    ready = threading.Event()
     outsider = None
     if os.path.exists(db_path):
-        outsider = threading.Thread(target=hold_write_lock,
-                                    args=(db_path, outsider_key, 2.0, ready))
+        outsider = Outsider(db_path, outsider_key)
         outsider.start()
-        ready.wait(10)
-    slow = []
-    for g, lv in zip(games, levels):
-        t0 = time.monotonic()
-        g.win(lv)
-        if time.monotonic() - t0 > SLOW_WIN:
-            slow.append(round(time.monotonic() - t0, 2))
+        outsider.locked.wait()
+        assert outsider.error is None, f"round {n}: the other program got no lock: {outsider.error}"
+    try:
+        for g, lv in zip(games, levels):
+            g.win(lv)
+        if outsider:
+            for g in games:
+                g.cmd(f"wait {LOCKED_PLAY}")
+    finally:
+        if outsider:
+            outsider.release.set()
+            outsider.join()
     if outsider:
-        outsider.join()
+        assert not outsider.gave_up, \
+            f"round {n}: the games were still playing after {LOCK_LIMIT} s: they waited on the lock"
+        assert outsider.error is None, f"round {n}: the other program failed: {outsider.error}"
     # Once the lock has gone the waiting save is written within a few seconds of play, not only
     # at the next win or at quit.
     for g in games:
@@ -82,12 +108,15 @@ def round_(binary, d, rng, n, solved_before):
     during = stored_values(db_path)
     lines = [g.quit() for g in games]
     readers = [i for i, ls in enumerate(lines) if any("another copy" in ln for ln in ls)]
-    assert not slow, f"round {n}: a win waited on the lock: {slow}s"
     assert len(readers) == 1, f"round {n}: expected one game to stand aside, got {lines}"
     writer = 1 - readers[0]
     assert len(lines[readers[0]]) == 1, f"round {n}: {lines[readers[0]]}"
     assert all("waits" in ln or "saved again" in ln for ln in lines[writer]), \
         f"round {n}: {lines[writer]}"
+    if outsider:
+        # Its win was made under the lock: the save met it, said so, and wrote once it went.
+        assert any("waits" in ln for ln in lines[writer]) and "saved again" in lines[writer][-1], \
+            f"round {n}: the writing game did not report the lock, then save: {lines[writer]}"
     problem = check_store(d)
     assert problem is None, f"round {n}: {problem}"
     aside = [f for f in os.listdir(d) if ".broken-" in f]

@@ -86,10 +86,13 @@ fi
 home="$root/home"
 mkdir -p "$home"
 # Xvfb picks a free display itself and names it once it takes connections (-displayfd): a number
-# chosen here could be taken by a server this test cannot see, on a shared machine.
+# chosen here could be taken by a server this test cannot see, on a shared machine. Left to
+# itself it resets each time its last client leaves, and refuses whoever connects meanwhile:
+# each xprop below is such a client, and the game starting beside them was turned away.
 start_xvfb() {
   command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v gio >/dev/null || return 1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" 2>"$root/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$root/display" \
+    2>"$root/xvfb.log" &
   xvfb_pid=$!
   # A loaded machine (CI runs this beside the sanitizer build) can take seconds to start it.
   for _ in $(seq 600); do [ -s "$root/display" ] && break; sleep 0.05; done
