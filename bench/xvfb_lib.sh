@@ -23,7 +23,8 @@ need_tools() {
 # Starts a 1280x1024 Xvfb on a free display and sets XVFB_DISPLAY to it (":N"); fails when the
 # server does not come up within five seconds.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  # -noreset: the server would refuse connections while it resets after its last client left.
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
   [[ -s $work/display ]] || return 1
