@@ -106,6 +106,10 @@ class Engine {
   // The steps of Start; each returns the error text, empty when it went well.
   // True when this session has no bus for SDL to reach (none named, none at the usual place).
   static bool NoSessionBus();
+  // SDL's start, with the settings store opened beside it.
+  std::string OpenSdlAndStore();
+  // What SDL reads at its start: hints and environment variables.
+  std::string PrepareSdl();
   std::string OpenSdl();
   std::string OpenWindow();
   void PlaceWindow(int& x, int& y);
@@ -144,6 +148,7 @@ class Engine {
   bool mouseDown_ = false;
   bool useRoom_ = false;
   Color roomBand_;
+  bool noSessionBus_ = false;  // the bus address is SDL's own, for its start only
 };
 
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`

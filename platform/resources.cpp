@@ -9,7 +9,10 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -202,7 +205,53 @@ SDL_Texture* Rgb24Texture(SDL_Renderer* renderer, bool software, const SDL_Surfa
   SDL_FreeSurface(wide);
   return t;
 }
+
+size_t DecodedSize(const Sprite& sp) {
+  return static_cast<size_t>(sp.width()) * static_cast<size_t>(sp.height()) * 4;
+}
+
+// Touches no renderer, so it may run on any thread.
+DecodedPicture DecodeFile(const std::string& file) {
+  DecodedPicture picture;
+  picture.surface = IMG_Load(file.c_str());
+  if (!picture.surface) {
+    picture.error = IMG_GetError();
+    return picture;
+  }
+  // The file may have been replaced since its header was read.
+  if (picture.surface->w > kMaxPictureSide || picture.surface->h > kMaxPictureSide) {
+    SDL_FreeSurface(picture.surface);
+    picture.surface = nullptr;
+    picture.error = "larger than the game draws";
+  }
+  return picture;
+}
 }  // namespace
+
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
+  if (count == 0) return;
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i = next++; i < count; i = next++) work(i);
+  };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  size_t helpers = std::min({count, cores, kMostDecodingThreads}) - 1;
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) {
+    // Without a thread the work is only slower: the caller takes its share.
+    try {
+      threads.emplace_back(run);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  run();
+  for (std::thread& t : threads) t.join();
+#else
+  run();
+#endif
+}
 
 void Sprite::Measure() const {
   if (!measured_ && owner_) owner_->Measure(*this);
@@ -251,15 +300,38 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
   sp.Measure();
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
-  ReleaseIdlePictures(static_cast<size_t>(sp.width_) * static_cast<size_t>(sp.height_) * 4);
+  ReleaseIdlePictures(DecodedSize(sp));
   std::string file = PictureFile(sp.path);
-  SDL_Surface* surf = IMG_Load(file.c_str());
-  // The file may have been replaced since its header was read.
-  if (surf && (surf->w > kMaxPictureSide || surf->h > kMaxPictureSide)) {
-    SDL_FreeSurface(surf);
-    surf = nullptr;
-    IMG_SetError("larger than the game draws");
+  Adopt(sp, DecodeFile(file), file);
+  return sp.texture;
+}
+
+void Resources::Predecode(const std::vector<const Sprite*>& sprites) {
+  std::vector<const Sprite*> due;
+  std::vector<std::string> files;
+  size_t incoming = 0;
+  for (const Sprite* sp : sprites) {
+    sp->Measure();
+    // In use from now on, as its draw would mark it: making room must not release it.
+    sp->lastUse = frame_;
+    // Marked at once, so that a sprite listed twice is decoded once.
+    if (sp->decoded) continue;
+    sp->decoded = true;
+    due.push_back(sp);
+    files.push_back(PictureFile(sp->path));
+    incoming += DecodedSize(*sp);
   }
+  if (due.empty()) return;
+  // The same pictures go as when each one made room for itself in turn: none of these is idle.
+  ReleaseIdlePictures(incoming);
+  std::vector<DecodedPicture> pictures(due.size());
+  ForEachAtOnce(due.size(), [&](size_t i) { pictures[i] = DecodeFile(files[i]); });
+  for (size_t i = 0; i < due.size(); ++i) Adopt(*due[i], pictures[i], files[i]);
+}
+
+void Resources::Adopt(const Sprite& sp, DecodedPicture picture, const std::string& file) {
+  SDL_Surface* surf = picture.surface;
+  std::string why = picture.error;
   if (surf && renderer_) {
     sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
                      ? Rgb24Texture(renderer_, software_, surf)
@@ -269,15 +341,16 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
       sp.bytes = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
       decodedBytes_ += sp.bytes;
       decodedPeak_ = std::max(decodedPeak_, decodedBytes_);
+    } else {
+      why = SDL_GetError();
     }
   }
   if (surf) SDL_FreeSurface(surf);
   if (!sp.texture) {
-    Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + IMG_GetError());
+    Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + why);
     sp.texture = MakePlaceholder();
     sp.placeholder_ = true;
   }
-  return sp.texture;
 }
 
 void Resources::ReleaseOverBudget() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -51,6 +52,17 @@ constexpr int kMaxTextPixels = 512;
 // Font files beyond this are refused unopened; the game's own are under a megabyte.
 constexpr size_t kMaxFontBytes = 32u << 20;
 
+// A picture file's pixels, or why there are none.
+struct DecodedPicture {
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
+// Runs work(0) to work(count - 1) on a few threads, the caller's among them, and returns when
+// every call has returned. Where there are no threads the caller makes every call.
+constexpr size_t kMostDecodingThreads = 4;
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work);
+
 // Where the game's assets are: next to the binary, in ../share/fifty/assets for an installed
 // game, or in the source tree for a build tree.
 std::string FindAssetsDir(const std::string& override = "");
@@ -68,6 +80,10 @@ class Resources {
   // The sprite's texture, decoded now if this is its first use or it was released. Marks it
   // as drawn in the current frame.
   SDL_Texture* Texture(const Sprite& sprite);
+  // Decodes the pictures of those sprites not decoded yet, several at once, before the next
+  // frame draws them: the textures, made on this thread, are those Texture would make one
+  // after another.
+  void Predecode(const std::vector<const Sprite*>& sprites);
   // A new frame begins: pictures drawn from now on are in use.
   void BeginFrame() { ++frame_; }
   // Releases decoded pictures the current frame did not draw, least recently drawn first,
@@ -114,6 +130,9 @@ class Resources {
   void Measure(const Sprite& sprite);
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
+  // The sprite's texture from its decoded picture, which it frees; the placeholder when there
+  // is none.
+  void Adopt(const Sprite& sprite, DecodedPicture picture, const std::string& file);
   // Releases pictures the current frame has not drawn until incoming more bytes fit the budget.
   void ReleaseIdlePictures(size_t incoming);
   std::function<void(SDL_Texture*)> onRelease_;
