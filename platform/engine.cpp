@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -101,11 +103,26 @@ std::string Engine::OpenSdlAndStore() {
   std::string dataDir = cfg_.memorySettings    ? ""
                         : cfg_.dataDir.empty() ? DefaultDataDir()
                                                : cfg_.dataDir;
+  assetsDir_ = FindAssetsDir(cfg_.assetsDir);
+  if (cfg_.prepareFirstScreen && !cfg_.headless && !dataDir.empty())
+    firstDrawsFile_ = (std::filesystem::path(dataDir) / kFirstDrawsFile).string();
+  // Both before the thread: it may decode pictures and render texts.
+  IMG_Init(IMG_INIT_PNG);
+  TTF_Init();
   auto openStore = [this, dataDir] {
     if (dataDir.empty() && !cfg_.memorySettings)
       Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
           "game runs (--data-dir DIR keeps it in DIR)");
     settings_ = std::make_unique<SettingsStore>(dataDir);
+    std::error_code ec;
+    // A pipe would block the start for ever: only a plain file is read.
+    if (firstDrawsFile_.empty() || !std::filesystem::is_regular_file(firstDrawsFile_, ec)) return;
+    std::ifstream in(firstDrawsFile_, std::ios::binary);
+    std::string text(kMostFirstDrawsBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    firstDrawsRead_ = FirstDraws::FromText(text);
+    prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
   };
 #if !defined(__EMSCRIPTEN__)
   std::thread store;
@@ -162,8 +179,6 @@ std::string Engine::PrepareSdl() {
 std::string Engine::OpenSdl() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     return std::string("SDL cannot start: ") + SDL_GetError();
-  IMG_Init(IMG_INIT_PNG);
-  TTF_Init();
   return "";
 }
 
@@ -213,7 +228,9 @@ std::string Engine::OpenRenderer() {
 }
 
 void Engine::BuildServices() {
-  resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg_.assetsDir));
+  resources_ = std::make_unique<Resources>(sdl_, assetsDir_);
+  resources_->Adopt(std::move(prepared_));
+  if (!firstDrawsFile_.empty()) resources_->StartNoting();
   renderer_ = std::make_unique<Renderer>(sdl_, *resources_);
   audio_ = std::make_unique<Audio>(cfg_.silent || cfg_.headless);
   scene_ = std::make_unique<Scene>();
@@ -481,11 +498,31 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
     renderer_->Present(window_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
+    if (drawn_ == 1) KeepFirstDraws();
 #ifndef __EMSCRIPTEN__
     // Decoding the icon waits until the player has a picture to look at.
     if (drawn_ == 1 && !cfg_.headless)
       SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
 #endif
+  }
+}
+
+void Engine::KeepFirstDraws() {
+  resources_->DropPrepared();
+  if (firstDrawsFile_.empty()) return;
+  FirstDraws drawn = resources_->TakeNotes();
+  if (drawn == firstDrawsRead_) return;
+  // Written whole under another name first: a start never reads half a list.
+  std::string part = firstDrawsFile_ + ".part", text = drawn.ToText();
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  std::error_code ec;
+  if (out) std::filesystem::rename(part, firstDrawsFile_, ec);
+  if (!out || ec) {
+    std::filesystem::remove(part, ec);
+    Log("engine: cannot keep the list of the first screen's pictures in " + firstDrawsFile_ +
+        "; the next start draws them as it goes");
   }
 }
 
