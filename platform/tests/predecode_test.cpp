@@ -1,7 +1,10 @@
-// Pictures decoded side by side before a frame: the same textures, sizes, budget and log lines
-// as decoding each one when it is first drawn.
+// Pictures decoded side by side before a frame, and the first screen prepared while the window
+// opens: the same textures, sizes, budget and log lines as making each one when it is first
+// drawn.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/tests/support.h"
+#include "platform/ui.h"
 
 namespace {
 using ptest::LogCapture;
@@ -79,6 +84,7 @@ class PredecodeTest : public ::testing::Test {
       cut.write(bytes.data(), 40);
     }
     std::ofstream(dir / "UI/words.png") << "not a picture at all";
+    std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
   }
 
   void Save(const std::string& name, int w, int h, Uint32 format, void (*paint)(SDL_Surface*)) {
@@ -192,6 +198,209 @@ TEST(ForEachAtOnce, CallsEveryIndexExactlyOnceOnAFewThreads) {
     for (size_t i = 0; i < count; ++i) EXPECT_EQ(calls[i], 1) << "index " << i << " of " << count;
     EXPECT_EQ(calls[count], 0) << "nothing past the end, count " << count;
     EXPECT_LE(threads.size(), std::min(count, plat::kMostDecodingThreads)) << "count " << count;
+  }
+}
+
+// What a list may hold, line by line: a line the game would not write is dropped, alone.
+TEST(FirstDrawsList, KeepsEachWellFormedLineAndDropsEveryOther) {
+  using plat::TextKey;
+  struct Row {
+    const char* label;
+    std::string line;
+    std::vector<std::string> pictures;
+    std::vector<TextKey> texts;
+  };
+  const std::vector<Row> rows = {
+      {"a picture", "picture UI/bg_home", {"UI/bg_home"}, {}},
+      {"a picture in a deeper folder", "picture Levels/4rs/4rs3", {"Levels/4rs/4rs3"}, {}},
+      {"a picture above the assets", "picture ../../etc/passwd", {}, {}},
+      {"a picture climbing out midway", "picture UI/../../secret", {}, {}},
+      {"an absolute picture path", "picture /etc/passwd", {}, {}},
+      {"a picture name with a space", "picture UI/a b", {}, {}},
+      {"a picture without a name", "picture ", {}, {}},
+      {"a text", "text 45 1 270 ffffffff Play", {}, {TextKey{"Play", 45, true, 270, 0xFFFFFFFF}}},
+      {"a regular text with spaces",
+       "text 20 0 0 0000003f More puzzles",
+       {},
+       {TextKey{"More puzzles", 20, false, 0, 0x3F}}},
+      {"an escaped line break and backslash",
+       "text 30 1 480 11223344 two\\nlines \\\\ one",
+       {},
+       {TextKey{"two\nlines \\ one", 30, true, 480, 0x11223344}}},
+      {"no pixels", "text 0 1 270 ffffffff Play", {}, {}},
+      {"more pixels than the game draws", "text 513 1 270 ffffffff Play", {}, {}},
+      {"a weight that is neither", "text 45 2 270 ffffffff Play", {}, {}},
+      {"a negative wrap", "text 45 1 -5 ffffffff Play", {}, {}},
+      {"a wrap wider than the game draws", "text 45 1 5000 ffffffff Play", {}, {}},
+      {"a colour that is no number", "text 45 1 270 zzzzzzzz Play", {}, {}},
+      {"no words", "text 45 1 270 ffffffff ", {}, {}},
+      {"an unknown escape", "text 45 1 270 ffffffff a\\tb", {}, {}},
+      {"a control character", "text 45 1 270 ffffffff a\tb", {}, {}},
+      {"a line of another kind", "sound UI/click", {}, {}},
+      {"words too long", "text 45 1 270 ffffffff " + std::string(600, 'w'), {}, {}},
+  };
+  for (const Row& row : rows) {
+    plat::FirstDraws d = plat::FirstDraws::FromText(row.line + "\n");
+    EXPECT_EQ(d.pictures, row.pictures) << row.label;
+    EXPECT_EQ(d.texts, row.texts) << row.label;
+    // Beside good lines it spoils none of them.
+    plat::FirstDraws mixed =
+        plat::FirstDraws::FromText("picture UI/a\n" + row.line + "\ntext 9 0 8 000000ff z\n");
+    EXPECT_EQ(mixed.pictures.size(), row.pictures.size() + 1) << row.label;
+    EXPECT_EQ(mixed.texts.size(), row.texts.size() + 1) << row.label;
+  }
+}
+
+TEST(FirstDrawsList, ReadsBackWhatItWroteWithinItsBounds) {
+  plat::FirstDraws d;
+  d.pictures = {"UI/bg_home", "UI/logo"};
+  d.texts = {{"Play", 45, true, 270, 0xFFFFFFFF},
+             {"two\nlines\\", 29, false, 330, 0x00000059},
+             {"Play", 45, true, 270, 0x0000003F}};
+  EXPECT_EQ(plat::FirstDraws::FromText(d.ToText()), d) << d.ToText();
+
+  std::string text = d.ToText();
+  // The last line, cut short where the file ends, is not read.
+  plat::FirstDraws cut = plat::FirstDraws::FromText(text.substr(0, text.size() - 3));
+  EXPECT_EQ(cut.texts.size(), 2u);
+  // Repeated lines count once, and no list grows past its bound however long the file.
+  std::string many;
+  for (size_t i = 0; i < 3 * plat::kMostFirstDraws; ++i)
+    many += "picture UI/p" + std::to_string(i % (2 * plat::kMostFirstDraws)) + "\n";
+  plat::FirstDraws bounded = plat::FirstDraws::FromText(many);
+  EXPECT_EQ(bounded.pictures.size(), plat::kMostFirstDraws);
+  EXPECT_EQ(bounded.pictures[1], "UI/p1");
+  std::string huge = std::string(plat::kMostFirstDrawsBytes, '#') + "\npicture UI/late\n";
+  EXPECT_TRUE(plat::FirstDraws::FromText(huge).pictures.empty()) << "only the first 64 KB is read";
+}
+
+// Prepared ahead or made on the first ask, the textures are the same and so is what the log
+// says; what was prepared is what is drawn, even when the file changed since.
+TEST_F(PredecodeTest, PreparedPicturesAndTextsAreThoseMadeOnTheFirstAsk) {
+  ASSERT_NE(canvas.renderer, nullptr);
+  plat::FirstDraws list;
+  list.pictures = {"UI/rgba", "UI/rgb", "UI/photo", "UI/cut", "UI/words", "UI/none"};
+  const std::vector<plat::TextKey> texts = {
+      {"Play", 20, true, 60, 0xFFFFFFFF},
+      {"Play", 20, true, 60, 0x0000003F},
+      {"two words", 12, false, 30, 0x102030FF},
+      {"far too wide for one line, far too wide for one line", 200, false, 0, 0xFFFFFFFF},
+  };
+  list.texts = texts;
+  // As the engine does before it prepares anything.
+  ASSERT_EQ(TTF_Init(), 0);
+  struct Quit {
+    ~Quit() { TTF_Quit(); }
+  } quit;
+  plat::PreparedDraws prepared = plat::PrepareDraws(dir.path(), list);
+  EXPECT_EQ(prepared.pictures.size(), 3u) << "only the pictures that decoded";
+  EXPECT_EQ(prepared.texts.size(), 3u) << "only the texts the screen can show";
+
+  auto ask = [&](plat::Resources& res, std::vector<std::vector<Uint32>>& pixels) {
+    for (const std::string& p : list.pictures)
+      pixels.push_back(canvas.PixelsOf(res.Texture(*res.GetSprite(p))));
+    for (const auto& [text, px, bold, wrap, rgba] : texts) {
+      const plat::Resources::TextTexture* t = res.GetText(text, px, bold, wrap, rgba);
+      pixels.push_back(t ? canvas.PixelsOf(t->texture) : std::vector<Uint32>{});
+    }
+  };
+  LogCapture onAskLogs;
+  std::vector<std::vector<Uint32>> onAsk;
+  {
+    plat::Resources res(canvas.renderer, dir.path());
+    ask(res, onAsk);
+  }
+  std::vector<std::string> onAskLines = onAskLogs.lines;
+  ASSERT_EQ(onAskLines.size(), 4u) << onAskLogs.All();
+
+  // Painted over after it was prepared: the prepared pixels are the ones drawn.
+  Save("UI/rgba", 40, 24, SDL_PIXELFORMAT_RGBA32,
+       [](SDL_Surface* s) { SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255)); });
+  LogCapture preparedLogs;
+  std::vector<std::vector<Uint32>> fromPrepared;
+  plat::Resources res(canvas.renderer, dir.path());
+  res.Adopt(std::move(prepared));
+  ask(res, fromPrepared);
+  ASSERT_EQ(fromPrepared.size(), onAsk.size());
+  for (size_t i = 0; i < onAsk.size(); ++i) EXPECT_EQ(fromPrepared[i], onAsk[i]) << "item " << i;
+  EXPECT_EQ(preparedLogs.lines, onAskLines);
+  plat::Resources fresh(canvas.renderer, dir.path());
+  EXPECT_NE(canvas.PixelsOf(fresh.Texture(*fresh.GetSprite("UI/rgba"))), onAsk[0])
+      << "the picture did change on disk";
+}
+
+// A player's start keeps what it drew first in the data folder, and the next start draws the
+// same pixels and logs the same lines whatever it finds there.
+TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
+  ptest::TempDir data;
+  const std::string file = data / plat::kFirstDrawsFile;
+  auto start = [&](bool prepare, std::vector<uint32_t>& pixels) {
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.headless = false;  // a window of SDL's dummy driver, as the tests run
+    cfg.memorySettings = false;
+    cfg.dataDir = data.path();
+    cfg.assetsDir = dir.path();
+    cfg.prepareFirstScreen = prepare;
+    std::unique_ptr<plat::Engine> engine = plat::Engine::Start(cfg);
+    if (!engine) return false;
+    plat::Resources& res = engine->resources();
+    plat::Node* root = engine->scene().root();
+    plat::AddImage(root, "back", res.GetSprite("UI/rgb"), {0, 0}, {720, 1280});
+    plat::AddImage(root, "card", res.GetSprite("UI/rgba"), {0, 100}, {400, 240});
+    plat::AddImage(root, "gone", res.GetSprite("UI/none"), {0, -300}, {64, 64});
+    plat::AddImage(root, "hidden", res.GetSprite("UI/photo"), {0, 300}, {64, 64})->SetActive(false);
+    plat::AddLabel(root, "title", "Fifty little puzzles", 40, {0, 400}, {600, 80});
+    engine->RunOneFrame(plat::kFixedStep);
+    int w = 0, h = 0;
+    pixels = engine->WindowPixels(w, h);
+    return !pixels.empty();
+  };
+  LogCapture referenceLogs;
+  std::vector<uint32_t> reference;
+  ASSERT_TRUE(start(false, reference));
+  std::vector<std::string> referenceLines = referenceLogs.lines;
+  EXPECT_FALSE(std::filesystem::exists(file)) << "kept only when asked for";
+  ASSERT_TRUE(start(true, reference));
+  std::string kept;
+  {
+    std::ifstream in(file);
+    kept.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  plat::FirstDraws list = plat::FirstDraws::FromText(kept);
+  EXPECT_EQ(list.pictures, (std::vector<std::string>{"UI/rgb", "UI/rgba"}))
+      << "what the first frame drew, not what it hid or could not find: " << kept;
+  EXPECT_EQ(list.texts.size(), 1u) << kept;
+
+  struct Row {
+    const char* label;
+    std::function<void()> put;
+  };
+  const Row rows[] = {
+      {"the list the last start kept", [] {}},
+      {"no list", [&] { std::filesystem::remove(file); }},
+      {"another screen's list",
+       [&] {
+         std::ofstream(file) << "picture UI/photo\npicture UI/cut\npicture UI/none\n"
+                                "text 40 1 300 ffffffff Other words\n";
+       }},
+      {"bytes that are no list", [&] { std::ofstream(file) << std::string(5000, '\x01'); }},
+      {"a pipe",
+       [&] {
+         std::filesystem::remove(file);
+         ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(start(true, reference)) << "the list of the first start";
+    row.put();
+    LogCapture logs;
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(start(true, pixels)) << row.label;
+    EXPECT_TRUE(pixels == reference) << row.label << ": the same pixels";
+    EXPECT_EQ(logs.lines, referenceLines) << row.label;
+    std::ifstream in(file);
+    std::string after((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(after, kept) << row.label << ": the list of what was drawn replaces it";
   }
 }
 
