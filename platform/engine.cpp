@@ -98,8 +98,8 @@ std::string Engine::OpenSdlAndStore() {
   std::string why = PrepareSdl();
   if (!why.empty()) return why;
   // SDL's start is mostly waiting on the display server and loading libraries: the store
-  // opens meanwhile. Every variable SDL reads is set by now, so neither side changes the
-  // environment while the other reads it.
+  // opens meanwhile, and the first screen is prepared. Every variable SDL reads is set by now,
+  // so neither side changes the environment while the other reads it.
   std::string dataDir = cfg_.memorySettings    ? ""
                         : cfg_.dataDir.empty() ? DefaultDataDir()
                                                : cfg_.dataDir;
@@ -109,7 +109,7 @@ std::string Engine::OpenSdlAndStore() {
   // Both before the thread: it may decode pictures and render texts.
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  auto openStore = [this, dataDir] {
+  auto openStoreAndPrepare = [this, dataDir] {
     if (dataDir.empty() && !cfg_.memorySettings)
       Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
           "game runs (--data-dir DIR keeps it in DIR)");
@@ -127,15 +127,15 @@ std::string Engine::OpenSdlAndStore() {
 #if !defined(__EMSCRIPTEN__)
   std::thread store;
   try {
-    store = std::thread(openStore);
+    store = std::thread(openStoreAndPrepare);
   } catch (const std::system_error&) {
-    openStore();
+    openStoreAndPrepare();
   }
   why = OpenSdl();
   if (store.joinable()) store.join();
 #else
   why = OpenSdl();
-  openStore();
+  openStoreAndPrepare();
 #endif
   if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return why;
@@ -514,10 +514,12 @@ void Engine::KeepFirstDraws() {
   if (drawn == firstDrawsRead_) return;
   // Written whole under another name first: a start never reads half a list.
   std::string part = firstDrawsFile_ + ".part", text = drawn.ToText();
+  std::error_code ec;
+  // Whatever has that name goes first: a pipe there would block the write.
+  std::filesystem::remove(part, ec);
   std::ofstream out(part, std::ios::binary | std::ios::trunc);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
-  std::error_code ec;
   if (out) std::filesystem::rename(part, firstDrawsFile_, ec);
   if (!out || ec) {
     std::filesystem::remove(part, ec);

@@ -112,7 +112,7 @@ class Engine {
   // The steps of Start; each returns the error text, empty when it went well.
   // True when this session has no bus for SDL to reach (none named, none at the usual place).
   static bool NoSessionBus();
-  // SDL's start, with the settings store opened beside it.
+  // SDL's start, with the settings store opened and the first screen prepared beside it.
   std::string OpenSdlAndStore();
   // What SDL reads at its start: hints and environment variables.
   std::string PrepareSdl();
