@@ -127,7 +127,11 @@ std::string Engine::OpenSdlAndStore() {
 #if !defined(__EMSCRIPTEN__)
   std::thread store;
   try {
-    store = std::thread(openStoreAndPrepare);
+    store = std::thread([&openStoreAndPrepare] {
+      openStoreAndPrepare();
+      // SDL keeps an error text for each thread that set one; only its own threads free it.
+      SDL_TLSCleanup();
+    });
   } catch (const std::system_error&) {
     openStoreAndPrepare();
   }

@@ -312,7 +312,10 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
     });
   };
   try {
-    pictures = std::thread(decodeAll);
+    pictures = std::thread([&decodeAll] {
+      decodeAll();
+      SDL_TLSCleanup();
+    });
   } catch (const std::system_error&) {
     decodeAll();
   }
@@ -484,7 +487,11 @@ void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
   for (size_t t = 0; t < helpers; ++t) {
     // Without a thread the work is only slower: the caller takes its share.
     try {
-      threads.emplace_back(run);
+      threads.emplace_back([&run] {
+        run();
+        // SDL keeps an error text for each thread that set one; only its own threads free it.
+        SDL_TLSCleanup();
+      });
     } catch (const std::system_error&) {
       break;
     }
