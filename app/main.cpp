@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
   // A player's window opens as it was last closed; runs driven by a program leave that alone.
   cfg.rememberWindow = !automated && !cfg.headless && !sized;
   cfg.logUrls = automated;
+  // A player's start prepares its first screen while the window opens; driven runs keep their
+  // data folder to the settings alone.
+  cfg.prepareFirstScreen = !automated && !cfg.headless;
   cfg.appId = FIFTY_APP_ID;
   // Tests read the ad network's lines; a player's terminal stays quiet.
   plat::ShowTrace(automated || opts.verbose);

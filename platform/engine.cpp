@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -31,6 +35,15 @@
 namespace plat {
 namespace {
 constexpr double kSaveRetrySeconds = 1.0;
+
+// The sprites the next frame draws: those of enabled images on nodes that are shown.
+void CollectShownSprites(const Node& n, float parentAlpha, std::vector<const Sprite*>& out) {
+  if (!n.activeSelf()) return;
+  float alpha = parentAlpha * n.alpha;
+  if (alpha <= 0.001f) return;
+  if (n.image && n.image->enabled && n.image->sprite) out.push_back(n.image->sprite);
+  for (const auto& c : n.children()) CollectShownSprites(*c, alpha, out);
+}
 }  // namespace
 
 EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
@@ -49,8 +62,14 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {}
 
 std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* error) {
+#if defined(__GLIBC__)
+  // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
+  // go back to the system when released. Left to itself glibc raises this threshold after the
+  // first free and the heap keeps growing around the gaps (66 MB instead of 43 after every level).
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::unique_ptr<Engine> engine(new Engine(cfg));
-  std::string why = engine->OpenSdl();
+  std::string why = engine->OpenSdlAndStore();
   if (why.empty()) why = engine->OpenWindow();
   if (why.empty()) why = engine->OpenRenderer();
   if (!why.empty()) {
@@ -75,13 +94,58 @@ bool Engine::NoSessionBus() {
 #endif
 }
 
-std::string Engine::OpenSdl() {
-#if defined(__GLIBC__)
-  // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
-  // go back to the system when released. Left to itself glibc raises this threshold after the
-  // first free and the heap keeps growing around the gaps (66 MB instead of 43 after every level).
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+std::string Engine::OpenSdlAndStore() {
+  std::string why = PrepareSdl();
+  if (!why.empty()) return why;
+  // SDL's start is mostly waiting on the display server and loading libraries: the store
+  // opens meanwhile, and the first screen is prepared. Every variable SDL reads is set by now,
+  // so neither side changes the environment while the other reads it.
+  std::string dataDir = cfg_.memorySettings    ? ""
+                        : cfg_.dataDir.empty() ? DefaultDataDir()
+                                               : cfg_.dataDir;
+  assetsDir_ = FindAssetsDir(cfg_.assetsDir);
+  if (cfg_.prepareFirstScreen && !cfg_.headless && !dataDir.empty())
+    firstDrawsFile_ = (std::filesystem::path(dataDir) / kFirstDrawsFile).string();
+  // Both before the thread: it may decode pictures and render texts.
+  IMG_Init(IMG_INIT_PNG);
+  TTF_Init();
+  auto openStoreAndPrepare = [this, dataDir] {
+    if (dataDir.empty() && !cfg_.memorySettings)
+      Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
+          "game runs (--data-dir DIR keeps it in DIR)");
+    settings_ = std::make_unique<SettingsStore>(dataDir);
+    std::error_code ec;
+    // A pipe would block the start for ever: only a plain file is read.
+    if (firstDrawsFile_.empty() || !std::filesystem::is_regular_file(firstDrawsFile_, ec)) return;
+    std::ifstream in(firstDrawsFile_, std::ios::binary);
+    std::string text(kMostFirstDrawsBytes, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    firstDrawsRead_ = FirstDraws::FromText(text);
+    prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
+  };
+#if !defined(__EMSCRIPTEN__)
+  std::thread store;
+  try {
+    store = std::thread([&openStoreAndPrepare] {
+      openStoreAndPrepare();
+      // SDL keeps an error text for each thread that set one; only its own threads free it.
+      SDL_TLSCleanup();
+    });
+  } catch (const std::system_error&) {
+    openStoreAndPrepare();
+  }
+  why = OpenSdl();
+  if (store.joinable()) store.join();
+#else
+  why = OpenSdl();
+  openStoreAndPrepare();
 #endif
+  if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  return why;
+}
+
+std::string Engine::PrepareSdl() {
   if (cfg_.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   }
@@ -109,27 +173,21 @@ std::string Engine::OpenSdl() {
 #endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  bool noSessionBus = NoSessionBus();
+  noSessionBus_ = NoSessionBus();
   // SDL connects to the session bus at start-up; with none, libdbus would exec dbus-launch
   // along the PATH (13 failed execs here) to start one. Only SDL's start sees this address.
-  if (noSessionBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0;
-  if (noSessionBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!started) return std::string("SDL cannot start: ") + SDL_GetError();
-  IMG_Init(IMG_INIT_PNG);
-  TTF_Init();
+  if (noSessionBus_) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  return "";
+}
+
+std::string Engine::OpenSdl() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    return std::string("SDL cannot start: ") + SDL_GetError();
   return "";
 }
 
 std::string Engine::OpenWindow() {
-  // The store comes first: it may hold the size the window was last closed at.
-  std::string dataDir = cfg_.memorySettings    ? ""
-                        : cfg_.dataDir.empty() ? DefaultDataDir()
-                                               : cfg_.dataDir;
-  if (dataDir.empty() && !cfg_.memorySettings)
-    Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
-        "game runs (--data-dir DIR keeps it in DIR)");
-  settings_ = std::make_unique<SettingsStore>(dataDir);
+  // The store is open by now: it may hold the size the window was last closed at.
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (cfg_.headless) flags |= SDL_WINDOW_HIDDEN;
   if (cfg_.renderer == "opengl") SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
@@ -174,7 +232,9 @@ std::string Engine::OpenRenderer() {
 }
 
 void Engine::BuildServices() {
-  resources_ = std::make_unique<Resources>(sdl_, FindAssetsDir(cfg_.assetsDir));
+  resources_ = std::make_unique<Resources>(sdl_, assetsDir_);
+  resources_->Adopt(std::move(prepared_));
+  if (!firstDrawsFile_.empty()) resources_->StartNoting();
   renderer_ = std::make_unique<Renderer>(sdl_, *resources_);
   audio_ = std::make_unique<Audio>(cfg_.silent || cfg_.headless);
   scene_ = std::make_unique<Scene>();
@@ -431,16 +491,44 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
     float scale;
     Vec2 off;
     ViewTransform(scale, off);
+    // The first screen's pictures are decoded side by side rather than one by one as drawn.
+    if (drawn_ == 0) {
+      std::vector<const Sprite*> shown;
+      CollectShownSprites(*scene_->root(), 1.f, shown);
+      resources_->Predecode(shown);
+    }
     // False: the window already shows it.
     if (!renderer_->Draw(scene_->root(), nullptr, scale, off, forced)) return;
     renderer_->Present(window_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
+    if (drawn_ == 1) KeepFirstDraws();
 #ifndef __EMSCRIPTEN__
     // Decoding the icon waits until the player has a picture to look at.
     if (drawn_ == 1 && !cfg_.headless)
       SetWindowIcon(window_, resources_->AssetPath("icon/fifty.png"));
 #endif
+  }
+}
+
+void Engine::KeepFirstDraws() {
+  resources_->DropPrepared();
+  if (firstDrawsFile_.empty()) return;
+  FirstDraws drawn = resources_->TakeNotes();
+  if (drawn == firstDrawsRead_) return;
+  // Written whole under another name first: a start never reads half a list.
+  std::string part = firstDrawsFile_ + ".part", text = drawn.ToText();
+  std::error_code ec;
+  // Whatever has that name goes first: a pipe there would block the write.
+  std::filesystem::remove(part, ec);
+  std::ofstream out(part, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  if (out) std::filesystem::rename(part, firstDrawsFile_, ec);
+  if (!out || ec) {
+    std::filesystem::remove(part, ec);
+    Log("engine: cannot keep the list of the first screen's pictures in " + firstDrawsFile_ +
+        "; the next start draws them as it goes");
   }
 }
 

@@ -40,10 +40,16 @@ struct EngineConfig {
   std::string appId = "org.fifty.game";
   std::string storeUrlPrefix;
   bool logUrls = false;  // automation: addresses are logged, not opened
+  // A player's window: the pictures and texts the last start drew first are prepared while the
+  // window opens, from a list kept in the data folder (kFirstDrawsFile).
+  bool prepareFirstScreen = false;
   // Measuring: one stderr line at the first drawn frame, and after this many drawn frames
   // one with the busiest frame, then quit. 0: off.
   int reportFrames = 0;
 };
+
+// The list of what a start drew first, in the data folder.
+inline constexpr const char* kFirstDrawsFile = "first-screen.txt";
 
 // A run with no window and no sound device, for tests, benchmarks and tools: the canvas at its
 // reference size, store and web addresses logged instead of opened. An empty dataDir keeps the
@@ -106,11 +112,18 @@ class Engine {
   // The steps of Start; each returns the error text, empty when it went well.
   // True when this session has no bus for SDL to reach (none named, none at the usual place).
   static bool NoSessionBus();
+  // SDL's start, with the settings store opened and the first screen prepared beside it.
+  std::string OpenSdlAndStore();
+  // What SDL reads at its start: hints and environment variables.
+  std::string PrepareSdl();
   std::string OpenSdl();
   std::string OpenWindow();
   void PlaceWindow(int& x, int& y);
   std::string OpenRenderer();
   void BuildServices();
+  // After the first frame: what was prepared and not drawn goes, and the list for the next
+  // start is written when it changed.
+  void KeepFirstDraws();
   // Input events: one per family.
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void HandleMouseEvent(const SDL_Event& e);
@@ -144,6 +157,11 @@ class Engine {
   bool mouseDown_ = false;
   bool useRoom_ = false;
   Color roomBand_;
+  bool noSessionBus_ = false;  // the bus address is SDL's own, for its start only
+  std::string assetsDir_;
+  std::string firstDrawsFile_;  // empty: nothing is prepared or kept
+  FirstDraws firstDrawsRead_;
+  PreparedDraws prepared_;
 };
 
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`

@@ -9,7 +9,12 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -89,13 +94,257 @@ Resources::~Resources() {
     if (face.font) TTF_CloseFont(face.font);
 }
 
-std::string Resources::PictureFile(const std::string& path) const {
-  std::string png = AssetPath(path + ".png");
+namespace {
+DecodedPicture DecodeFile(const std::string& file);
+
+// The file of the picture at `path` under the assets folder `dir`.
+std::string PictureFileIn(const std::string& dir, const std::string& path) {
+  if (dir.empty()) return "";
+  std::string png = dir + "/" + path + ".png";
   std::error_code ec;
   if (fs::is_regular_file(png, ec)) return png;
   // An opaque picture may be stored as a JPEG (the browser build's backgrounds).
-  std::string jpg = AssetPath(path + ".jpg");
+  std::string jpg = dir + "/" + path + ".jpg";
   return fs::is_regular_file(jpg, ec) ? jpg : png;
+}
+
+const char* FontFile(bool bold) {
+  return bold ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf";
+}
+
+// The font in `file` at the size, or null and why.
+TTF_Font* OpenFontFile(const std::string& file, int pixelSize, std::string& why) {
+  std::error_code ec;
+  uintmax_t fileBytes = fs::file_size(file, ec);
+  if (!ec && fileBytes > kMaxFontBytes) {
+    why = std::to_string(fileBytes) + " bytes is larger than any font the game uses";
+    return nullptr;
+  }
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font) {
+    why = TTF_GetError();
+    return nullptr;
+  }
+  // Lines of wrapped text sit centred, as labels do.
+  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+  return font;
+}
+
+// The text's pixels in the font as it is sized now; null, with `refused` saying why when the
+// text would be larger than the screen shows.
+SDL_Surface* RenderText(TTF_Font* f, const std::string& text, int wrapWidth, uint32_t rgba,
+                        std::string& refused) {
+  SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
+                   static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
+  // Wrap only what does not fit on one line: a wrapped surface is as wide as the wrap width.
+  int lineWidth = 0;
+  bool measured = TTF_SizeUTF8(f, text.c_str(), &lineWidth, nullptr) == 0;
+  bool wrap = wrapWidth > 0 &&
+              (text.find('\n') != std::string::npos || (measured && lineWidth > wrapWidth));
+  if (!wrap && lineWidth > kMaxPictureSide) {
+    refused = "a line " + std::to_string(lineWidth) + " px wide";
+    return nullptr;
+  }
+  // Wrapped, it takes at least this many lines: a text far too tall is refused before its
+  // pixels are made, not after.
+  if (wrap && measured) {
+    long lines = std::max<long>(std::count(text.begin(), text.end(), '\n') + 1,
+                                lineWidth / std::max(1, wrapWidth));
+    if (lines * std::max(1, TTF_FontLineSkip(f)) > kMaxPictureSide) {
+      refused = "wrapped text of " + std::to_string(lines) + " lines";
+      return nullptr;
+    }
+  }
+  SDL_Surface* s =
+      wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth))
+           : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
+  if (s && s->h > kMaxPictureSide) {
+    refused = "wrapped text " + std::to_string(s->h) + " px tall";
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  return s;
+}
+
+// A text on one line of the file: backslash and line break escaped.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+bool Unescaped(const std::string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\') {
+      // Other control characters are nothing the game draws.
+      if (static_cast<unsigned char>(in[i]) < 0x20) return false;
+      out += in[i];
+      continue;
+    }
+    if (++i == in.size()) return false;
+    if (in[i] == 'n')
+      out += '\n';
+    else if (in[i] == '\\')
+      out += '\\';
+    else
+      return false;
+  }
+  return true;
+}
+
+// A sprite path as the game names its pictures: no way out of the assets folder.
+bool SafePicturePath(const std::string& path) {
+  if (path.empty() || path.size() > 200 || path.front() == '/') return false;
+  for (char c : path)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '-' &&
+        c != '.')
+      return false;
+  return path.find("..") == std::string::npos;
+}
+
+constexpr size_t kMostFirstDrawTextBytes = 512;
+}  // namespace
+
+std::string Resources::PictureFile(const std::string& path) const {
+  return PictureFileIn(dir_, path);
+}
+
+std::string FirstDraws::ToText() const {
+  std::string out;
+  for (const std::string& p : pictures) out += "picture " + p + "\n";
+  for (const auto& [text, px, bold, wrap, rgba] : texts) {
+    char head[64];
+    std::snprintf(head, sizeof head, "text %d %d %d %08x ", px, bold ? 1 : 0, wrap,
+                  static_cast<unsigned>(rgba));
+    out += head + Escaped(text) + "\n";
+  }
+  return out;
+}
+
+FirstDraws FirstDraws::FromText(const std::string& text) {
+  FirstDraws d;
+  size_t at = 0;
+  const size_t end = std::min(text.size(), kMostFirstDrawsBytes);
+  while (at < end) {
+    size_t nl = text.find('\n', at);
+    // A line cut off by the size bound is not read.
+    if (nl == std::string::npos || nl >= end) break;
+    std::string line = text.substr(at, nl - at);
+    at = nl + 1;
+    if (line.rfind("picture ", 0) == 0) {
+      std::string path = line.substr(8);
+      if (SafePicturePath(path) && d.pictures.size() < kMostFirstDraws &&
+          std::find(d.pictures.begin(), d.pictures.end(), path) == d.pictures.end())
+        d.pictures.push_back(path);
+      continue;
+    }
+    int px = 0, bold = 0, wrap = 0, used = 0;
+    unsigned rgba = 0;
+    if (line.rfind("text ", 0) != 0 ||
+        std::sscanf(line.c_str(), "text %d %d %d %8x %n", &px, &bold, &wrap, &rgba, &used) != 4 ||
+        used == 0)
+      continue;
+    std::string words;
+    if (px <= 0 || px > kMaxTextPixels || (bold != 0 && bold != 1) || wrap < 0 ||
+        wrap > kMaxPictureSide || !Unescaped(line.substr(static_cast<size_t>(used)), words) ||
+        words.empty() || words.size() > kMostFirstDrawTextBytes ||
+        d.texts.size() >= kMostFirstDraws)
+      continue;
+    TextKey key{words, px, bold == 1, wrap, rgba};
+    if (std::find(d.texts.begin(), d.texts.end(), key) == d.texts.end()) d.texts.push_back(key);
+  }
+  return d;
+}
+
+PreparedDraws::PreparedDraws(PreparedDraws&& other) noexcept {
+  *this = std::move(other);
+}
+
+PreparedDraws& PreparedDraws::operator=(PreparedDraws&& other) noexcept {
+  if (this == &other) return *this;
+  Free();
+  pictures = std::move(other.pictures);
+  texts = std::move(other.texts);
+  other.pictures.clear();
+  other.texts.clear();
+  for (int b = 0; b < 2; ++b) {
+    faces[b] = other.faces[b];
+    faceSizes[b] = other.faceSizes[b];
+    other.faces[b] = nullptr;
+  }
+  return *this;
+}
+
+PreparedDraws::~PreparedDraws() {
+  Free();
+}
+
+void PreparedDraws::Free() {
+  for (auto& [path, picture] : pictures)
+    if (picture.surface) SDL_FreeSurface(picture.surface);
+  for (auto& [key, surface] : texts)
+    if (surface) SDL_FreeSurface(surface);
+  for (TTF_Font*& face : faces) {
+    if (face) TTF_CloseFont(face);
+    face = nullptr;
+  }
+  pictures.clear();
+  texts.clear();
+}
+
+PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws) {
+  PreparedDraws out;
+  if (assetsDir.empty()) return out;
+  std::vector<DecodedPicture> decoded(draws.pictures.size());
+  // The pictures on helper threads; the texts here meanwhile.
+  std::thread pictures;
+  auto decodeAll = [&] {
+    ForEachAtOnce(decoded.size(), [&](size_t i) {
+      decoded[i] = DecodeFile(PictureFileIn(assetsDir, draws.pictures[i]));
+    });
+  };
+  try {
+    pictures = std::thread([&decodeAll] {
+      decodeAll();
+      SDL_TLSCleanup();
+    });
+  } catch (const std::system_error&) {
+    decodeAll();
+  }
+  bool tried[2] = {false, false};
+  for (const TextKey& key : draws.texts) {
+    const auto& [text, px, bold, wrap, rgba] = key;
+    int b = bold ? 1 : 0;
+    if (!out.faces[b] && !tried[b]) {
+      tried[b] = true;
+      std::string why;
+      out.faces[b] = OpenFontFile(assetsDir + "/" + FontFile(bold), px, why);
+      out.faceSizes[b] = px;
+    }
+    if (!out.faces[b]) continue;
+    if (out.faceSizes[b] != px) {
+      if (TTF_SetFontSize(out.faces[b], px) != 0) continue;
+      out.faceSizes[b] = px;
+    }
+    std::string refused;
+    if (SDL_Surface* surface =
+            RenderText(out.faces[b], text, std::min(wrap, kMaxPictureSide), rgba, refused))
+      out.texts[key] = surface;
+  }
+  if (pictures.joinable()) pictures.join();
+  for (size_t i = 0; i < decoded.size(); ++i) {
+    // Only pictures that decoded: a failure is met again, and told, where it is drawn.
+    if (decoded[i].surface) out.pictures[draws.pictures[i]] = decoded[i];
+  }
+  return out;
 }
 
 bool Resources::Exists(const std::string& path) const {
@@ -202,7 +451,57 @@ SDL_Texture* Rgb24Texture(SDL_Renderer* renderer, bool software, const SDL_Surfa
   SDL_FreeSurface(wide);
   return t;
 }
+
+size_t DecodedSize(const Sprite& sp) {
+  return static_cast<size_t>(sp.width()) * static_cast<size_t>(sp.height()) * 4;
+}
+
+// Touches no renderer, so it may run on any thread.
+DecodedPicture DecodeFile(const std::string& file) {
+  DecodedPicture picture;
+  picture.surface = IMG_Load(file.c_str());
+  if (!picture.surface) {
+    picture.error = IMG_GetError();
+    return picture;
+  }
+  // The file may have been replaced since its header was read.
+  if (picture.surface->w > kMaxPictureSide || picture.surface->h > kMaxPictureSide) {
+    SDL_FreeSurface(picture.surface);
+    picture.surface = nullptr;
+    picture.error = "larger than the game draws";
+  }
+  return picture;
+}
 }  // namespace
+
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
+  if (count == 0) return;
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i = next++; i < count; i = next++) work(i);
+  };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  size_t helpers = std::min({count, cores, kMostDecodingThreads}) - 1;
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < helpers; ++t) {
+    // Without a thread the work is only slower: the caller takes its share.
+    try {
+      threads.emplace_back([&run] {
+        run();
+        // SDL keeps an error text for each thread that set one; only its own threads free it.
+        SDL_TLSCleanup();
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  run();
+  for (std::thread& t : threads) t.join();
+#else
+  run();
+#endif
+}
 
 void Sprite::Measure() const {
   if (!measured_ && owner_) owner_->Measure(*this);
@@ -249,17 +548,86 @@ void Resources::Measure(const Sprite& sp) {
 SDL_Texture* Resources::Texture(const Sprite& sp) {
   sp.lastUse = frame_;
   sp.Measure();
+  Note(sp);
   if (sp.decoded) return sp.texture;
   sp.decoded = true;
-  ReleaseIdlePictures(static_cast<size_t>(sp.width_) * static_cast<size_t>(sp.height_) * 4);
+  ReleaseIdlePictures(DecodedSize(sp));
   std::string file = PictureFile(sp.path);
-  SDL_Surface* surf = IMG_Load(file.c_str());
-  // The file may have been replaced since its header was read.
-  if (surf && (surf->w > kMaxPictureSide || surf->h > kMaxPictureSide)) {
-    SDL_FreeSurface(surf);
-    surf = nullptr;
-    IMG_SetError("larger than the game draws");
+  Adopt(sp, PictureOf(sp, file), file);
+  return sp.texture;
+}
+
+DecodedPicture Resources::PictureOf(const Sprite& sp, const std::string& file) {
+  auto it = prepared_.pictures.find(sp.path);
+  if (it == prepared_.pictures.end()) return DecodeFile(file);
+  DecodedPicture picture = it->second;
+  prepared_.pictures.erase(it);
+  return picture;
+}
+
+void Resources::Adopt(PreparedDraws prepared) {
+  prepared_ = std::move(prepared);
+  for (int b = 0; b < 2; ++b) {
+    OpenFace& face = faces_[b];
+    if (face.font || face.tried || !prepared_.faces[b]) continue;
+    face.font = prepared_.faces[b];
+    face.size = prepared_.faceSizes[b];
+    face.tried = true;
+    prepared_.faces[b] = nullptr;
   }
+}
+
+void Resources::StartNoting() {
+  noting_ = true;
+  notes_ = FirstDraws();
+}
+
+FirstDraws Resources::TakeNotes() {
+  noting_ = false;
+  return std::move(notes_);
+}
+
+void Resources::Note(const Sprite& sp) {
+  if (!noting_ || sp.placeholder_ || notes_.pictures.size() >= kMostFirstDraws) return;
+  if (std::find(notes_.pictures.begin(), notes_.pictures.end(), sp.path) == notes_.pictures.end())
+    notes_.pictures.push_back(sp.path);
+}
+
+void Resources::Predecode(const std::vector<const Sprite*>& sprites) {
+  std::vector<const Sprite*> due;
+  std::vector<std::string> files;
+  size_t incoming = 0;
+  for (const Sprite* sp : sprites) {
+    sp->Measure();
+    Note(*sp);
+    // In use from now on, as its draw would mark it: making room must not release it.
+    sp->lastUse = frame_;
+    // Marked at once, so that a sprite listed twice is decoded once.
+    if (sp->decoded) continue;
+    sp->decoded = true;
+    due.push_back(sp);
+    files.push_back(PictureFile(sp->path));
+    incoming += DecodedSize(*sp);
+  }
+  if (due.empty()) return;
+  // The same pictures go as when each one made room for itself in turn: none of these is idle.
+  ReleaseIdlePictures(incoming);
+  std::vector<DecodedPicture> pictures(due.size());
+  for (size_t i = 0; i < due.size(); ++i) {
+    auto it = prepared_.pictures.find(due[i]->path);
+    if (it == prepared_.pictures.end()) continue;
+    pictures[i] = it->second;
+    prepared_.pictures.erase(it);
+  }
+  ForEachAtOnce(due.size(), [&](size_t i) {
+    if (!pictures[i].surface) pictures[i] = DecodeFile(files[i]);
+  });
+  for (size_t i = 0; i < due.size(); ++i) Adopt(*due[i], pictures[i], files[i]);
+}
+
+void Resources::Adopt(const Sprite& sp, DecodedPicture picture, const std::string& file) {
+  SDL_Surface* surf = picture.surface;
+  std::string why = picture.error;
   if (surf && renderer_) {
     sp.texture = surf->format->format == SDL_PIXELFORMAT_RGB24
                      ? Rgb24Texture(renderer_, software_, surf)
@@ -269,15 +637,16 @@ SDL_Texture* Resources::Texture(const Sprite& sp) {
       sp.bytes = static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h) * 4;
       decodedBytes_ += sp.bytes;
       decodedPeak_ = std::max(decodedPeak_, decodedBytes_);
+    } else {
+      why = SDL_GetError();
     }
   }
   if (surf) SDL_FreeSurface(surf);
   if (!sp.texture) {
-    Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + IMG_GetError());
+    Log("resources: cannot decode picture '" + sp.path + "' (" + file + "): " + why);
     sp.texture = MakePlaceholder();
     sp.placeholder_ = true;
   }
-  return sp.texture;
 }
 
 void Resources::ReleaseOverBudget() {
@@ -328,19 +697,13 @@ TTF_Font* Resources::Font(int pixelSize, bool bold) {
   OpenFace& face = faces_[bold ? 1 : 0];
   if (!face.font && !face.tried) {
     face.tried = true;
-    std::string file = AssetPath(bold ? "Fonts/DejaVuSans-Bold.ttf" : "Fonts/DejaVuSans.ttf");
-    std::error_code ec;
-    uintmax_t fileBytes = fs::file_size(file, ec);
-    bool oversized = !ec && fileBytes > kMaxFontBytes;
-    face.font = oversized ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+    std::string file = AssetPath(FontFile(bold)), why;
+    face.font = OpenFontFile(file, pixelSize, why);
     if (!face.font && !fontWarned_) {
       Log("resources: cannot open font " + (file.empty() ? "(no assets folder)" : file) + ": " +
-          (oversized ? std::to_string(fileBytes) + " bytes is larger than any font the game uses"
-                     : std::string(TTF_GetError())));
+          why);
       fontWarned_ = true;
     }
-    // Lines of wrapped text sit centred, as labels do.
-    if (face.font) TTF_SetFontWrappedAlign(face.font, TTF_WRAPPED_ALIGN_CENTER);
     face.size = pixelSize;
   }
   if (!face.font) return nullptr;
@@ -378,26 +741,19 @@ const Resources::TextTexture* Resources::GetText(const std::string& text, int pi
   };
   if (pixelSize > kMaxTextPixels)
     return refuse(std::to_string(pixelSize) + " px is larger than the game draws");
-  wrapWidth = std::min(wrapWidth, kMaxPictureSide);
-  TTF_Font* f = Font(pixelSize, bold);
-  if (!f) return nullptr;
-  SDL_Color colour{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16),
-                   static_cast<Uint8>(rgba >> 8), static_cast<Uint8>(rgba)};
-  // Wrap only what does not fit on one line: a wrapped surface is as wide as the wrap width.
-  int lineWidth = 0;
-  bool measured = TTF_SizeUTF8(f, text.c_str(), &lineWidth, nullptr) == 0;
-  bool wrap = wrapWidth > 0 &&
-              (text.find('\n') != std::string::npos || (measured && lineWidth > wrapWidth));
-  if (!wrap && lineWidth > kMaxPictureSide)
-    return refuse("a line " + std::to_string(lineWidth) + " px wide");
-  SDL_Surface* s =
-      wrap ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour, static_cast<Uint32>(wrapWidth))
-           : TTF_RenderUTF8_Blended(f, text.c_str(), colour);
-  if (!s) return nullptr;
-  if (s->h > kMaxPictureSide) {
-    SDL_FreeSurface(s);
-    return refuse("wrapped text " + std::to_string(s->h) + " px tall");
+  if (noting_ && notes_.texts.size() < kMostFirstDraws) notes_.texts.push_back(key);
+  SDL_Surface* s = nullptr;
+  if (auto ready = prepared_.texts.find(key); ready != prepared_.texts.end()) {
+    s = ready->second;
+    prepared_.texts.erase(ready);
+  } else {
+    TTF_Font* f = Font(pixelSize, bold);
+    if (!f) return nullptr;
+    std::string refused;
+    s = RenderText(f, text, std::min(wrapWidth, kMaxPictureSide), rgba, refused);
+    if (!refused.empty()) return refuse(refused);
   }
+  if (!s) return nullptr;
   TextTexture t;
   t.texture = SDL_CreateTextureFromSurface(renderer_, s);
   t.width = s->w;

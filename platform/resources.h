@@ -13,6 +13,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -51,6 +52,55 @@ constexpr int kMaxTextPixels = 512;
 // Font files beyond this are refused unopened; the game's own are under a megabyte.
 constexpr size_t kMaxFontBytes = 32u << 20;
 
+// A picture file's pixels, or why there are none.
+struct DecodedPicture {
+  SDL_Surface* surface = nullptr;
+  std::string error;
+};
+
+// Runs work(0) to work(count - 1) on a few threads, the caller's among them, and returns when
+// every call has returned. Where there are no threads the caller makes every call.
+constexpr size_t kMostDecodingThreads = 4;
+void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work);
+
+// A text as it is drawn: the words, pixels a line, weight, wrap width, colour (0xRRGGBBAA).
+using TextKey = std::tuple<std::string, int, bool, int, uint32_t>;
+
+// The pictures and texts a start drew in its first frame, kept so that the next start can
+// prepare them while its window opens. Kept as lines of text; reading them back checks every
+// field and drops what is out of bounds, since the file may have been changed by anyone.
+struct FirstDraws {
+  std::vector<std::string> pictures;  // sprite paths, as GetSprite takes them
+  std::vector<TextKey> texts;
+  bool operator==(const FirstDraws&) const = default;
+  std::string ToText() const;
+  static FirstDraws FromText(const std::string& text);
+};
+// Bounds on what FromText accepts: the game's first screen names well under a tenth of these.
+constexpr size_t kMostFirstDraws = 256;
+constexpr size_t kMostFirstDrawsBytes = 64u << 10;
+
+// Pictures decoded and texts rendered ahead, off the main thread, and the fonts opened for them;
+// whatever Resources does not take is freed with it.
+struct PreparedDraws {
+  PreparedDraws() = default;
+  PreparedDraws(PreparedDraws&& other) noexcept;
+  PreparedDraws& operator=(PreparedDraws&& other) noexcept;
+  ~PreparedDraws();
+  std::map<std::string, DecodedPicture> pictures;  // by sprite path
+  std::map<TextKey, SDL_Surface*> texts;
+  TTF_Font* faces[2] = {nullptr, nullptr};  // regular, bold
+  int faceSizes[2] = {0, 0};
+
+ private:
+  void Free();
+};
+// Decodes the pictures and renders the texts of `draws` from the assets in assetsDir. It draws
+// nothing and needs no window, so it may run on a thread of its own once SDL_ttf has started,
+// as long as no other thread uses SDL_ttf meanwhile. What cannot be prepared is left out: the
+// first draw then makes it, and says why, as it always does.
+PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws);
+
 // Where the game's assets are: next to the binary, in ../share/fifty/assets for an installed
 // game, or in the source tree for a build tree.
 std::string FindAssetsDir(const std::string& override = "");
@@ -68,6 +118,17 @@ class Resources {
   // The sprite's texture, decoded now if this is its first use or it was released. Marks it
   // as drawn in the current frame.
   SDL_Texture* Texture(const Sprite& sprite);
+  // Decodes the pictures of those sprites not decoded yet, several at once, before the next
+  // frame draws them: the textures, made on this thread, are those Texture would make one
+  // after another.
+  void Predecode(const std::vector<const Sprite*>& sprites);
+  // Takes what was prepared ahead: a picture or text asked for later is made from it.
+  void Adopt(PreparedDraws prepared);
+  // What is prepared and has not been asked for is freed.
+  void DropPrepared() { prepared_ = PreparedDraws(); }
+  // From now on every picture and text asked for is noted, in order, until the notes are taken.
+  void StartNoting();
+  FirstDraws TakeNotes();
   // A new frame begins: pictures drawn from now on are in use.
   void BeginFrame() { ++frame_; }
   // Releases decoded pictures the current frame did not draw, least recently drawn first,
@@ -114,6 +175,13 @@ class Resources {
   void Measure(const Sprite& sprite);
   TTF_Font* Font(int pixelSize, bool bold);
   SDL_Texture* MakePlaceholder();
+  // Notes the sprite as asked for, while noting.
+  void Note(const Sprite& sprite);
+  // The sprite's picture: prepared ahead when it was, decoded now when not.
+  DecodedPicture PictureOf(const Sprite& sprite, const std::string& file);
+  // The sprite's texture from its decoded picture, which it frees; the placeholder when there
+  // is none.
+  void Adopt(const Sprite& sprite, DecodedPicture picture, const std::string& file);
   // Releases pictures the current frame has not drawn until incoming more bytes fit the budget.
   void ReleaseIdlePictures(size_t incoming);
   std::function<void(SDL_Texture*)> onRelease_;
@@ -127,7 +195,10 @@ class Resources {
     bool tried = false;
   };
   OpenFace faces_[2];  // regular, bold
-  std::map<std::tuple<std::string, int, bool, int, uint32_t>, TextTexture> texts_;
+  std::map<TextKey, TextTexture> texts_;
+  PreparedDraws prepared_;
+  bool noting_ = false;
+  FirstDraws notes_;
   SDL_Texture* placeholder_ = nullptr;
   bool fontWarned_ = false;
   bool textWarned_ = false;
