@@ -77,10 +77,12 @@ class FrameTimes {
  public:
   void Add(double micros) { times_.push_back(micros); }
   // Runs one frame of the engine and keeps the thread's CPU time it took.
-  void Frame(plat::Engine& engine) {
+  double Frame(plat::Engine& engine) {
     double t0 = ThreadCpuMicros();
     engine.RunOneFrame(plat::kFixedStep);
-    Add(ThreadCpuMicros() - t0);
+    const double took = ThreadCpuMicros() - t0;
+    Add(took);
+    return took;
   }
   void Report(benchmark::State& state) {
     if (times_.empty()) return;
@@ -127,17 +129,39 @@ void BM_BusiestFrameBricksVolley(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestFrameBricksVolley)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
-void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
+// What a tile frame held: the opening still going, the pairs leaving, and the tile copies drawn
+// turned or scaled (SDL's slow path in a software window).
+struct TileFrameKind {
+  bool opening = false;
+  int leaving = 0, turned = 0;
+};
+
+void CountTiles(plat::Node* n, TileFrameKind& k) {
+  if (!n || !n->activeInHierarchy()) return;
+  if (auto* t = n->Get<tiles::Itemscr>()) {
+    const bool square = std::fmod(n->rect.rotation, 90.f) == 0;
+    const bool shown = n->rect.scale.x != 0 && n->rect.scale.y != 0;
+    if (shown && (!square || n->rect.scale != plat::Vec2{1, 1})) ++k.turned;
+    if (t->isRMove) ++k.leaving;
+    return;
+  }
+  for (int i = 0; i < n->childCount(); ++i) CountTiles(n->child(i), k);
+}
+
+// The opening of layout 120, then a free pair tapped every pairEvery frames until the board is
+// empty, then built again. FIFTY_BENCH_SLOW_US=N prints every frame over N microseconds, and
+// what it held, on stderr.
+void TileFrames(benchmark::State& state, int pairEvery) {
   Game g(19, "9,120");
   if (!g.engine) return state.SkipWithError("the engine did not start");
   plat::Node* panel = g.shell.panels[9];
   auto* control = panel->GetInChildren<tiles::MahjongsControl>();
+  const char* slowEnv = std::getenv("FIFTY_BENCH_SLOW_US");
+  const double slow = slowEnv ? std::atof(slowEnv) : 0;
   FrameTimes times;
   int frame = 0;
   for (auto _ : state) {
-    // Once the opening is over, a free pair is tapped every few frames until the board is
-    // empty; then it is built again.
-    if (++frame % 6 == 0 && control && control->clb) {
+    if (++frame % pairEvery == 0 && control && control->clb) {
       state.PauseTiming();
       const auto& on = control->clb->GetItemsOn();
       if (control->clb->GetAllItem().empty()) {
@@ -158,11 +182,35 @@ void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
       }
       state.ResumeTiming();
     }
-    times.Frame(*g.engine);
+    const uint64_t drawn = g.engine->drawn(), partial = g.engine->partialDraws();
+    const double us = times.Frame(*g.engine);
+    if (slow > 0 && us > slow && control && control->clb) {
+      state.PauseTiming();
+      TileFrameKind k;
+      k.opening = !control->isFirstAni;
+      CountTiles(control->clb->node(), k);
+      const char* drew = g.engine->drawn() == drawn            ? "nothing drawn"
+                         : g.engine->partialDraws() != partial ? "drawn in part"
+                                                               : "drawn whole";
+      std::fprintf(stderr, "slow frame %d: %.0f us, %s, %s, %d tiles leaving, %d turned copies\n",
+                   frame, us, drew, k.opening ? "opening" : "clearing", k.leaving, k.turned);
+      state.ResumeTiming();
+    }
   }
   times.Report(state);
 }
+
+void BM_BusiestFrameTilesLayout120(benchmark::State& state) {
+  TileFrames(state, 6);
+}
 BENCHMARK(BM_BusiestFrameTilesLayout120)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+
+// The same board at a player's pace, a pair every half second: one pair leaving at a time, and
+// no win within its frames (the tile frames alone, a figure beside the one above).
+void BM_PlayerPaceTilesLayout120(benchmark::State& state) {
+  TileFrames(state, 30);
+}
+BENCHMARK(BM_PlayerPaceTilesLayout120)->Unit(benchmark::kMicrosecond)->Iterations(1500);
 
 // A player's clicks on the opened board of layout 120: forty at four a second, as matched pairs
 // and wrong pairs, ten seconds of frames at 60 a second. cpu_ms_per_s is the game's CPU time

@@ -8,7 +8,7 @@
                                           a volley of fifteen balls on level 47, frame by frame
 
 Prints one line. Clicks: the program's CPU and the X server's CPU (XVFB_PID), each in ms per
-second of clicking, read from /proc/PID/stat over the clicks only. Bricks: the game's main
+second of clicking, read from its threads' schedstat over the clicks only. Bricks: the game's main
 thread's CPU per frame at p50, p99 and the longest, and the X server's mean per frame, in ms,
 from /proc/PID/schedstat, then the frames the volley took.
 
@@ -44,8 +44,25 @@ def cpu_ms(pid):
     return (int(fields[11]) + int(fields[12])) * 1000 / TICK  # utime + stime
 
 
+def threads_ms(pid):
+    """Each live thread's CPU in ms, from schedstat (nanoseconds, where stat counts whole ticks)."""
+    out = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                out[tid] = int(f.read().split()[0]) / 1e6
+        except OSError:
+            pass  # gone meanwhile
+    return out
+
+
 class Clock:
-    """CPU of the program and of the X server, counted only between start() and stop()."""
+    """CPU of the program and of the X server, counted only between start() and stop().
+
+    Summed over their threads' schedstat, to the microsecond: at ten milliseconds a tick, the
+    stat figure of a few milliseconds a second moves in steps of a whole ms/s. Only when a thread
+    that was there at start() has gone by stop() (its time no longer listed) does that span fall
+    back on stat's ticks, which keep the time of the threads that ended."""
 
     def __init__(self, pid):
         self.pids = [pid, int(os.environ["XVFB_PID"])]
@@ -54,12 +71,17 @@ class Clock:
 
     def start(self):
         self.t0 = time.monotonic()
-        self.at = [cpu_ms(p) for p in self.pids]
+        self.at = [(threads_ms(p), cpu_ms(p)) for p in self.pids]
 
     def stop(self):
         self.seconds += time.monotonic() - self.t0
         for i, p in enumerate(self.pids):
-            self.used[i] += cpu_ms(p) - self.at[i]
+            threads, ticks = threads_ms(p), cpu_ms(p)
+            threads0, ticks0 = self.at[i]
+            if set(threads0) <= set(threads):
+                self.used[i] += sum(t - threads0.get(tid, 0.0) for tid, t in threads.items())
+            else:
+                self.used[i] += ticks - ticks0
 
     def report(self):
         print(" ".join(f"{u / self.seconds:.2f}" for u in self.used))

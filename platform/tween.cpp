@@ -174,37 +174,48 @@ void Tweens::Begin(Tween& t) {
   }
 }
 
-void Tweens::Apply(Tween& t, float e) {
+bool Tweens::Apply(Tween& t, float e) {
   Node* n = t.target_.get();
   auto lerp = [e](float a, float b) { return a + (b - a) * e; };
   auto lerp2 = [&](Vec2 a, Vec2 b) { return Vec2{lerp(a.x, b.x), lerp(a.y, b.y)}; };
+  auto set = [](auto& field, auto value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+  };
+  bool changed = false;
   if (n) {
     switch (t.kind_) {
       case TweenKind::kScale:
-        n->rect.scale = lerp2(t.from2_, t.to2_);
+        changed = set(n->rect.scale, lerp2(t.from2_, t.to2_));
         break;
       case TweenKind::kMoveLocal:
-        n->rect.anchoredPosition = lerp2(t.from2_, t.to2_);
+        changed = set(n->rect.anchoredPosition, lerp2(t.from2_, t.to2_));
         break;
-      case TweenKind::kMoveWorld:
+      case TweenKind::kMoveWorld: {
+        const Vec2 before = n->rect.anchoredPosition;
         n->SetWorldPosition(lerp2(t.from2_, t.to2_));
+        changed = n->rect.anchoredPosition != before;
         break;
+      }
       case TweenKind::kRotate:
-        n->rect.rotation = lerp(t.from1_, t.to1_);
+        changed = set(n->rect.rotation, lerp(t.from1_, t.to1_));
         break;
       case TweenKind::kColor:
         if (n->image)
-          n->image->color = {lerp(t.fromC_.r, t.toC_.r), lerp(t.fromC_.g, t.toC_.g),
-                             lerp(t.fromC_.b, t.toC_.b), lerp(t.fromC_.a, t.toC_.a)};
+          changed =
+              set(n->image->color, Color{lerp(t.fromC_.r, t.toC_.r), lerp(t.fromC_.g, t.toC_.g),
+                                         lerp(t.fromC_.b, t.toC_.b), lerp(t.fromC_.a, t.toC_.a)});
         break;
       case TweenKind::kAlpha:
-        n->alpha = lerp(t.from1_, t.to1_);
+        changed = set(n->alpha, lerp(t.from1_, t.to1_));
         break;
       case TweenKind::kValue:
         break;
     }
   }
-  if (t.onUpdate_) t.onUpdate_(lerp(t.from1_, t.to1_));
+  if (t.onUpdate_ && t.onUpdate_(lerp(t.from1_, t.to1_))) changed = true;
+  return changed;
 }
 
 bool Tweens::Update(double dt) {
@@ -242,15 +253,14 @@ bool Tweens::Update(double dt) {
       if (t.loops_ > 0) --t.loops_;
       t.forward_ = !t.forward_;
       t.elapsed_ = std::max(0.0, t.elapsed_ - t.duration_);
-      Apply(t, ApplyEase(t.ease_, t.forward_ ? 0.f : 1.f));
-      changed = true;
+      if (Apply(t, ApplyEase(t.ease_, t.forward_ ? 0.f : 1.f))) changed = true;
       continue;
     }
     if (p >= 1) finished = true;
     float q = t.forward_ ? p : 1 - p;
-    Apply(t, ApplyEase(t.ease_, q));
-    changed = true;
+    if (Apply(t, ApplyEase(t.ease_, q))) changed = true;
     if (finished) {
+      changed = true;  // its completion may change anything
       t.cancelled_ = true;
       if (t.onComplete_) completions.push_back({t.target_, t.hasTarget_, std::move(t.onComplete_)});
     }

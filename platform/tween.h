@@ -59,7 +59,18 @@ class Tween {
     onComplete_ = std::move(f);
     return *this;
   }
+  // Called on every frame of the tween with the value, which may change the screen in any way:
+  // each of those frames is drawn.
   Tween& OnUpdate(std::function<void(float)> f) {
+    onUpdate_ = [f = std::move(f)](float v) {
+      f(v);
+      return true;
+    };
+    return *this;
+  }
+  // For a callback that answers whether it changed what is drawn: a frame it answers false
+  // for is not drawn again on its account (a value shown in steps holds between them).
+  Tween& OnUpdateChanged(std::function<bool(float)> f) {
     onUpdate_ = std::move(f);
     return *this;
   }
@@ -84,7 +95,7 @@ class Tween {
   bool forward_ = true;
   bool cancelled_ = false;
   std::function<void()> onComplete_;
-  std::function<void(float)> onUpdate_;
+  std::function<bool(float)> onUpdate_;
 };
 
 // The builders return the tween for chaining its settings; it starts from where its target is
@@ -105,8 +116,8 @@ class Tweens {
   TweenHandle DelayedCall(double seconds, std::function<void()> f, NodeRef owner = {});
   void Cancel(const NodeRef& n);  // every tween of n, without completion
   bool IsTweening(const NodeRef& n) const;
-  // Advances everything by dt; true when anything moved or ran (a tween still in its delay,
-  // or a delayed call still waiting, changes nothing).
+  // Advances everything by dt; true when anything moved or ran (a tween still in its delay, a
+  // delayed call still waiting, or a tween whose value stays where it was changes nothing).
   bool Update(double dt);
   bool empty() const { return tweens_.empty() && delayed_.empty(); }
   size_t size() const { return tweens_.size() + delayed_.size(); }
@@ -120,7 +131,7 @@ class Tweens {
   bool Alive(uint64_t id) const;
   void Cancel(uint64_t id);
   void Begin(Tween& t);
-  void Apply(Tween& t, float eased);
+  bool Apply(Tween& t, float eased);  // true when the target or the callback changed
   struct Delayed {
     uint64_t id;
     double left;

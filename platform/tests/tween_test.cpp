@@ -1,4 +1,6 @@
 // Tweens, easings and delayed calls, stepped at exactly 60 frames a second.
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -457,3 +459,128 @@ TEST(Tween, AValueTweenWhoseOwnerIsGoneNeverRuns) {
 }
 
 }  // namespace
+
+// Which frames of a half-second tween leave the scene to be drawn again.
+struct RedrawCase {
+  const char* name;
+  std::function<void(plat::Tweens&, Node*)> start;
+  std::vector<int> drawnFrames;
+};
+
+class TweenRedraws : public ::testing::TestWithParam<RedrawCase> {};
+
+std::vector<int> AllFrames(int last) {
+  std::vector<int> v;
+  for (int i = 1; i <= last; ++i) v.push_back(i);
+  return v;
+}
+
+TEST_P(TweenRedraws, OnlyFramesThatChangeSomethingAreDrawn) {
+  Scene scene;
+  Node* n = scene.root()->AddChild("n");
+  n->image = plat::Image{};
+  n->rect.scale = {2, 2};
+  GetParam().start(scene.tweens(), n);
+  scene.TakeDirty();
+  std::vector<int> drawn;
+  for (int frame = 1; frame <= 45; ++frame) {
+    Frames(scene, 1);
+    if (scene.TakeDirty()) drawn.push_back(frame);
+  }
+  EXPECT_EQ(drawn, GetParam().drawnFrames) << GetParam().name;
+  EXPECT_TRUE(scene.tweens().empty()) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TweenRedraws,
+    ::testing::Values(
+        RedrawCase{"scaleThatMoves",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Scale(n, {1, 1}, 0.5);
+                   },
+                   AllFrames(30)},
+        // Its last frame still counts: a completion may change anything.
+        RedrawCase{"scaleToWhereItIs",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Scale(n, {2, 2}, 0.5);
+                   },
+                   {30}},
+        RedrawCase{"colourItAlreadyHas",
+                   [](plat::Tweens& tw, Node* n) { tw.ColorTo(n, plat::kWhite, 0.5); },
+                   {30}},
+        RedrawCase{"moveToWhereItIs",
+                   [](plat::Tweens& tw, Node* n) { tw.MoveWorld(n, n->WorldPosition(), 0.5); },
+                   {30}},
+        // A callback that cannot say what it changed is drawn on every frame, as before.
+        RedrawCase{"callbackWithoutAnAnswer",
+                   [](plat::Tweens& tw, Node* n) { tw.Value(n, 0, 1, 0.5).OnUpdate([](float) {}); },
+                   AllFrames(30)},
+        RedrawCase{"callbackAlwaysChanging",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Value(n, 0, 1, 0.5).OnUpdateChanged([](float) { return true; });
+                   },
+                   AllFrames(30)},
+        // Five steps: frame k shows step k / 6.
+        RedrawCase{"callbackInFiveSteps",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Value(n, 0, 1, 0.5).OnUpdateChanged([shown = -1](float v) mutable {
+                       const int step = static_cast<int>(std::floor(v * 5 + 1e-4f));
+                       if (step == shown) return false;
+                       shown = step;
+                       return true;
+                     });
+                   },
+                   {1, 6, 12, 18, 24, 30}},
+        // Out and back in a quarter second each: the turn is a frame like the others.
+        RedrawCase{"pingPongInTwoSteps",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Value(n, 0, 1, 0.25)
+                         .SetLoopPingPong(1)
+                         .OnUpdateChanged([shown = -1](float v) mutable {
+                           const int step = v < 0.5f ? 0 : 1;
+                           if (step == shown) return false;
+                           shown = step;
+                           return true;
+                         });
+                   },
+                   {1, 8, 23, 30}},
+        // Lets another scheduled change through: a delayed call that runs is drawn.
+        RedrawCase{"heldCallbackBesideADelayedCall",
+                   [](plat::Tweens& tw, Node* n) {
+                     tw.Value(n, 0, 1, 0.5).OnUpdateChanged([](float) { return false; });
+                     tw.DelayedCall(0.2, [] {});
+                   },
+                   {12, 30}}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(TweenRedraw, AHeldCallbackStillSeesEveryFrameAndStopsWithItsNode) {
+  // Frames drawn or not, the callback gets every value and the tween keeps its timing.
+  Scene scene;
+  Node* n = scene.root()->AddChild("n");
+  std::vector<float> seen;
+  int done = 0;
+  scene.tweens()
+      .Value(n, 0, 3, 0.5)
+      .OnUpdateChanged([&](float v) {
+        seen.push_back(v);
+        return false;
+      })
+      .OnComplete([&] { ++done; });
+  Frames(scene, 15);
+  ASSERT_EQ(seen.size(), 15u);
+  EXPECT_NEAR(seen.back(), 1.5f, 1e-4);
+  EXPECT_TRUE(scene.tweens().IsTweening(n));
+  Frames(scene, 15);
+  EXPECT_FLOAT_EQ(seen.back(), 3);
+  EXPECT_EQ(done, 1);
+  scene.tweens().Value(n, 0, 1, 0.5).OnUpdateChanged([&](float v) {
+    seen.push_back(v);
+    return true;
+  });
+  Frames(scene, 5);
+  const size_t before = seen.size();
+  scene.Destroy(n);
+  Frames(scene, 30);
+  EXPECT_EQ(seen.size(), before);
+  EXPECT_TRUE(scene.tweens().empty());
+}

@@ -46,17 +46,22 @@ void MahjongsControl::ColorMark(Node* go) {
   // left the level the tile stays lit, and the screen shown instead can rest.
   NodeRef tile = go, face = go->child(0);
   const Color from = face->image ? face->image->color : kFreeColour;
-  // The fade goes in steps, the tile's place redrawn only when its colour changes: a smooth
-  // fade at every frame cost more than the rest of a click.
+  // The fade goes in steps, the tile's place redrawn only when its colour changes (the frames
+  // between two steps draw nothing): a smooth fade at every frame cost more than the rest of a
+  // click.
   go->scene()
       .tweens()
       .Value(face, 0, 1, kPulseSeconds)
       .SetLoopPingPong(1)
-      .OnUpdate([face, from](float e) {
+      .OnUpdateChanged([face, from](float e) {
+        Node* f = face.get();
+        if (!f || !f->image) return false;
         const float k = std::round(e * kPulseSteps) / kPulseSteps;
         auto mix = [k](float a, float b) { return a + (b - a) * k; };
-        Paint(face.get(), {mix(from.r, kMarkColour.r), mix(from.g, kMarkColour.g),
-                           mix(from.b, kMarkColour.b), mix(from.a, kMarkColour.a)});
+        const Color before = f->image->color;
+        Paint(f, {mix(from.r, kMarkColour.r), mix(from.g, kMarkColour.g),
+                  mix(from.b, kMarkColour.b), mix(from.a, kMarkColour.a)});
+        return f->image->color != before;
       })
       .OnComplete([this, tile] {
         Node* t = tile.get();
@@ -106,17 +111,20 @@ void MahjongsControl::Check2Objects() {
     tw.Cancel(n);
     NodeRef ig = t->ig, igb = t->igb, self = n;
     // A turned tile is drawn through SDL's slowest copies: the spin moves on every other frame,
-    // both tiles of the pair at the same step.
+    // both tiles of the pair at the same step, and the frame between draws nothing of it.
     const float turnedFrom = n->rect.rotation, turnedTo = turnedFrom + kTurnDegrees;
     const plat::Vec2 grown = n->rect.scale;
     tw.Value(n, 0, 1, kTurnSeconds)
-        .OnUpdate([self, grown, turnedFrom, turnedTo](float p) {
+        .OnUpdateChanged([self, grown, turnedFrom, turnedTo](float p) {
           Node* s = self.get();
-          if (!s) return;
+          if (!s) return false;
           const float e =
               plat::ApplyEase(plat::Ease::kInBack, std::floor(p * kSpinSteps + 1e-3f) / kSpinSteps);
+          const plat::Vec2 scaleBefore = s->rect.scale;
+          const float rotationBefore = s->rect.rotation;
           s->SetLocalScale({grown.x + (0 - grown.x) * e, grown.y + (0 - grown.y) * e});
           s->SetRotation(turnedFrom + (turnedTo - turnedFrom) * e);
+          return s->rect.scale != scaleBefore || s->rect.rotation != rotationBefore;
         })
         .OnComplete([ig, igb, self] {
           ShowImage(ig.get(), false);

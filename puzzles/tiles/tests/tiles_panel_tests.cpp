@@ -133,6 +133,51 @@ TEST_F(TilePanel, AStillBoardDrawsNothing) {
   EXPECT_FALSE(scene().Animating());
 }
 
+// Frames stepped by hand, without drawing: of those that ask to be drawn, how many show a
+// tile changed. A pulse or spin held between its steps must not ask.
+struct AskedFrames {
+  int asked = 0, changedUnasked = 0, askedUnchanged = 0;
+};
+
+template <class Look>
+AskedFrames StepAndWatch(plat::Scene& scene, int frames, Look look) {
+  AskedFrames out;
+  scene.TakeDirty();
+  for (int i = 0; i < frames; ++i) {
+    const auto before = look();
+    scene.Advance(1.0 / 60);
+    const bool asked = scene.TakeDirty(), changed = look() != before;
+    out.asked += asked;
+    out.changedUnasked += changed && !asked;
+    out.askedUnchanged += asked && !changed;
+  }
+  return out;
+}
+
+TEST_F(TilePanel, APulseOrASpinAsksForAFrameOnlyWhenItsTileChanges) {
+  OpenLevelByTaps(19);
+  Wait(2.5);
+  auto [a, b] = AFreePair();
+  ASSERT_NE(a, nullptr);
+  Tap(a);
+  Node* face = a->child(0);
+  // Two rounds of the pulse; each round's end may ask once more (it starts the next).
+  AskedFrames pulse = StepAndWatch(scene(), 120, [face] { return face->image->color; });
+  EXPECT_EQ(pulse.changedUnasked, 0);
+  EXPECT_LE(pulse.askedUnchanged, 2);
+  EXPECT_GE(pulse.asked, 20) << "the pulse goes on";
+
+  Tap(b);
+  AskedFrames spin = StepAndWatch(scene(), 40, [a, b] {
+    return std::vector<float>{a->rect.scale.x, a->rect.rotation, b->rect.scale.x, b->rect.rotation,
+                              static_cast<float>(a->activeSelf())};
+  });
+  EXPECT_EQ(spin.changedUnasked, 0);
+  EXPECT_LE(spin.askedUnchanged, 1) << "only the spin's end, which hides the pair";
+  EXPECT_GE(spin.asked, 10) << "the pair spins away";
+  EXPECT_FALSE(a->activeSelf());
+}
+
 // Restart, undo and the step hint, through the hooks the shell calls and real taps.
 class TileMoves : public TilePanel {
  protected:
