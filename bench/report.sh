@@ -6,8 +6,10 @@
 # Usage: bench/report.sh [BUILD_DIR] [RUNS]     (defaults: build 11)
 #   BASELINE_BUILD=OTHER_BUILD_DIR measures a previous build (its app/fifty and
 #   bench/fifty_bench) in the same run; it must be an in-tree build (it finds its assets there).
-# Needs: what measure_window.sh, all_levels_rss.sh and idle_wakeups.sh need; a build with
-# FIFTY_BENCH=ON.
+#   TILE_PEER="COMMAND [ARGS]" adds forty tile clicks in a window beside that peer tile game
+#   (bench/tile_clicks_window.sh).
+# Needs: what measure_window.sh, all_levels_rss.sh, tiles_window.sh and idle_wakeups.sh need; a
+# build with FIFTY_BENCH=ON.
 set -euo pipefail
 
 BUILD=${1:-build}
@@ -61,5 +63,13 @@ cat "$out/rss"
 echo
 echo "Window figures:"
 cat "$out/window"
+echo
+# The tile board in a window, both renderers (the previous build's bench may not open windows).
+bash "$here/tiles_window.sh" "$BUILD" "$RUNS"
+if [[ -n ${TILE_PEER:-} ]]; then
+  read -ra peer <<<"$TILE_PEER"
+  echo
+  BASELINE=${base:+$base/app/fifty} bash "$here/tile_clicks_window.sh" "$BUILD" "$RUNS" -- "${peer[@]}"
+fi
 echo
 bash "$here/idle_wakeups.sh" "$BUILD" 20
