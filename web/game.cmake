@@ -88,3 +88,10 @@ if(NOT FIFTY_WEB_PROFILING)
     VERBATIM)
 endif()
 
+# Most of fifty.js runs at the start: its functions are compiled on a background thread while
+# the files download, rather than each on the main thread at its first call (Chromium reads
+# this first line; other browsers ignore a comment).
+add_custom_command(TARGET fifty POST_BUILD
+  COMMAND sed -i "1i //# allFunctionsCalledOnLoad" "$<TARGET_FILE_DIR:fifty>/fifty.js"
+  COMMENT "Marking fifty.js for eager compilation"
+  VERBATIM)
