@@ -13,7 +13,7 @@ set -euo pipefail
 
 CACHE=${FIFTY_WEB_CACHE:-${HOME:?set HOME or FIFTY_WEB_CACHE}/.cache/fifty-web}
 SOURCES=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
-TOOLS=(emscripten cmake ninja-build tcl gcc libc6-dev make dpkg-dev xz-utils)
+TOOLS=(emscripten cmake ninja-build tcl gcc libc6-dev make dpkg-dev xz-utils patch)
 JOBS=${FIFTY_WEB_JOBS:-$(nproc)}
 
 log() { echo "build-deps: $*" >&2; }
@@ -26,8 +26,11 @@ die() {
 export EMSDK_PYTHON=/usr/bin/python3
 export NODE_PATH=/usr/share/nodejs
 
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=web/install-tools.sh
-source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/install-tools.sh"
+source "$HERE/install-tools.sh"
+# Changes to the libraries' sources, applied before they are built (part of the prefix's hash).
+SDL2_PATCHES=("$HERE/sdl2-gles2-link-up-front.patch")
 
 # --- Debian source index, kept apart from the machine's apt configuration --------------------
 
@@ -298,6 +301,13 @@ cmake_lib() {
 }
 
 build_sdl2() {
+    # SDL's WebGL renderer compiles its shaders and links its programs when it is created
+    # without waiting for each result (every status query is a round trip to the browser's GPU
+    # process, 10-30 ms of a start); the first draw with a program asks how its link went.
+    local p
+    for p in "${SDL2_PATCHES[@]}"; do
+        patch -d "$(srcdir libsdl2)" -p1 --forward <"$p"
+    done
     write_probe "$WORK/tools/probe.py"
     sdl2_check_list >"$WORK/tools/sdl2-checks.txt"
     /usr/bin/python3 "$WORK/tools/probe.py" "$WORK/tools/sdl2-checks.txt" \
@@ -486,6 +496,7 @@ HASH=$({
     echo "$OPT_SIZE $OPT_SPEED"
     declare -f write_probe sdl2_check_list write_toolchain cmake_lib "${BUILD_STEPS[@]}" \
         add_target_aliases
+    cat "${SDL2_PATCHES[@]}"
 } | sha256sum | cut -c1-16)
 PREFIX=$CACHE/prefix-$HASH
 

@@ -6,13 +6,28 @@
 #   bash web/build.sh
 #   python3 -m http.server --bind 127.0.0.1 8000 -d web/out
 #
+#   bash web/build.sh --profiling-funcs   # the same, with function names kept in fifty.wasm
+#                                         # (for DevTools profiles), into build-web-profiling/
+#                                         # (its out/ the files to serve)
+#
 # FIFTY_WEB_BUILD  the CMake build folder (default build-web)
 # The libraries come from web/build-deps.sh (cached in ~/.cache/fifty-web, see web/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD=${FIFTY_WEB_BUILD:-build-web}
-OUT=web/out
+PROFILING=OFF
+case "${1:-}" in
+    "") ;;
+    --profiling-funcs) PROFILING=ON ;;
+    *) echo "usage: bash web/build.sh [--profiling-funcs]" >&2; exit 2 ;;
+esac
+if [ "$PROFILING" = ON ]; then
+    BUILD=${FIFTY_WEB_BUILD:-build-web-profiling}
+    OUT=$BUILD/out
+else
+    BUILD=${FIFTY_WEB_BUILD:-build-web}
+    OUT=web/out
+fi
 # What the game's build adds to build-deps.sh's tools: fonttools cuts the fonts, python3-pil
 # reads the pictures for web/stage_assets.py, pngquant and zopfli re-encode them, sox the sounds,
 # nlohmann-json3-dev is the automation's JSON (headers only), terser shortens fifty.js.
@@ -40,7 +55,8 @@ fi
 # too made it larger).
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-Oz -flto -DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-flto \
-    -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake -DFIFTY_WEB_PREFIX="$PREFIX" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE=web/emscripten.cmake -DFIFTY_WEB_PREFIX="$PREFIX" \
+    -DFIFTY_WEB_PROFILING=$PROFILING >/dev/null
 cmake --build "$BUILD" --target fifty
 log "game built ($((SECONDS - T0)) s)"
 
@@ -73,4 +89,4 @@ for f in $LOADED sw.js; do
     printf '%-28s %10d %10d\n' "$f" "$raw" "$gz"
 done
 printf '%-28s %10d %10d\n' total "$total_raw" "$total_gz"
-log "web/out is ready ($((SECONDS - T0)) s): python3 -m http.server --bind 127.0.0.1 8000 -d web/out"
+log "$OUT is ready ($((SECONDS - T0)) s): python3 -m http.server --bind 127.0.0.1 8000 -d $OUT"

@@ -45,6 +45,15 @@ target_link_options(fifty PRIVATE
   # For the browser test: fifty_state() through ccall, the save folder through FS
   "-sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS")
 
+# Function names in fifty.wasm, for DevTools profiles (web/build.sh --profiling-funcs); the
+# passes below keep them (-g), and the page's code is the same.
+option(FIFTY_WEB_PROFILING "Keep function names in fifty.wasm for profiling" OFF)
+set(_fifty_wasm_names)
+if(FIFTY_WEB_PROFILING)
+  target_link_options(fifty PRIVATE --profiling-funcs)
+  set(_fifty_wasm_names -g)
+endif()
+
 find_program(FIFTY_LLVM_DIS NAMES llvm-dis-14 llvm-dis REQUIRED)
 add_custom_command(TARGET fifty POST_BUILD
   COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/web/check_catching.py"
@@ -59,6 +68,7 @@ add_custom_command(TARGET fifty POST_BUILD
 find_program(FIFTY_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET fifty POST_BUILD
   COMMAND ${FIFTY_WASM_OPT} --mvp-features --enable-mutable-globals -Oz --low-memory-unused
+          ${_fifty_wasm_names}
           "$<TARGET_FILE_DIR:fifty>/fifty.wasm" -o "$<TARGET_FILE_DIR:fifty>/fifty.wasm"
   COMMENT "Optimising fifty.wasm for size"
   VERBATIM)
@@ -67,10 +77,21 @@ add_custom_command(TARGET fifty POST_BUILD
 # Property names stay, and the two globals the page and the tests use: they reach the runtime
 # through Module and Module.FS.
 find_program(FIFTY_TERSER terser REQUIRED)
+# A profiling build keeps fifty.js's own names too.
+if(NOT FIFTY_WEB_PROFILING)
+  add_custom_command(TARGET fifty POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node ${FIFTY_TERSER}
+            "$<TARGET_FILE_DIR:fifty>/fifty.js" --compress passes=2 --toplevel
+            --mangle "reserved=['Module','FS']"
+            -o "$<TARGET_FILE_DIR:fifty>/fifty.js"
+    COMMENT "Shortening fifty.js"
+    VERBATIM)
+endif()
+
+# Most of fifty.js runs at the start: its functions are compiled on a background thread while
+# the files download, rather than each on the main thread at its first call (Chromium reads
+# this first line; other browsers ignore a comment).
 add_custom_command(TARGET fifty POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs /usr/bin/node ${FIFTY_TERSER}
-          "$<TARGET_FILE_DIR:fifty>/fifty.js" --compress passes=2 --toplevel
-          --mangle "reserved=['Module','FS']"
-          -o "$<TARGET_FILE_DIR:fifty>/fifty.js"
-  COMMENT "Shortening fifty.js"
+  COMMAND sed -i "1i //# allFunctionsCalledOnLoad" "$<TARGET_FILE_DIR:fifty>/fifty.js"
+  COMMENT "Marking fifty.js for eager compilation"
   VERBATIM)

@@ -349,11 +349,21 @@ NOTICE = ("(() => { const n = document.getElementById('notice');"
           " return n.hidden ? '' : n.textContent; })()")
 # Installed before the page's scripts: IndexedDB refuses writes as when its quota is used up
 # (localStorage fiftyFull set) or is missing altogether (fiftyNoIdb set), as in some private
-# browsing modes. Flags in localStorage, so that they hold across a reload.
+# browsing modes; or the first database opened in a page (the page's own early opening of the
+# save folder's) throws or fails (fiftyFirstOpen "throw" or "error"). Flags in localStorage,
+# so that they hold across a reload.
 STORAGE_FAULTS = r"""
 (() => {
   if (localStorage.getItem("fiftyNoIdb"))
     Object.defineProperty(window, "indexedDB", { configurable: true, get: () => undefined });
+  const open = IDBFactory.prototype.open;
+  let opens = 0;
+  IDBFactory.prototype.open = function (name, version) {
+    const fault = opens++ === 0 && localStorage.getItem("fiftyFirstOpen");
+    if (fault === "throw") throw new DOMException("refused", "UnknownError");
+    if (fault === "error") return open.call(this, name, 1);  // older than the database: fails
+    return open.apply(this, arguments);
+  };
   const put = IDBObjectStore.prototype.put;
   IDBObjectStore.prototype.put = function (...args) {
     if (localStorage.getItem("fiftyFull"))
@@ -499,6 +509,23 @@ def storage_failing(out: str, results: Results) -> None:
             return (s["settings"].get("typeads") == 1 and gone and len(once) == 1,
                     f"after a reload {s['settings']}, notice gone {gone}, warnings {once}")
         results.run("the copy is retried and kept once the quota allows", comes_back)
+
+        def first_open_faulty(fault: str):
+            def reload_with_progress():
+                browser.evaluate(f'localStorage.setItem("fiftyFirstOpen", "{fault}")')
+                try:
+                    browser.reload()
+                    game.wait_started()
+                    s = game.state()
+                    said = browser.evaluate(NOTICE)
+                finally:
+                    browser.evaluate('localStorage.removeItem("fiftyFirstOpen")')
+                return (s["settings"].get("typeads") == 1 and said == "",
+                        f"settings {s['settings']}, notice {said!r}")
+            return reload_with_progress
+        for fault, how in (("throw", "throws"), ("error", "fails")):
+            results.run(f"the page's early opening of the save database {how}: the game opens "
+                        "it itself and the progress is there", first_open_faulty(fault))
 
         def no_indexeddb():
             browser.evaluate('localStorage.setItem("fiftyNoIdb", "1")')
