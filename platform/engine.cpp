@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -35,6 +34,14 @@
 namespace plat {
 namespace {
 constexpr double kSaveRetrySeconds = 1.0;
+// The first screen is prepared on a second thread while the window opens, from a list in the
+// data folder: a desktop's. A browser has no second thread for it, and writes its save folder
+// back to the browser's storage at every change.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPreparesFirstScreen = false;
+#else
+constexpr bool kPreparesFirstScreen = true;
+#endif
 
 // The sprites the next frame draws: those of enabled images on nodes that are shown.
 void CollectShownSprites(const Node& n, float parentAlpha, std::vector<const Sprite*>& out) {
@@ -104,7 +111,7 @@ std::string Engine::OpenSdlAndStore() {
                         : cfg_.dataDir.empty() ? DefaultDataDir()
                                                : cfg_.dataDir;
   assetsDir_ = FindAssetsDir(cfg_.assetsDir);
-  if (cfg_.prepareFirstScreen && !cfg_.headless && !dataDir.empty())
+  if (kPreparesFirstScreen && cfg_.prepareFirstScreen && !cfg_.headless && !dataDir.empty())
     firstDrawsFile_ = (std::filesystem::path(dataDir) / kFirstDrawsFile).string();
   // Both before the thread: it may decode pictures and render texts.
   IMG_Init(IMG_INIT_PNG);
@@ -116,11 +123,15 @@ std::string Engine::OpenSdlAndStore() {
     settings_ = std::make_unique<SettingsStore>(dataDir);
     std::error_code ec;
     // A pipe would block the start for ever: only a plain file is read.
-    if (firstDrawsFile_.empty() || !std::filesystem::is_regular_file(firstDrawsFile_, ec)) return;
-    std::ifstream in(firstDrawsFile_, std::ios::binary);
-    std::string text(kMostFirstDrawsBytes, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    if (!kPreparesFirstScreen || firstDrawsFile_.empty() ||
+        !std::filesystem::is_regular_file(firstDrawsFile_, ec))
+      return;
+    std::string text;
+    if (std::FILE* in = std::fopen(firstDrawsFile_.c_str(), "rb")) {
+      text.resize(kMostFirstDrawsBytes);
+      text.resize(std::fread(text.data(), 1, text.size(), in));
+      std::fclose(in);
+    }
     firstDrawsRead_ = FirstDraws::FromText(text);
     prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
   };
@@ -513,7 +524,7 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
 
 void Engine::KeepFirstDraws() {
   resources_->DropPrepared();
-  if (firstDrawsFile_.empty()) return;
+  if (!kPreparesFirstScreen || firstDrawsFile_.empty()) return;
   FirstDraws drawn = resources_->TakeNotes();
   if (drawn == firstDrawsRead_) return;
   // Written whole under another name first: a start never reads half a list.
@@ -521,11 +532,14 @@ void Engine::KeepFirstDraws() {
   std::error_code ec;
   // Whatever has that name goes first: a pipe there would block the write.
   std::filesystem::remove(part, ec);
-  std::ofstream out(part, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (out) std::filesystem::rename(part, firstDrawsFile_, ec);
-  if (!out || ec) {
+  // Plain stdio: the stream library would add tens of kilobytes to the browser's download.
+  bool written = false;
+  if (std::FILE* out = std::fopen(part.c_str(), "wb")) {
+    written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fclose(out) == 0 && written;
+  }
+  if (written) std::filesystem::rename(part, firstDrawsFile_, ec);
+  if (!written || ec) {
     std::filesystem::remove(part, ec);
     Log("engine: cannot keep the list of the first screen's pictures in " + firstDrawsFile_ +
         "; the next start draws them as it goes");

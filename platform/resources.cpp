@@ -311,6 +311,7 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
       decoded[i] = DecodeFile(PictureFileIn(assetsDir, draws.pictures[i]));
     });
   };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   try {
     pictures = std::thread([&decodeAll] {
       decodeAll();
@@ -319,6 +320,9 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
   } catch (const std::system_error&) {
     decodeAll();
   }
+#else
+  decodeAll();
+#endif
   bool tried[2] = {false, false};
   for (const TextKey& key : draws.texts) {
     const auto& [text, px, bold, wrap, rgba] = key;
