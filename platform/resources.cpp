@@ -95,7 +95,7 @@ Resources::~Resources() {
 }
 
 namespace {
-DecodedPicture DecodeFile(const std::string& file);
+DecodedPicture DecodeForTexture(const std::string& file);
 
 // The file of the picture at `path` under the assets folder `dir`.
 std::string PictureFileIn(const std::string& dir, const std::string& path) {
@@ -308,7 +308,7 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
   std::thread pictures;
   auto decodeAll = [&] {
     ForEachAtOnce(decoded.size(), [&](size_t i) {
-      decoded[i] = DecodeFile(PictureFileIn(assetsDir, draws.pictures[i]));
+      decoded[i] = DecodeForTexture(PictureFileIn(assetsDir, draws.pictures[i]));
     });
   };
   try {
@@ -472,6 +472,30 @@ DecodedPicture DecodeFile(const std::string& file) {
   }
   return picture;
 }
+
+// An opaque picture with a palette becomes the 32-bit surface its texture is made of, while
+// still off the main thread: SDL_CreateTextureFromSurface would make this very conversion (a
+// palette is no texture format, and without transparency it picks RGB888, which every renderer
+// takes), and is left with a copy of rows. Pictures with transparency come decoded as RGBA.
+void ToTextureFormat(DecodedPicture& picture) {
+  SDL_Surface* s = picture.surface;
+  if (!s || !s->format->palette || SDL_HasColorKey(s)) return;
+  const SDL_Palette* palette = s->format->palette;
+  for (int i = 0; i < palette->ncolors; ++i)
+    if (palette->colors[i].a != SDL_ALPHA_OPAQUE) return;
+  // Without memory for it the main thread converts, as it would have anyway.
+  if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+    SDL_FreeSurface(s);
+    picture.surface = wide;
+  }
+}
+
+// For a thread that prepares pictures ahead of their draw.
+DecodedPicture DecodeForTexture(const std::string& file) {
+  DecodedPicture picture = DecodeFile(file);
+  ToTextureFormat(picture);
+  return picture;
+}
 }  // namespace
 
 void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
@@ -620,7 +644,7 @@ void Resources::Predecode(const std::vector<const Sprite*>& sprites) {
     prepared_.pictures.erase(it);
   }
   ForEachAtOnce(due.size(), [&](size_t i) {
-    if (!pictures[i].surface) pictures[i] = DecodeFile(files[i]);
+    if (!pictures[i].surface) pictures[i] = DecodeForTexture(files[i]);
   });
   for (size_t i = 0; i < due.size(); ++i) Adopt(*due[i], pictures[i], files[i]);
 }
