@@ -637,15 +637,20 @@ void Resources::Predecode(const std::vector<const Sprite*>& sprites) {
   // The same pictures go as when each one made room for itself in turn: none of these is idle.
   ReleaseIdlePictures(incoming);
   std::vector<DecodedPicture> pictures(due.size());
+  std::vector<size_t> toDecode;
   for (size_t i = 0; i < due.size(); ++i) {
     auto it = prepared_.pictures.find(due[i]->path);
-    if (it == prepared_.pictures.end()) continue;
+    if (it == prepared_.pictures.end()) {
+      toDecode.push_back(i);
+      continue;
+    }
     pictures[i] = it->second;
     prepared_.pictures.erase(it);
   }
-  ForEachAtOnce(due.size(), [&](size_t i) {
-    if (!pictures[i].surface) pictures[i] = DecodeForTexture(files[i]);
-  });
+  // Threads only for the pictures not prepared: started for nothing, they cost the first frame
+  // a fifth of a millisecond.
+  ForEachAtOnce(toDecode.size(),
+                [&](size_t k) { pictures[toDecode[k]] = DecodeForTexture(files[toDecode[k]]); });
   for (size_t i = 0; i < due.size(); ++i) Adopt(*due[i], pictures[i], files[i]);
 }
 

@@ -406,6 +406,8 @@ TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
          std::ofstream(file) << "picture UI/photo\npicture UI/cut\npicture UI/none\n"
                                 "text 40 1 300 ffffffff Other words\n";
        }},
+      {"a list with only the first picture",
+       [&] { std::ofstream(file) << "picture UI/rgb\ntext 40 1 300 ffffffff Other words\n"; }},
       {"bytes that are no list", [&] { std::ofstream(file) << std::string(5000, '\x01'); }},
       {"a pipe",
        [&] {
