@@ -95,7 +95,7 @@ Resources::~Resources() {
 }
 
 namespace {
-DecodedPicture DecodeFile(const std::string& file);
+DecodedPicture DecodeForTexture(const std::string& file);
 
 // The file of the picture at `path` under the assets folder `dir`.
 std::string PictureFileIn(const std::string& dir, const std::string& path) {
@@ -308,7 +308,7 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
   std::thread pictures;
   auto decodeAll = [&] {
     ForEachAtOnce(decoded.size(), [&](size_t i) {
-      decoded[i] = DecodeFile(PictureFileIn(assetsDir, draws.pictures[i]));
+      decoded[i] = DecodeForTexture(PictureFileIn(assetsDir, draws.pictures[i]));
     });
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -476,6 +476,30 @@ DecodedPicture DecodeFile(const std::string& file) {
   }
   return picture;
 }
+
+// An opaque picture with a palette becomes the 32-bit surface its texture is made of, while
+// still off the main thread: SDL_CreateTextureFromSurface would make this very conversion (a
+// palette is no texture format, and without transparency it picks RGB888, which every renderer
+// takes), and is left with a copy of rows. Pictures with transparency come decoded as RGBA.
+void ToTextureFormat(DecodedPicture& picture) {
+  SDL_Surface* s = picture.surface;
+  if (!s || !s->format->palette || SDL_HasColorKey(s)) return;
+  const SDL_Palette* palette = s->format->palette;
+  for (int i = 0; i < palette->ncolors; ++i)
+    if (palette->colors[i].a != SDL_ALPHA_OPAQUE) return;
+  // Without memory for it the main thread converts, as it would have anyway.
+  if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB888, 0)) {
+    SDL_FreeSurface(s);
+    picture.surface = wide;
+  }
+}
+
+// For a thread that prepares pictures ahead of their draw.
+DecodedPicture DecodeForTexture(const std::string& file) {
+  DecodedPicture picture = DecodeFile(file);
+  ToTextureFormat(picture);
+  return picture;
+}
 }  // namespace
 
 void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
@@ -617,15 +641,20 @@ void Resources::Predecode(const std::vector<const Sprite*>& sprites) {
   // The same pictures go as when each one made room for itself in turn: none of these is idle.
   ReleaseIdlePictures(incoming);
   std::vector<DecodedPicture> pictures(due.size());
+  std::vector<size_t> toDecode;
   for (size_t i = 0; i < due.size(); ++i) {
     auto it = prepared_.pictures.find(due[i]->path);
-    if (it == prepared_.pictures.end()) continue;
+    if (it == prepared_.pictures.end()) {
+      toDecode.push_back(i);
+      continue;
+    }
     pictures[i] = it->second;
     prepared_.pictures.erase(it);
   }
-  ForEachAtOnce(due.size(), [&](size_t i) {
-    if (!pictures[i].surface) pictures[i] = DecodeFile(files[i]);
-  });
+  // Threads only for the pictures not prepared: started for nothing, they cost the first frame
+  // a fifth of a millisecond.
+  ForEachAtOnce(toDecode.size(),
+                [&](size_t k) { pictures[toDecode[k]] = DecodeForTexture(files[toDecode[k]]); });
   for (size_t i = 0; i < due.size(); ++i) Adopt(*due[i], pictures[i], files[i]);
 }
 

@@ -69,6 +69,15 @@ class PredecodeTest : public ::testing::Test {
       SDL_Rect band{0, 8, 30, 4};
       SDL_FillRect(s, &band, SDL_MapRGB(s->format, 250, 250, 0));
     });
+    // The game's backgrounds are opaque PNGs with a palette: they decode as 8-bit pixels.
+    Save("UI/palette", 36, 64, SDL_PIXELFORMAT_INDEX8, [](SDL_Surface* s) {
+      const SDL_Color colours[] = {{250, 240, 200, 255}, {30, 60, 90, 255}, {200, 10, 10, 255}};
+      SDL_SetPaletteColors(s->format->palette, colours, 0, 3);
+      SDL_FillRect(s, nullptr, 0);
+      SDL_Rect stripe{5, 0, 7, 64}, dot{20, 30, 3, 3};
+      SDL_FillRect(s, &stripe, 1);
+      SDL_FillRect(s, &dot, 2);
+    });
     {
       SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
       ASSERT_NE(s, nullptr);
@@ -108,8 +117,9 @@ class PredecodeTest : public ::testing::Test {
 
 TEST_F(PredecodeTest, GivesWhatDecodingEachOnItsFirstDrawGives) {
   ASSERT_NE(canvas.renderer, nullptr);
-  const std::vector<std::string> paths = {"UI/rgba",  "UI/rgb",  "UI/photo", "UI/cut",
-                                          "UI/words", "UI/none", "UI/rgba",  "UI/rgb"};
+  const std::vector<std::string> paths = {"UI/rgba", "UI/rgb",    "UI/palette", "UI/photo",
+                                          "UI/cut",  "UI/words",  "UI/none",    "UI/rgba",
+                                          "UI/rgb",  "UI/palette"};
   LogCapture drawnLogs;
   plat::Resources drawn(canvas.renderer, dir.path());
   for (const plat::Sprite* sp : Sprites(drawn, paths)) drawn.Texture(*sp);
@@ -131,8 +141,9 @@ TEST_F(PredecodeTest, GivesWhatDecodingEachOnItsFirstDrawGives) {
     const char* path;
     bool placeholder;
   };
-  for (const Row& row : {Row{"UI/rgba", false}, Row{"UI/rgb", false}, Row{"UI/photo", false},
-                         Row{"UI/cut", true}, Row{"UI/words", true}, Row{"UI/none", true}}) {
+  for (const Row& row :
+       {Row{"UI/rgba", false}, Row{"UI/rgb", false}, Row{"UI/palette", false},
+        Row{"UI/photo", false}, Row{"UI/cut", true}, Row{"UI/words", true}, Row{"UI/none", true}}) {
     const plat::Sprite* a = drawn.GetSprite(row.path);
     const plat::Sprite* b = early.GetSprite(row.path);
     EXPECT_TRUE(b->decoded) << row.path << ": decoded before any draw";
@@ -142,7 +153,18 @@ TEST_F(PredecodeTest, GivesWhatDecodingEachOnItsFirstDrawGives) {
     EXPECT_EQ(b->bytes, a->bytes) << row.path;
     SDL_Texture* bt = early.Texture(*b);
     ASSERT_NE(bt, nullptr) << row.path;
-    EXPECT_EQ(canvas.PixelsOf(bt), canvas.PixelsOf(drawn.Texture(*a))) << row.path;
+    SDL_Texture* at = drawn.Texture(*a);
+    EXPECT_EQ(canvas.PixelsOf(bt), canvas.PixelsOf(at)) << row.path;
+    // Drawn over black, opaque pixels look the same blended or not: the textures must agree.
+    Uint32 formatA = 0, formatB = 0;
+    SDL_BlendMode blendA = SDL_BLENDMODE_INVALID, blendB = SDL_BLENDMODE_INVALID;
+    SDL_QueryTexture(at, &formatA, nullptr, nullptr, nullptr);
+    SDL_QueryTexture(bt, &formatB, nullptr, nullptr, nullptr);
+    SDL_GetTextureBlendMode(at, &blendA);
+    SDL_GetTextureBlendMode(bt, &blendB);
+    EXPECT_EQ(SDL_GetPixelFormatName(formatB), std::string(SDL_GetPixelFormatName(formatA)))
+        << row.path;
+    EXPECT_EQ(blendB, blendA) << row.path;
   }
   EXPECT_EQ(early.decodedBytes(), drawn.decodedBytes());
   EXPECT_EQ(early.decodedBytes(), afterPredecode) << "drawing decoded nothing again";
@@ -279,7 +301,7 @@ TEST(FirstDrawsList, ReadsBackWhatItWroteWithinItsBounds) {
 TEST_F(PredecodeTest, PreparedPicturesAndTextsAreThoseMadeOnTheFirstAsk) {
   ASSERT_NE(canvas.renderer, nullptr);
   plat::FirstDraws list;
-  list.pictures = {"UI/rgba", "UI/rgb", "UI/photo", "UI/cut", "UI/words", "UI/none"};
+  list.pictures = {"UI/rgba", "UI/rgb", "UI/palette", "UI/photo", "UI/cut", "UI/words", "UI/none"};
   const std::vector<plat::TextKey> texts = {
       {"Play", 20, true, 60, 0xFFFFFFFF},
       {"Play", 20, true, 60, 0x0000003F},
@@ -293,7 +315,7 @@ TEST_F(PredecodeTest, PreparedPicturesAndTextsAreThoseMadeOnTheFirstAsk) {
     ~Quit() { TTF_Quit(); }
   } quit;
   plat::PreparedDraws prepared = plat::PrepareDraws(dir.path(), list);
-  EXPECT_EQ(prepared.pictures.size(), 3u) << "only the pictures that decoded";
+  EXPECT_EQ(prepared.pictures.size(), 4u) << "only the pictures that decoded";
   EXPECT_EQ(prepared.texts.size(), 3u) << "only the texts the screen can show";
 
   auto ask = [&](plat::Resources& res, std::vector<std::vector<Uint32>>& pixels) {
@@ -347,6 +369,7 @@ TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
     plat::Node* root = engine->scene().root();
     plat::AddImage(root, "back", res.GetSprite("UI/rgb"), {0, 0}, {720, 1280});
     plat::AddImage(root, "card", res.GetSprite("UI/rgba"), {0, 100}, {400, 240});
+    plat::AddImage(root, "panel", res.GetSprite("UI/palette"), {-200, -200}, {180, 320});
     plat::AddImage(root, "gone", res.GetSprite("UI/none"), {0, -300}, {64, 64});
     plat::AddImage(root, "hidden", res.GetSprite("UI/photo"), {0, 300}, {64, 64})->SetActive(false);
     plat::AddLabel(root, "title", "Fifty little puzzles", 40, {0, 400}, {600, 80});
@@ -367,7 +390,7 @@ TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
     kept.assign(std::istreambuf_iterator<char>(in), {});
   }
   plat::FirstDraws list = plat::FirstDraws::FromText(kept);
-  EXPECT_EQ(list.pictures, (std::vector<std::string>{"UI/rgb", "UI/rgba"}))
+  EXPECT_EQ(list.pictures, (std::vector<std::string>{"UI/rgb", "UI/rgba", "UI/palette"}))
       << "what the first frame drew, not what it hid or could not find: " << kept;
   EXPECT_EQ(list.texts.size(), 1u) << kept;
 
@@ -383,6 +406,8 @@ TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
          std::ofstream(file) << "picture UI/photo\npicture UI/cut\npicture UI/none\n"
                                 "text 40 1 300 ffffffff Other words\n";
        }},
+      {"a list with only the first picture",
+       [&] { std::ofstream(file) << "picture UI/rgb\ntext 40 1 300 ffffffff Other words\n"; }},
       {"bytes that are no list", [&] { std::ofstream(file) << std::string(5000, '\x01'); }},
       {"a pipe",
        [&] {
