@@ -140,10 +140,16 @@ class Game:
 
 
 class Results:
-    def __init__(self):
+    def __init__(self, only: str = ""):
         self.passed = self.failed = 0
+        self.only = only  # runs only the steps whose name holds it; the others count as passed
+
+    def skipped(self, name: str) -> bool:
+        return bool(self.only) and self.only not in name
 
     def check(self, name: str, ok: bool, detail: str = "") -> bool:
+        if self.skipped(name):
+            return True
         if ok:
             self.passed += 1
             print(f"ok    {name}")
@@ -154,6 +160,8 @@ class Results:
 
     def run(self, name: str, step) -> bool:
         """A step that raises counts as failed; the later steps still run where they can."""
+        if self.skipped(name):
+            return True
         try:
             ok, detail = step()
         except (AssertionError, CdpError, KeyError, TypeError) as e:
@@ -786,6 +794,7 @@ def web_app(out: str, results: Results) -> None:
                         "still solved", offline_with_progress)
 
             def new_build_at_next_start():
+                browser.wait_for(WORKER_READY, 30, await_promise=True)  # the first build cached
                 first = offline_cache(browser)
                 second = put_build(site, "2")
                 browser.reload()
@@ -1014,6 +1023,10 @@ def without_webgl2(out: str, results: Results) -> None:
         results.run("without WebGL 2 the page says so and loads nothing of the game", told)
 
 
+GROUPS = {"play": play, "two-tabs": two_tabs, "web-app": web_app, "vibration": vibration,
+          "storage": storage_failing, "no-webgl2": without_webgl2}
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1021,13 +1034,17 @@ def main() -> int:
     parser.add_argument("--first-frames", type=int, default=0, metavar="N")
     parser.add_argument("--bricks-throttled", type=int, default=0, metavar="N",
                         help="only measures the bricks volley's frames, N volleys each way")
+    parser.add_argument("--only", default="", metavar="TEXT",
+                        help="runs only the checks whose name holds TEXT")
+    parser.add_argument("--group", choices=sorted(GROUPS), action="append",
+                        help="runs only this group of checks (may be repeated)")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.out, "fifty.wasm")):
         print(f"test_browser: {args.out} has no build; run bash web/build.sh first")
         print("0 passed, 1 failed")
         return 1
     ensure_chromium()
-    results = Results()
+    results = Results(args.only)
     if args.first_frames:
         # Timed alone: the other checks would only wait on it.
         first_frames(args.out, args.first_frames)
@@ -1035,12 +1052,9 @@ def main() -> int:
     if args.bricks_throttled:
         bricks_throttled(args.out, args.bricks_throttled)
         return 0
-    play(args.out, results)
-    two_tabs(args.out, results)
-    web_app(args.out, results)
-    vibration(args.out, results)
-    storage_failing(args.out, results)
-    without_webgl2(args.out, results)
+    for name, group in GROUPS.items():
+        if not args.group or name in args.group:
+            group(args.out, results)
     print(f"{results.passed} passed, {results.failed} failed")
     return 0 if results.failed == 0 else 1
 
