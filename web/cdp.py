@@ -22,12 +22,10 @@ import json
 import os
 import select
 import shutil
-import socket
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.request
 
 CHROMIUM_FLAGS = [
     "--headless",
@@ -47,11 +45,14 @@ class CdpError(RuntimeError):
 
 
 class StaticServer:
-    """`python3 -m http.server` on 127.0.0.1 for one folder, stopped by its process id."""
+    """An http.server on 127.0.0.1 for one folder, in a process of its own, stopped by its id.
+    It binds the port itself (a free one at the first start, chosen by the kernel), so no other
+    program can take the port between its choice and the bind; later starts come back on the
+    same port, the page's origin."""
 
     def __init__(self, directory: str, port: int = 0):
         self.directory = os.path.abspath(directory)
-        self.port = port or _free_port()
+        self.port = port
         self.process: subprocess.Popen | None = None
 
     def url(self, path: str = "") -> str:
@@ -59,21 +60,18 @@ class StaticServer:
 
     def start(self) -> "StaticServer":
         self.process = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(self.port)],
-            cwd=self.directory,
-            stdout=subprocess.DEVNULL,
+            [sys.executable, "-c", _SERVE, self.directory, str(self.port)],
+            stdout=subprocess.PIPE,
             stderr=subprocess.DEVNULL,
         )
-        deadline = time.monotonic() + 10
-        while True:
-            try:
-                urllib.request.urlopen(self.url(), timeout=1).close()
-                return self
-            except OSError:
-                if self.process.poll() is not None or time.monotonic() > deadline:
-                    self.stop()
-                    raise CdpError(f"http.server did not start on port {self.port}")
-                time.sleep(0.05)
+        # The server writes its port once it listens.
+        ready = select.select([self.process.stdout], [], [], 10)[0]
+        line = self.process.stdout.readline() if ready else b""
+        if not line.strip().isdigit():
+            self.stop()
+            raise CdpError(f"http.server did not start on port {self.port or 'any'}")
+        self.port = int(line)
+        return self
 
     def stop(self) -> None:
         if self.process and self.process.poll() is None:
@@ -83,6 +81,8 @@ class StaticServer:
             except subprocess.TimeoutExpired:
                 os.kill(self.process.pid, 9)
                 self.process.wait()
+        if self.process:
+            self.process.stdout.close()
         self.process = None
 
     def __enter__(self) -> "StaticServer":
@@ -333,10 +333,16 @@ def _above_nine(fd: int) -> int:
     return moved
 
 
-def _free_port() -> int:
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+# The static server's process: serves argv[1] on 127.0.0.1, port argv[2] (0: any free one),
+# and prints the port it listens on.
+_SERVE = """
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+handler.log_message = lambda *args: None
+server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[2])), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+"""
 
 
 def main(argv: list[str] | None = None) -> int:

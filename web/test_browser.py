@@ -7,9 +7,10 @@ digit (no second, mouse-made press), level 1 is won by touches (2, 1, OK), the p
 a reload, a mouse click works as well, a still screen runs no frames, and a malformed level record
 is caught and logged while the game goes on, and a broken stored file means default settings
 after a reload. The sound device opens at the first touch, not before, and that touch's click
-sound reaches the audio output. Screenshots go to /tmp/fifty-web-*.png.
+sound reaches the audio output. Screenshots go to a new /tmp/fifty-web-* folder each run, or to
+--shots DIR.
 
-    /usr/bin/python3 web/test_browser.py [--out web/out] [--first-frames N]
+    /usr/bin/python3 web/test_browser.py [--out web/out] [--shots DIR] [--first-frames N]
 
 The game exposes its automation state object to the page as Module.ccall("fifty_state"): node
 paths, screen rectangles in canvas pixels (720x1280, origin top-left) and the settings. A node is
@@ -49,7 +50,7 @@ PLAY_AREA = ("(() => { const r = Module.fiftyPlayArea ? Module.fiftyPlayArea() :
 GAME = "Canvas/Game"
 LEVELS = f"{GAME}/levelScene/LevelContain"
 NUMBER = f"{GAME}/gameScene/types/enterNumber"
-SHOTS = "/tmp/fifty-web-{}.png"
+SHOTS = "/tmp/fifty-web-{}.png"  # main() puts them in a folder of this run's, or --shots
 # Installed before the page's own scripts: records the loudest sample the game's audio output
 # (SDL's script processor) has written so far, so that a sound heard is a number.
 AUDIO_PROBE = r"""
@@ -127,6 +128,21 @@ class Game:
         box = self.browser.evaluate(PLAY_AREA)
         return box[0] + x * box[2] / CANVAS_W, box[1] + y * box[3] / CANVAS_H
 
+    def ready(self, path: str, timeout: float = 10) -> dict:
+        """Waits until the node is shown and has stopped moving (a pop-up tweens in), with no
+        screen fading in or out; returns the state."""
+        last: list = [None, 0.0]
+
+        def settled(s: dict) -> bool:
+            n = self.node(path, s)
+            rect = n["rect"] if n else None
+            now = time.monotonic()
+            if rect != last[0] or self.node(f"{GAME}/transition", s) is not None:
+                last[:] = [rect, now]
+                return False
+            return rect is not None and now - last[1] >= 0.15
+        return self.until(f"{path} ready", settled, timeout)
+
     def tap(self, path: str) -> None:
         self.browser.tap(*self.page_point(path))
 
@@ -140,10 +156,16 @@ class Game:
 
 
 class Results:
-    def __init__(self):
+    def __init__(self, only: str = ""):
         self.passed = self.failed = 0
+        self.only = only  # runs only the steps whose name holds it; the others count as passed
+
+    def skipped(self, name: str) -> bool:
+        return bool(self.only) and self.only not in name
 
     def check(self, name: str, ok: bool, detail: str = "") -> bool:
+        if self.skipped(name):
+            return True
         if ok:
             self.passed += 1
             print(f"ok    {name}")
@@ -154,6 +176,8 @@ class Results:
 
     def run(self, name: str, step) -> bool:
         """A step that raises counts as failed; the later steps still run where they can."""
+        if self.skipped(name):
+            return True
         try:
             ok, detail = step()
         except (AssertionError, CdpError, KeyError, TypeError) as e:
@@ -178,8 +202,14 @@ def play(out: str, results: Results) -> None:
             return
 
         def still_screen():
-            # Let the home screen's entrance settle, then watch it for a second.
-            time.sleep(1.5)
+            # Once the home screen's entrance has stopped drawing (at most 10 s), watched for a
+            # second.
+            a, since, deadline = game.state(), time.monotonic(), time.monotonic() + 10
+            while time.monotonic() - since < 0.3 and time.monotonic() < deadline:
+                time.sleep(0.05)
+                s = game.state()
+                if s["drawn"] != a["drawn"]:
+                    a, since = s, time.monotonic()
             a = game.state()
             time.sleep(1.0)
             b = game.state()
@@ -198,7 +228,7 @@ def play(out: str, results: Results) -> None:
             # for non-personalised ones, and No keeps it so.
             s = game.until("consent prompt", lambda s: game.node(f"{GAME}/GDPR/noBt", s))
             before = [r for r in s["ads"] if r["extras"].get("npa") != "1"]
-            time.sleep(0.4)
+            game.ready(f"{GAME}/GDPR/noBt")
             game.tap(f"{GAME}/GDPR/noBt")
             s = game.until("answer stored", lambda s: s["settings"].get("typeads") == 1)
             s = game.until("prompt closed and banner shown",
@@ -214,8 +244,7 @@ def play(out: str, results: Results) -> None:
         def open_levels():
             game.tap(f"{GAME}/homeScene/startBt")
             game.until("level list", lambda s: s["screen"] == "levels")
-            s = game.until("level buttons", lambda s: game.node(f"{LEVELS}/level50", s), 10)
-            time.sleep(0.5)
+            s = game.ready(f"{LEVELS}/level50")
             browser.screenshot(SHOTS.format("2-levels"))
             first = game.node(f"{LEVELS}/level1", s)
             return first is not None, "no level1 button"
@@ -243,7 +272,7 @@ def play(out: str, results: Results) -> None:
             return
 
         def one_digit_per_touch():
-            time.sleep(0.5)
+            game.ready(f"{NUMBER}/keys/digit2")
             game.tap(f"{NUMBER}/keys/digit2")
             s = game.until("digit typed", lambda s: game.node(f"{NUMBER}/display/resultTex", s)
                            ["text"] != "")
@@ -313,7 +342,7 @@ def play(out: str, results: Results) -> None:
                     break
                 browser.evaluate("1")  # lets the console events in
                 time.sleep(0.05)
-            time.sleep(0.3)  # the level's screen fades in, and takes taps after
+            game.ready(f"{GAME}/backBt")  # the level's screen fades in, and takes taps after
             game.tap(f"{GAME}/backBt")
             s = game.until("back on the level list", lambda s: s["screen"] == "levels")
             errors = [line for line in browser.console if line.startswith("exception")]
@@ -375,19 +404,17 @@ STORAGE_FAULTS = r"""
 
 
 def answer_consent(game: Game) -> None:
-    game.until("consent prompt", lambda s: game.node(f"{GAME}/GDPR/noBt", s))
-    time.sleep(0.4)
+    game.ready(f"{GAME}/GDPR/noBt")
     game.tap(f"{GAME}/GDPR/noBt")
     game.until("answer stored", lambda s: s["settings"].get("typeads") == 1)
 
 
 def win_level1(game: Game) -> None:
     game.tap(f"{GAME}/homeScene/startBt")
-    game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
-    time.sleep(0.5)
+    game.ready(f"{LEVELS}/level1")
     game.tap(f"{LEVELS}/level1")
     game.until("level 1", lambda s: s["screen"] == "game" and s["lv"] == 1)
-    time.sleep(0.5)
+    game.ready(f"{NUMBER}/keys/digit2")
     for key in ("digit2", "digit1"):
         game.tap(f"{NUMBER}/keys/{key}")
         time.sleep(0.2)
@@ -457,9 +484,10 @@ def two_tabs(out: str, results: Results) -> None:
             win_level1(game)
             copied(browser)
             to_tab(browser, first)
-            browser.evaluate("document.getElementById('noticeButton').click()")
-            time.sleep(0.5)  # the page reloads
+            browser.evaluate("window.fiftyOldPage = true;"
+                             " document.getElementById('noticeButton').click()")
             try:
+                browser.wait_for("!window.fiftyOldPage", 20)  # the page reloads
                 game.wait_started(20)
             except CdpError:
                 a = browser.evaluate(NOTICE)
@@ -786,6 +814,7 @@ def web_app(out: str, results: Results) -> None:
                         "still solved", offline_with_progress)
 
             def new_build_at_next_start():
+                browser.wait_for(WORKER_READY, 30, await_promise=True)  # the first build cached
                 first = offline_cache(browser)
                 second = put_build(site, "2")
                 browser.reload()
@@ -1014,6 +1043,10 @@ def without_webgl2(out: str, results: Results) -> None:
         results.run("without WebGL 2 the page says so and loads nothing of the game", told)
 
 
+GROUPS = {"play": play, "two-tabs": two_tabs, "web-app": web_app, "vibration": vibration,
+          "storage": storage_failing, "no-webgl2": without_webgl2}
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -1021,13 +1054,22 @@ def main() -> int:
     parser.add_argument("--first-frames", type=int, default=0, metavar="N")
     parser.add_argument("--bricks-throttled", type=int, default=0, metavar="N",
                         help="only measures the bricks volley's frames, N volleys each way")
+    parser.add_argument("--shots", metavar="DIR", help="folder for the screenshots")
+    parser.add_argument("--only", default="", metavar="TEXT",
+                        help="runs only the checks whose name holds TEXT")
+    parser.add_argument("--group", choices=sorted(GROUPS), action="append",
+                        help="runs only this group of checks (may be repeated)")
     args = parser.parse_args()
     if not os.path.exists(os.path.join(args.out, "fifty.wasm")):
         print(f"test_browser: {args.out} has no build; run bash web/build.sh first")
         print("0 passed, 1 failed")
         return 1
     ensure_chromium()
-    results = Results()
+    global SHOTS
+    shots = args.shots or tempfile.mkdtemp(prefix="fifty-web-")
+    os.makedirs(shots, exist_ok=True)
+    SHOTS = os.path.join(shots, "{}.png")
+    results = Results(args.only)
     if args.first_frames:
         # Timed alone: the other checks would only wait on it.
         first_frames(args.out, args.first_frames)
@@ -1035,13 +1077,10 @@ def main() -> int:
     if args.bricks_throttled:
         bricks_throttled(args.out, args.bricks_throttled)
         return 0
-    play(args.out, results)
-    two_tabs(args.out, results)
-    web_app(args.out, results)
-    vibration(args.out, results)
-    storage_failing(args.out, results)
-    without_webgl2(args.out, results)
-    print(f"{results.passed} passed, {results.failed} failed")
+    for name, group in GROUPS.items():
+        if not args.group or name in args.group:
+            group(args.out, results)
+    print(f"{results.passed} passed, {results.failed} failed; screenshots in {shots}")
     return 0 if results.failed == 0 else 1
 
 
