@@ -25,6 +25,7 @@
 
 #include "platform/data_dir.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 #include "platform/window.h"
 
 #ifdef __EMSCRIPTEN__
@@ -136,16 +137,7 @@ std::string Engine::OpenSdlAndStore() {
     prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
   };
 #if !defined(__EMSCRIPTEN__)
-  std::thread store;
-  try {
-    store = std::thread([&openStoreAndPrepare] {
-      openStoreAndPrepare();
-      // SDL keeps an error text for each thread that set one; only its own threads free it.
-      SDL_TLSCleanup();
-    });
-  } catch (const std::system_error&) {
-    openStoreAndPrepare();
-  }
+  std::thread store = StartBeside(openStoreAndPrepare);
   why = OpenSdl();
   if (store.joinable()) store.join();
 #else

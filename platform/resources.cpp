@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/threads.h"
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -305,24 +306,11 @@ PreparedDraws PrepareDraws(const std::string& assetsDir, const FirstDraws& draws
   if (assetsDir.empty()) return out;
   std::vector<DecodedPicture> decoded(draws.pictures.size());
   // The pictures on helper threads; the texts here meanwhile.
-  std::thread pictures;
-  auto decodeAll = [&] {
+  std::thread pictures = StartBeside([&] {
     ForEachAtOnce(decoded.size(), [&](size_t i) {
       decoded[i] = DecodeForTexture(PictureFileIn(assetsDir, draws.pictures[i]));
     });
-  };
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  try {
-    pictures = std::thread([&decodeAll] {
-      decodeAll();
-      SDL_TLSCleanup();
-    });
-  } catch (const std::system_error&) {
-    decodeAll();
-  }
-#else
-  decodeAll();
-#endif
+  });
   bool tried[2] = {false, false};
   for (const TextKey& key : draws.texts) {
     const auto& [text, px, bold, wrap, rgba] = key;
@@ -511,24 +499,18 @@ void ForEachAtOnce(size_t count, const std::function<void(size_t)>& work) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   size_t cores = std::max(1u, std::thread::hardware_concurrency());
   size_t helpers = std::min({count, cores, kMostDecodingThreads}) - 1;
+#else
+  size_t helpers = 0;
+#endif
   std::vector<std::thread> threads;
   for (size_t t = 0; t < helpers; ++t) {
-    // Without a thread the work is only slower: the caller takes its share.
-    try {
-      threads.emplace_back([&run] {
-        run();
-        // SDL keeps an error text for each thread that set one; only its own threads free it.
-        SDL_TLSCleanup();
-      });
-    } catch (const std::system_error&) {
-      break;
-    }
+    // A thread that cannot start has done every call left; the caller's share is then empty.
+    threads.push_back(StartBeside(run));
+    if (!threads.back().joinable()) break;
   }
   run();
-  for (std::thread& t : threads) t.join();
-#else
-  run();
-#endif
+  for (std::thread& t : threads)
+    if (t.joinable()) t.join();
 }
 
 void Sprite::Measure() const {
