@@ -624,20 +624,21 @@ class Bot:
         a level's "stat" key by default), then the result panel (or the finale)."""
         g = self.g
         key = key or "stat%d" % lv
+        wants = want if isinstance(want, tuple) else (want,)
         name = name or "%02d-win.png" % lv
         shot = False
         for _ in range(300):  # 30 s of game time
             s = g.state()
             if ad_nodes(s):
                 s = self.close_ad(s, watch=False)
-            if s["settings"].get(key) == want and not shot:
+            if s["settings"].get(key) in wants and not shot:
                 if visible(s, RIGHT):
                     g.ok("wait 0.4")  # the right mark grown over the solved board
                 self.shot(name)
                 shot = True
                 continue
             if s["result"] or under(s, FINALE):
-                assert shot and s["settings"].get(key) == want, "result panel before the save"
+                assert shot and s["settings"].get(key) in wants, "result panel before the save"
                 return s
             g.ok("wait 0.1")
         raise AssertionError("not won: result %s, %s %s (wanted %s)" % (
@@ -836,21 +837,27 @@ def play_daily(bot, failures):
         s = to_home(bot)
         line = visible(s, HOME + "dailyBt/line")
         assert line, "the home screen shows no daily puzzle"
+        # The game reads the real date: a run across midnight may count either day.
+        day_before = (datetime.date.today() - datetime.date(1970, 1, 1)).days
         g.tap_node(HOME + "dailyBt", s)
         g.ok("wait 3.5")  # tiles, if the day's kind is tiles, grow in
         s = bot.popups()
         assert s["screen"] == "game" and s["puzzle"] == "daily", (s["screen"], s["puzzle"])
-        today = (datetime.date.today() - datetime.date(1970, 1, 1)).days
         how = bot.solve(s)
-        s = bot.won(0, key="daily.last", want=today, name="daily-win.png")
+        day_after = (datetime.date.today() - datetime.date(1970, 1, 1)).days
+        s = bot.won(0, key="daily.last", want=(day_before, day_after), name="daily-win.png")
         streak = s["settings"].get("daily.streak")
         assert streak and streak >= 1, "daily.streak is %s after a win" % streak
         print("daily   %s (%s was %r): %s, streak %d" % (s["title"], "its line", line["text"],
                                                         how, streak), flush=True)
         s = to_home(bot)
         line = visible(s, HOME + "dailyBt/line")
-        assert line and line["text"].startswith("Solved today"), \
-            "after the win the daily line reads %r" % (line and line["text"])
+        if (datetime.date.today() - datetime.date(1970, 1, 1)).days != s["settings"]["daily.last"]:
+            print("daily   a new day began since the win: its home line is not today's",
+                  flush=True)
+        else:
+            assert line and line["text"].startswith("Solved today"), \
+                "after the win the daily line reads %r" % (line and line["text"])
     except AssertionError as e:
         failures.append("daily puzzle: %s" % e)
         print("daily   FAILED: %s" % e, flush=True)
