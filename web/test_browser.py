@@ -839,33 +839,14 @@ def web_app(out: str, results: Results) -> None:
                 mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
                        browser.evaluate(BUILD_MARK))
                 browser.reload()
-                held = ""
-                try:
-                    browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
-                except CdpError:
-                    # Headless Chromium now and then holds a waiting worker's switch although
-                    # it was told to skip waiting, until the old worker stops (about a third of
-                    # runs here): after its 3 s the page plays the old build. Once the old worker
-                    # is stopped, as the browser stops an idle one, the next start must take it.
-                    game.wait_started()
-                    parked = (browser.evaluate(BUILD_MARK), game.state()["screen"])
-                    if parked != ("", "home"):
-                        return False, f"no switch at the next start, and that start was {parked}"
-                    held = "; the browser held the switch until its old worker was stopped"
-                    print("note  the browser held the new build's switch until its old worker "
-                          "was stopped", flush=True)
-                    browser.send("ServiceWorker.enable")
-                    browser.send("ServiceWorker.stopAllWorkers")
-                    browser.wait_for(UPDATE_NOTED_OR_TAKEN, 20, await_promise=True)
-                    browser.reload()
-                    browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
+                browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
                 game.wait_started()
                 browser.wait_for(WORKER_READY, 30, await_promise=True)
                 after = offline_cache(browser)
                 return (before == "" and mid == (True, "game", "") and after == [second]
                         and first != after,
                         f"caches {first} -> {after} (want [{second}]), page before {before!r}, "
-                        f"while the new one downloaded {mid}{held}")
+                        f"while the new one downloaded {mid}")
             results.run("a new build: fetched while the old plays, taken at the next start, the "
                         "old cache deleted", new_build_at_next_start)
 
