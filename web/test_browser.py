@@ -654,6 +654,17 @@ def put_build(site: str, mark: str, missing: str = "") -> str:
     return name
 
 
+def first_page_fetches(events: list[dict]) -> list[str]:
+    """What the first of two page loads in these DevTools events fetched (data: URLs aside),
+    by file name."""
+    sent = [e["params"] for e in events if e["method"] == "Network.requestWillBeSent"]
+    pages = [i for i, p in enumerate(sent) if p.get("type") == "Document"]
+    if len(pages) < 2:
+        return [f"{len(pages)} page loads"]
+    return [p["request"]["url"].rsplit("/", 1)[-1] for p in sent[pages[0] + 1:pages[1]]
+            if not p["request"]["url"].startswith("data:")]
+
+
 def offline_cache(browser: Chromium) -> list[str]:
     return browser.evaluate("caches.keys()", await_promise=True)
 
@@ -846,15 +857,21 @@ def web_app(out: str, results: Results) -> None:
                 browser.wait_for("!!localStorage.getItem('fiftyUpdateWaiting')", 10)
                 mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
                        browser.evaluate(BUILD_MARK))
+                # The page that switches must fetch nothing through the old worker: a fetch
+                # reaching it as it stops restarts it, and the browser then holds the switch.
+                browser.send("Network.enable")
+                since = len(browser.events)
                 browser.reload()
                 browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
                 game.wait_started()
+                fetched = first_page_fetches(browser.events[since:])
                 browser.wait_for(WORKER_READY, 30, await_promise=True)
                 after = offline_cache(browser)
                 return (before == "" and mid == (True, "game", "") and after == [second]
-                        and first != after,
+                        and first != after and not fetched,
                         f"caches {first} -> {after} (want [{second}]), page before {before!r}, "
-                        f"while the new one downloaded {mid}")
+                        f"while the new one downloaded {mid}, fetched by the switching page "
+                        f"{fetched}")
             results.run("a new build: fetched while the old plays, taken at the next start, the "
                         "old cache deleted", new_build_at_next_start)
 
