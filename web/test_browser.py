@@ -576,10 +576,18 @@ WORKER_WAITING = """(async () => {
   const r = await navigator.serviceWorker.getRegistration();
   return !!(r && r.waiting);
 })()"""
-# The page has noted a waiting build for its next start, or the build is no longer waiting.
-UPDATE_NOTED_OR_TAKEN = """(async () => {
+# Holds the page's "take-over" message to a waiting worker until window.fiftyLetSwitch is set:
+# a switch the browser has not made when the page stops waiting for it.
+HOLD_TAKE_OVER = """(() => {
+  const send = ServiceWorker.prototype.postMessage;
+  ServiceWorker.prototype.postMessage = function (message) {
+    if (message === "take-over" && !window.fiftyLetSwitch) return;
+    return send.apply(this, arguments);
+  };
+})();"""
+WORKER_SWITCHED = """(async () => {
   const r = await navigator.serviceWorker.getRegistration();
-  return !!localStorage.getItem('fiftyUpdateWaiting') || !(r && r.waiting);
+  return !!(r && r.active && r.active.state === 'activated' && !r.waiting);
 })()"""
 BUILD_MARK = "(document.querySelector('meta[name=fifty-build]') || {}).content || ''"
 # Rows of the bands canvas outside the play area (above and below it, or the full rows of the
@@ -644,6 +652,17 @@ def put_build(site: str, mark: str, missing: str = "") -> str:
     if missing:
         os.rename(os.path.join(site, missing), os.path.join(site, missing + ".away"))
     return name
+
+
+def first_page_fetches(events: list[dict]) -> list[str]:
+    """What the first of two page loads in these DevTools events fetched (data: URLs aside),
+    by file name."""
+    sent = [e["params"] for e in events if e["method"] == "Network.requestWillBeSent"]
+    pages = [i for i, p in enumerate(sent) if p.get("type") == "Document"]
+    if len(pages) < 2:
+        return [f"{len(pages)} page loads"]
+    return [p["request"]["url"].rsplit("/", 1)[-1] for p in sent[pages[0] + 1:pages[1]]
+            if not p["request"]["url"].startswith("data:")]
 
 
 def offline_cache(browser: Chromium) -> list[str]:
@@ -838,34 +857,21 @@ def web_app(out: str, results: Results) -> None:
                 browser.wait_for("!!localStorage.getItem('fiftyUpdateWaiting')", 10)
                 mid = (browser.evaluate("window.stillHere === true"), game.state()["screen"],
                        browser.evaluate(BUILD_MARK))
+                # The page that switches must fetch nothing through the old worker: a fetch
+                # reaching it as it stops restarts it, and the browser then holds the switch.
+                browser.send("Network.enable")
+                since = len(browser.events)
                 browser.reload()
-                held = ""
-                try:
-                    browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
-                except CdpError:
-                    # Headless Chromium now and then holds a waiting worker's switch although
-                    # it was told to skip waiting, until the old worker stops (about a third of
-                    # runs here): after its 3 s the page plays the old build. Once the old worker
-                    # is stopped, as the browser stops an idle one, the next start must take it.
-                    game.wait_started()
-                    parked = (browser.evaluate(BUILD_MARK), game.state()["screen"])
-                    if parked != ("", "home"):
-                        return False, f"no switch at the next start, and that start was {parked}"
-                    held = "; the browser held the switch until its old worker was stopped"
-                    print("note  the browser held the new build's switch until its old worker "
-                          "was stopped", flush=True)
-                    browser.send("ServiceWorker.enable")
-                    browser.send("ServiceWorker.stopAllWorkers")
-                    browser.wait_for(UPDATE_NOTED_OR_TAKEN, 20, await_promise=True)
-                    browser.reload()
-                    browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
+                browser.wait_for(f"({BUILD_MARK}) === '2'", 20)
                 game.wait_started()
+                fetched = first_page_fetches(browser.events[since:])
                 browser.wait_for(WORKER_READY, 30, await_promise=True)
                 after = offline_cache(browser)
                 return (before == "" and mid == (True, "game", "") and after == [second]
-                        and first != after,
+                        and first != after and not fetched,
                         f"caches {first} -> {after} (want [{second}]), page before {before!r}, "
-                        f"while the new one downloaded {mid}{held}")
+                        f"while the new one downloaded {mid}, fetched by the switching page "
+                        f"{fetched}")
             results.run("a new build: fetched while the old plays, taken at the next start, the "
                         "old cache deleted", new_build_at_next_start)
 
@@ -890,6 +896,46 @@ def web_app(out: str, results: Results) -> None:
                         f"waiting {waiting}, page {mark!r}, screen {s['screen']}, caches {caches}")
             results.run("a new build missing a file is not taken: the old one plays on",
                         partial_download_keeps_old)
+
+            def late_switch_waits():
+                # The build left by the step above, complete again, installs as the page plays;
+                # at the next start its switch is held.
+                browser.evaluate("navigator.serviceWorker.getRegistration()"
+                                 ".then(r => r.update()).catch(() => 0)", await_promise=True)
+                browser.wait_for(WORKER_WAITING, 30, await_promise=True)
+                browser.wait_for("!!localStorage.getItem('fiftyUpdateWaiting')", 10)
+                hook = browser.send("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": HOLD_TAKE_OVER})["identifier"]
+                try:
+                    browser.reload()
+                    game.wait_started()  # after the page's 3 s, the old build
+                finally:
+                    browser.send("Page.removeScriptToEvaluateOnNewDocument",
+                                 {"identifier": hook})
+                started = browser.evaluate(BUILD_MARK)
+                links = browser.evaluate("[...document.querySelectorAll('link[href]')]"
+                                         ".filter(l => l.href.startsWith('data:')).length")
+                game.tap(f"{GAME}/homeScene/startBt")
+                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+                time.sleep(0.5)
+                game.tap(f"{LEVELS}/level1")
+                game.until("level 1", lambda s: s["screen"] == "game")
+                browser.evaluate("window.stillHere = true")
+                # Now the browser makes the switch, mid-level.
+                browser.evaluate("window.fiftyLetSwitch = true; navigator.serviceWorker"
+                                 ".getRegistration().then(r => r.waiting.postMessage('take-over'))",
+                                 await_promise=True)
+                browser.wait_for(WORKER_SWITCHED, 20, await_promise=True)
+                time.sleep(1)
+                kept = (browser.evaluate("window.stillHere === true"), game.state()["screen"])
+                browser.reload()
+                game.wait_started()
+                taken = browser.evaluate(BUILD_MARK)
+                return (started == "2" and links == 0 and kept == (True, "game") and taken == "3",
+                        f"held start {started!r} (links at data: {links}), after the late switch "
+                        f"(not reloaded, screen) {kept}, next start {taken!r}")
+            results.run("a new build the browser switches to after the page stopped waiting: "
+                        "no reload mid-level, taken at the next start", late_switch_waits)
 
         with Chromium(390, 844, 2, touch=True) as browser:
             screen_edges(browser, server, results)
