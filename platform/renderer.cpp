@@ -374,8 +374,16 @@ bool Renderer::DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& to
     }
   }
   SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_RenderSetClipRect(sdl_, &p.rect);
   return drawn;
+}
+
+std::vector<size_t> Renderer::Touching(const SDL_Rect& rect, size_t first) const {
+  std::vector<size_t> touching;
+  for (size_t i = first; i < items_.size(); ++i) {
+    SDL_Rect reach = Reach(items_[i].dst, items_[i].rotated);
+    if (SDL_HasIntersection(&reach, &rect)) touching.push_back(i);
+  }
+  return touching;
 }
 
 bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
@@ -396,48 +404,64 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
     drop(p);
     return true;
   });
+  auto within = [&](const RegionPicture& p) {
+    SDL_Rect both;
+    return SDL_IntersectRect(&p.rect, &region, &both) && SDL_RectEquals(&both, &region);
+  };
   // The copies that touch the region, in order; the first covers it.
-  std::vector<size_t> touching;
-  for (size_t i = first; i < items_.size(); ++i) {
-    SDL_Rect reach = Reach(items_[i].dst, items_[i].rotated);
-    if (SDL_HasIntersection(&reach, &region)) touching.push_back(i);
-  }
-  auto own = std::find_if(regionPictures_.begin(), regionPictures_.end(),
-                          [&](const RegionPicture& p) { return SDL_RectEquals(&p.rect, &region); });
-  if (own == regionPictures_.end()) {
-    // Redrawn once: only what touched it is kept, a picture pays from the second time on.
-    if (regionPictures_.size() >= kRegionPicturesMax) {
-      auto oldest = std::min_element(
-          regionPictures_.begin(), regionPictures_.end(),
-          [](const RegionPicture& a, const RegionPicture& b) { return a.lastDrawn < b.lastDrawn; });
-      drop(*oldest);
-      regionPictures_.erase(oldest);
-    }
-    own = regionPictures_.insert(regionPictures_.end(), RegionPicture{});
-    own->rect = region;
-  }
-  // A picture of this region or of one around it (a spinning tile's place shrinks within the
-  // place it had at its largest).
+  const std::vector<size_t> touching = Touching(region, first);
   RegionPicture* source = nullptr;
   size_t held = 0;
   for (RegionPicture& p : regionPictures_) {
-    SDL_Rect within;
-    if (!p.texture || !SDL_IntersectRect(&p.rect, &region, &within) ||
-        !SDL_RectEquals(&within, &region))
-      continue;
+    if (!p.texture || !within(p)) continue;
     if (size_t n = PictureHolds(p, region, touching); n > held) {
       held = n;
       source = &p;
     }
   }
-  if (!source && DrawRegionPicture(*own, touching)) {
-    source = &*own;
-    held = own->held.size();
+  if (!source) {
+    // The smallest place kept around this one is pictured again, from its copies as they are.
+    RegionPicture* around = nullptr;
+    for (RegionPicture& p : regionPictures_)
+      if (within(p) && (!around || p.rect.w * p.rect.h < around->rect.w * around->rect.h))
+        around = &p;
+    if (around) {
+      std::vector<size_t> all = Touching(around->rect, first);
+      if (DrawRegionPicture(*around, all)) {
+        source = around;
+        held = PictureHolds(*around, region, touching);
+      }
+      around->last.clear();
+      for (size_t i : all) around->last.push_back(items_[i]);
+      around->lastDrawn = drawn_;
+      SDL_RenderSetClipRect(sdl_, &region);
+    } else {
+      // Redrawn once: only what touched it is kept, a picture pays from the second time on. The
+      // place kept reaches a little around the region, so that a spinning tile's next places,
+      // a few pixels larger or smaller, lie within it, where the same copy still covers it.
+      const int margin = std::max(8, std::max(region.w, region.h) / 8);
+      SDL_Rect wide{region.x - margin, region.y - margin, region.w + 2 * margin,
+                    region.h + 2 * margin};
+      size_t wideFirst = 0;
+      const SDL_Rect kept = Covered(wide, wideFirst) && wideFirst == first ? wide : region;
+      if (static_cast<size_t>(kept.w) * static_cast<size_t>(kept.h) * 4 > kRegionPictureMaxBytes)
+        return false;  // too large to picture: the region is played whole
+      if (regionPictures_.size() >= kRegionPicturesMax) {
+        auto oldest = std::min_element(regionPictures_.begin(), regionPictures_.end(),
+                                       [](const RegionPicture& x, const RegionPicture& y) {
+                                         return x.lastDrawn < y.lastDrawn;
+                                       });
+        drop(*oldest);
+        regionPictures_.erase(oldest);
+      }
+      RegionPicture& p = regionPictures_.emplace_back();
+      p.rect = kept;
+      for (size_t i : Touching(p.rect, first)) p.last.push_back(items_[i]);
+      p.lastDrawn = drawn_;
+      return false;
+    }
   }
-  own->last.clear();
-  for (size_t i : touching) own->last.push_back(items_[i]);
-  own->lastDrawn = drawn_;
-  if (!source) return false;
+  if (!source || held == 0) return false;
   source->lastDrawn = drawn_;
   ++regionPictureDraws_;
   SDL_Rect from{region.x - source->rect.x, region.y - source->rect.y, region.w, region.h};

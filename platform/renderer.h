@@ -157,6 +157,8 @@ class Renderer {
   size_t PictureHolds(const RegionPicture& p, const SDL_Rect& region,
                       const std::vector<size_t>& touching) const;
   bool DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& touching);
+  // The frame's copies from first on that reach into rect, by index.
+  std::vector<size_t> Touching(const SDL_Rect& rect, size_t first) const;
   void DropRegionPictures();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two
