@@ -34,6 +34,8 @@ constexpr size_t kRegionPictureMaxBytes = 128 << 10;
 constexpr size_t kRegionPicturesMaxBytes = 512 << 10;
 constexpr size_t kRegionPicturesMax = 8;
 constexpr uint64_t kRegionPictureKeepFrames = 120;  // not redrawn this many drawn frames: dropped
+// A smaller region (a moving ball's) costs less to play again than to look up and keep.
+constexpr int kRegionPictureMinArea = 48 * 48;
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -387,6 +389,7 @@ std::vector<size_t> Renderer::Touching(const SDL_Rect& rect, size_t first) const
 }
 
 bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
+  if (region.w * region.h < kRegionPictureMinArea) return false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(sdl_, &outW, &outH);
   if (outW != regionOutW_ || outH != regionOutH_) {
@@ -427,7 +430,7 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
         around = &p;
     if (around) {
       std::vector<size_t> all = Touching(around->rect, first);
-      if (DrawRegionPicture(*around, all)) {
+      if (!around->last.empty() && DrawRegionPicture(*around, all)) {
         source = around;
         held = PictureHolds(*around, region, touching);
       }
@@ -436,7 +439,8 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
       around->lastDrawn = drawn_;
       SDL_RenderSetClipRect(sdl_, &region);
     } else {
-      // Redrawn once: only what touched it is kept, a picture pays from the second time on. The
+      // Redrawn once: only its place is kept (most places, a moving ball's, are not redrawn
+      // again); the second time, what touched it; a picture pays from the third time on. The
       // place kept reaches a little around the region, so that a spinning tile's next places,
       // a few pixels larger or smaller, lie within it, where the same copy still covers it.
       const int margin = std::max(8, std::max(region.w, region.h) / 8);
@@ -456,7 +460,6 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
       }
       RegionPicture& p = regionPictures_.emplace_back();
       p.rect = kept;
-      for (size_t i : Touching(p.rect, first)) p.last.push_back(items_[i]);
       p.lastDrawn = drawn_;
       return false;
     }

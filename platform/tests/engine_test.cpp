@@ -424,57 +424,63 @@ TEST(EngineWindow, RedrawsOverAPictureOfAPlaceMatchAFullRedraw) {
     auto pulse = [&](float k) { pulsed->SetColor({1 - k, 1, 1, 1}); };
     struct Step {
       const char* name;
+      bool spin;  // else the pulse
       std::function<void()> change;
     };
     const Step steps[] = {
-        {"the pulse's first step", [&] { pulse(0.125f); }},
-        {"the pulse's second step", [&] { pulse(0.25f); }},
-        {"the pulse's third step", [&] { pulse(0.375f); }},
-        {"a tile on the pulsed one tinted",
+        {"the pulse's first step", false, [&] { pulse(0.125f); }},
+        {"the pulse's second step", false, [&] { pulse(0.25f); }},
+        {"the pulse's third step", false, [&] { pulse(0.375f); }},
+        {"the pulse's fourth step", false, [&] { pulse(0.4375f); }},
+        {"a tile on the pulsed one tinted", false,
          [&] {
            above->SetColor({0, 1, 1, 1});
          }},
-        {"the pulse stepping under it", [&] { pulse(0.5f); }},
-        {"a tile under the pulsed one dimmed",
+        {"the pulse stepping under it", false, [&] { pulse(0.5f); }},
+        {"a tile under the pulsed one dimmed", false,
          [&] {
            under->SetColor({0.3f, 0.3f, 0.3f, 1});
          }},
-        {"the pulse stepping over it", [&] { pulse(0.625f); }},
-        {"a box over the pulse",
+        {"the pulse stepping over it", false, [&] { pulse(0.625f); }},
+        {"a box over the pulse", false,
          [&] {
            box->SetColor({1, 0.4f, 0.2f, 0.6f});
          }},
-        {"the pulse stepping back", [&] { pulse(0.5f); }},
-        {"a spinning tile at its largest",
+        {"the pulse stepping back", false, [&] { pulse(0.5f); }},
+        {"a spinning tile at its largest", true,
          [&] {
            spinner->SetRotation(30);
            spinner->SetLocalScale({1.08f, 1.08f});
          }},
-        {"the spin again at its largest", [&] { spinner->SetRotation(60); }},
-        {"the spin shrunk within its place",
+        {"the spin again at its largest", true, [&] { spinner->SetRotation(60); }},
+        {"the spin shrunk within its place", true,
          [&] {
            spinner->SetRotation(90);
            spinner->SetLocalScale({0.9f, 0.9f});
          }},
-        {"the spin shrunk further",
+        {"the spin shrunk further", true,
          [&] {
            spinner->SetRotation(150);
            spinner->SetLocalScale({0.5f, 0.5f});
          }},
-        {"the spin gone", [&] { spinner->SetActive(false); }},
+        {"the spin gone", true, [&] { spinner->SetActive(false); }},
     };
     Frames(engine, 4);
-    uint64_t picturedBefore = engine.renderer().regionPictureDraws();
+    uint64_t pictured[2] = {};  // frames of the pulse, of the spin, drawn over a picture
     for (const Step& step : steps) {
-      uint64_t partialBefore = engine.partialDraws();
+      const uint64_t partialBefore = engine.partialDraws();
+      const uint64_t picturedBefore = engine.renderer().regionPictureDraws();
       step.change();
       scene.MarkDirty();
       Frames(engine, 1);
+      pictured[step.spin] += engine.renderer().regionPictureDraws() - picturedBefore;
       EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << step.name;
       EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << "after " << step.name;
     }
-    // Pictures were drawn from at all: for the pulse and for the shrinking spin.
-    EXPECT_GE(engine.renderer().regionPictureDraws(), picturedBefore + 5);
+    // Pictures were drawn from at all: by the pulse from its third step on, and by the spin
+    // within its first place.
+    EXPECT_GE(pictured[0], 3u);
+    EXPECT_GE(pictured[1], 1u);
   });
 }
 
