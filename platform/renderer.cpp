@@ -36,6 +36,11 @@ constexpr size_t kRegionPicturesMax = 8;
 constexpr uint64_t kRegionPictureKeepFrames = 120;  // not redrawn this many drawn frames: dropped
 // A smaller region (a moving ball's) costs less to play again than to look up and keep.
 constexpr int kRegionPictureMinArea = 48 * 48;
+#ifdef __EMSCRIPTEN__
+constexpr bool kRegionPictures = false;  // the browser draws through WebGL, never in parts
+#else
+constexpr bool kRegionPictures = true;
+#endif
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -151,7 +156,8 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
       SDL_RenderSetClipRect(sdl_, &region);
       if (!covered && roomy) FillBand(region);
       if (!covered) FillGround();
-      if (!covered || !holding_ || !PlayOverRegionPicture(region, first)) Play(region, first, -1);
+      if (!covered || !kRegionPictures || !holding_ || !PlayOverRegionPicture(region, first))
+        Play(region, first, -1);
     }
   } else {
     const SDL_Rect& region = screenClip;
