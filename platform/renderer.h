@@ -94,7 +94,7 @@ class Renderer {
     SDL_Rect rect{};
     SDL_Texture* texture = nullptr;
     std::vector<DrawItem> held;  // drawn into the texture, in order; the first covers it
-    std::vector<DrawItem> last;
+    std::vector<DrawItem> last;  // touching rect at its last redraw; none until the second
     uint64_t lastDrawn = 0;
   };
 
