@@ -29,6 +29,18 @@ constexpr size_t kHeldPictureMaxBytes = 4 << 20;
 // held picture would be 7.4 MB of window-sized pictures, past the game's memory budget, so
 // there the background is scaled as it is drawn and the small art keeps its copies.
 constexpr size_t kBackgroundFirstMaxBytes = 3 << 20;
+// Pictures of regions redrawn again and again: a picked tile's place is 20 to 40 KB.
+constexpr size_t kRegionPictureMaxBytes = 128 << 10;
+constexpr size_t kRegionPicturesMaxBytes = 512 << 10;
+constexpr size_t kRegionPicturesMax = 8;
+constexpr uint64_t kRegionPictureKeepFrames = 120;  // not redrawn this many drawn frames: dropped
+// A smaller region (a moving ball's) costs less to play again than to look up and keep.
+constexpr int kRegionPictureMinArea = 48 * 48;
+#ifdef __EMSCRIPTEN__
+constexpr bool kRegionPictures = false;  // the browser draws through WebGL, never in parts
+#else
+constexpr bool kRegionPictures = true;
+#endif
 
 uint32_t Channel(float v) {
   return static_cast<uint32_t>(std::clamp(v, 0.f, 1.f) * 255);
@@ -72,6 +84,7 @@ Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resourc
 Renderer::~Renderer() {
   resources_.SetReleaseListener(nullptr);
   DropUnder();
+  DropRegionPictures();
   DropScaledCopies();
   if (white_) SDL_DestroyTexture(white_);
 }
@@ -80,6 +93,7 @@ void Renderer::SetStyle(const DrawStyle& style) {
   style_ = style;
   windowShown_ = false;  // the ground and bars are in no list of copies
   DropUnder();
+  DropRegionPictures();
 }
 
 void Renderer::SetRoom(float top, float bottom, Color band) {
@@ -89,6 +103,7 @@ void Renderer::SetRoom(float top, float bottom, Color band) {
   band_ = band;
   windowShown_ = false;  // the room is in no list of copies
   DropUnder();
+  DropRegionPictures();
 }
 
 bool Renderer::DrawItem::operator==(const DrawItem& o) const {
@@ -141,7 +156,8 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
       SDL_RenderSetClipRect(sdl_, &region);
       if (!covered && roomy) FillBand(region);
       if (!covered) FillGround();
-      Play(region, first, -1);
+      if (!covered || !kRegionPictures || !holding_ || !PlayOverRegionPicture(region, first))
+        Play(region, first, -1);
     }
   } else {
     const SDL_Rect& region = screenClip;
@@ -313,7 +329,161 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
 
 void Renderer::SetHolding(bool on) {
   holding_ = on;
-  if (!on) DropUnder();
+  if (!on) {
+    DropUnder();
+    DropRegionPictures();
+  }
+}
+
+size_t Renderer::PictureHolds(const RegionPicture& p, const SDL_Rect& region,
+                              const std::vector<size_t>& touching) const {
+  size_t n = 0;
+  for (const DrawItem& it : p.held) {
+    SDL_Rect reach = Reach(it.dst, it.rotated);
+    if (!SDL_HasIntersection(&reach, &region)) continue;
+    if (n >= touching.size() || !SameCopy(items_[touching[n]], it)) return 0;
+    ++n;
+  }
+  return n;
+}
+
+bool Renderer::DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& touching) {
+  // The copies as they were at the last redraw, drawn pixel for pixel: shifted by whole pixels,
+  // such a copy lands on the same pixels.
+  size_t hold = 0;
+  while (hold < touching.size() && hold < p.last.size() && items_[touching[hold]].exact &&
+         SameCopy(items_[touching[hold]], p.last[hold]))
+    ++hold;
+  size_t bytes = static_cast<size_t>(p.rect.w) * static_cast<size_t>(p.rect.h) * 4;
+  if (hold < 2 || bytes > kRegionPictureMaxBytes ||
+      (!p.texture && regionPictureBytes_ + bytes > kRegionPicturesMaxBytes))
+    return false;
+  if (!p.texture) {
+    // The window's own format, as the held picture: copied back as rows, nothing converted.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(sdl_))
+      if (Uint32 own = SDL_GetWindowPixelFormat(window); own != SDL_PIXELFORMAT_UNKNOWN)
+        format = own;
+    p.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, p.rect.w, p.rect.h);
+    if (!p.texture) return false;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_NONE);
+    regionPictureBytes_ += bytes;
+  }
+  p.held.clear();
+  bool drawn = SDL_SetRenderTarget(sdl_, p.texture) == 0;
+  if (drawn) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    for (size_t k = 0; k < hold; ++k) {
+      const DrawItem& it = items_[touching[k]];
+      CopyItem(it, SDL_FRect{static_cast<float>(static_cast<int>(it.dst.x) - p.rect.x),
+                             static_cast<float>(static_cast<int>(it.dst.y) - p.rect.y), it.dst.w,
+                             it.dst.h});
+      p.held.push_back(it);
+    }
+  }
+  SDL_SetRenderTarget(sdl_, nullptr);
+  return drawn;
+}
+
+std::vector<size_t> Renderer::Touching(const SDL_Rect& rect, size_t first) const {
+  std::vector<size_t> touching;
+  for (size_t i = first; i < items_.size(); ++i) {
+    SDL_Rect reach = Reach(items_[i].dst, items_[i].rotated);
+    if (SDL_HasIntersection(&reach, &rect)) touching.push_back(i);
+  }
+  return touching;
+}
+
+bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
+  if (region.w * region.h < kRegionPictureMinArea) return false;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+  if (outW != regionOutW_ || outH != regionOutH_) {
+    DropRegionPictures();
+    regionOutW_ = outW;
+    regionOutH_ = outH;
+  }
+  auto drop = [this](RegionPicture& p) {
+    if (!p.texture) return;
+    SDL_DestroyTexture(p.texture);
+    regionPictureBytes_ -= static_cast<size_t>(p.rect.w) * static_cast<size_t>(p.rect.h) * 4;
+  };
+  std::erase_if(regionPictures_, [&](RegionPicture& p) {
+    if (p.lastDrawn + kRegionPictureKeepFrames >= drawn_) return false;
+    drop(p);
+    return true;
+  });
+  auto within = [&](const RegionPicture& p) {
+    SDL_Rect both;
+    return SDL_IntersectRect(&p.rect, &region, &both) && SDL_RectEquals(&both, &region);
+  };
+  // The copies that touch the region, in order; the first covers it.
+  const std::vector<size_t> touching = Touching(region, first);
+  RegionPicture* source = nullptr;
+  size_t held = 0;
+  for (RegionPicture& p : regionPictures_) {
+    if (!p.texture || !within(p)) continue;
+    if (size_t n = PictureHolds(p, region, touching); n > held) {
+      held = n;
+      source = &p;
+    }
+  }
+  if (!source) {
+    // The smallest place kept around this one is pictured again, from its copies as they are.
+    RegionPicture* around = nullptr;
+    for (RegionPicture& p : regionPictures_)
+      if (within(p) && (!around || p.rect.w * p.rect.h < around->rect.w * around->rect.h))
+        around = &p;
+    if (around) {
+      std::vector<size_t> all = Touching(around->rect, first);
+      if (!around->last.empty() && DrawRegionPicture(*around, all)) {
+        source = around;
+        held = PictureHolds(*around, region, touching);
+      }
+      around->last.clear();
+      for (size_t i : all) around->last.push_back(items_[i]);
+      around->lastDrawn = drawn_;
+      SDL_RenderSetClipRect(sdl_, &region);
+    } else {
+      // Redrawn once: only its place is kept (most places, a moving ball's, are not redrawn
+      // again); the second time, what touched it; a picture pays from the third time on. The
+      // place kept reaches a little around the region, so that a spinning tile's next places,
+      // a few pixels larger or smaller, lie within it, where the same copy still covers it.
+      const int margin = std::max(8, std::max(region.w, region.h) / 8);
+      SDL_Rect wide{region.x - margin, region.y - margin, region.w + 2 * margin,
+                    region.h + 2 * margin};
+      size_t wideFirst = 0;
+      const SDL_Rect kept = Covered(wide, wideFirst) && wideFirst == first ? wide : region;
+      if (static_cast<size_t>(kept.w) * static_cast<size_t>(kept.h) * 4 > kRegionPictureMaxBytes)
+        return false;  // too large to picture: the region is played whole
+      if (regionPictures_.size() >= kRegionPicturesMax) {
+        auto oldest = std::min_element(regionPictures_.begin(), regionPictures_.end(),
+                                       [](const RegionPicture& x, const RegionPicture& y) {
+                                         return x.lastDrawn < y.lastDrawn;
+                                       });
+        drop(*oldest);
+        regionPictures_.erase(oldest);
+      }
+      RegionPicture& p = regionPictures_.emplace_back();
+      p.rect = kept;
+      p.lastDrawn = drawn_;
+      return false;
+    }
+  }
+  if (!source || held == 0) return false;
+  source->lastDrawn = drawn_;
+  ++regionPictureDraws_;
+  SDL_Rect from{region.x - source->rect.x, region.y - source->rect.y, region.w, region.h};
+  SDL_RenderCopy(sdl_, source->texture, &from, &region);
+  if (held < touching.size()) Play(region, touching[held], -1);
+  return true;
+}
+
+void Renderer::DropRegionPictures() {
+  for (RegionPicture& p : regionPictures_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  regionPictures_.clear();
+  regionPictureBytes_ = 0;
 }
 
 void Renderer::DropUnder() {
@@ -425,29 +595,31 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
     const DrawItem& it = items_[i];
     SDL_Rect reach = Reach(it.dst, it.rotated);
     if (!SDL_HasIntersection(&reach, &clip)) continue;
-    SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
-                           static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8));
-    SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
-    SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
-    if (it.solid) {
-      SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24),
-                             static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8),
-                             static_cast<Uint8>(it.mod));
-      SDL_RenderFillRectF(sdl_, &d);
-      continue;
-    }
-    // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
-    // draws nothing, but the software renderer would first convert the picture for the copy.
-    if (software_ && !it.rotated && (static_cast<int>(d.w) <= 0 || static_cast<int>(d.h) <= 0))
-      continue;
-    // The software renderer's rotating copy goes through scratch surfaces: use it only
-    // when something is turned or mirrored.
-    if (!it.rotated && !it.flipped)
-      SDL_RenderCopyF(sdl_, it.texture, nullptr, &d);
-    else
-      SDL_RenderCopyExF(sdl_, it.texture, nullptr, &d, it.angle, nullptr,
-                        it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    CopyItem(it, SDL_FRect{it.dst.x, it.dst.y, it.dst.w, it.dst.h});
   }
+}
+
+void Renderer::CopyItem(const DrawItem& it, const SDL_FRect& d) {
+  SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
+                         static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8));
+  SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
+  if (it.solid) {
+    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24), static_cast<Uint8>(it.mod >> 16),
+                           static_cast<Uint8>(it.mod >> 8), static_cast<Uint8>(it.mod));
+    SDL_RenderFillRectF(sdl_, &d);
+    return;
+  }
+  // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
+  // draws nothing, but the software renderer would first convert the picture for the copy.
+  if (software_ && !it.rotated && (static_cast<int>(d.w) <= 0 || static_cast<int>(d.h) <= 0))
+    return;
+  // The software renderer's rotating copy goes through scratch surfaces: use it only
+  // when something is turned or mirrored.
+  if (!it.rotated && !it.flipped)
+    SDL_RenderCopyF(sdl_, it.texture, nullptr, &d);
+  else
+    SDL_RenderCopyExF(sdl_, it.texture, nullptr, &d, it.angle, nullptr,
+                      it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {
@@ -669,6 +841,7 @@ void Renderer::BuildScaledCopies() {
 
 void Renderer::ForgetSource(SDL_Texture* source) {
   DropUnder();  // it may hold the released picture's pixels under a reused address
+  DropRegionPictures();
   // A new texture may be given a released one's address: no copy may outlive its source.
   std::erase_if(scaled_, [&](auto& e) {
     if (e.first.source != source) return false;

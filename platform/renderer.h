@@ -60,6 +60,8 @@ class Renderer {
   // picture is kept at all (off: every full frame plays every copy).
   uint64_t heldDraws() const { return heldDraws_; }
   void SetHolding(bool on);
+  // Regions of partial frames copied from a picture of what lay under their change.
+  uint64_t regionPictureDraws() const { return regionPictureDraws_; }
 
  private:
   // One copy of a texture, as drawn.
@@ -85,6 +87,15 @@ class Renderer {
     Vec2 centre;      // of its rect, window pixels
     float angle = 0;  // degrees, clockwise on screen
     float alpha = 1;  // its own times its parents'
+  };
+
+  // A picture of a region redrawn before, and the copies that touched the region then.
+  struct RegionPicture {
+    SDL_Rect rect{};
+    SDL_Texture* texture = nullptr;
+    std::vector<DrawItem> held;  // drawn into the texture, in order; the first covers it
+    std::vector<DrawItem> last;  // touching rect at its last redraw; none until the second
+    uint64_t lastDrawn = 0;
   };
 
   // The canvas's ground, opaque, within the clip.
@@ -129,7 +140,26 @@ class Renderer {
   // Draws the held copies into the cached picture again; false when holding does not pay.
   bool RebuildUnder(const SDL_Rect& region, size_t first, size_t held);
   bool SameItem(size_t i, const DrawItem& o) const;
+  // The same copy drawn the same way: the same place, flags and texture.
+  static bool SameCopy(const DrawItem& a, const DrawItem& b) {
+    return a == b && a.texture == b.texture;
+  }
   void DropUnder();
+  // One copy as Play draws it, at d (window pixels, or a picture's own).
+  void CopyItem(const DrawItem& it, const SDL_FRect& d);
+  // A partial window redraw of a region redrawn before (a picked tile's pulse): the copies
+  // from first on that lie under the first one that changed there are drawn once into a
+  // picture of the region, then copied from it while they stay the same. False when the region
+  // was played as usual instead.
+  bool PlayOverRegionPicture(const SDL_Rect& region, size_t first);
+  // How many of the copies touching region (the frame's, by index) come first and as they are
+  // in the picture, which must hold all of its copies that touch region; 0 when it does not.
+  size_t PictureHolds(const RegionPicture& p, const SDL_Rect& region,
+                      const std::vector<size_t>& touching) const;
+  bool DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& touching);
+  // The frame's copies from first on that reach into rect, by index.
+  std::vector<size_t> Touching(const SDL_Rect& rect, size_t first) const;
+  void DropRegionPictures();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two
   // drawn frames, so tweens do not fill the cache.
@@ -182,6 +212,11 @@ class Renderer {
   std::vector<ScaledKey> toScale_;
   size_t scaledBytes_ = 0;
   int canvasW_ = 1 << 30, canvasH_ = 1 << 30;  // window pixels of the last frame's canvas
+
+  std::vector<RegionPicture> regionPictures_;
+  size_t regionPictureBytes_ = 0;
+  uint64_t regionPictureDraws_ = 0;
+  int regionOutW_ = 0, regionOutH_ = 0;  // the window's size they were drawn for
 
   SDL_Texture* under_ = nullptr;  // a window-sized picture of underItems_, in underClip_
   int underW_ = 0, underH_ = 0;

@@ -243,8 +243,9 @@ TEST(EngineWindow, PartialRedrawsLeaveTheSamePixelsAsAFullRedraw) {
   EXPECT_GE(engine.partialDraws(), 4u);
 }
 
-// An assets folder holding the game's fonts and UI/ground, an opaque banded 90x160 picture
-// that a test stretches over the canvas as a screen's background.
+// An assets folder holding the game's fonts; UI/ground, an opaque banded 90x160 picture that a
+// test stretches over the canvas as a screen's background; UI/tile, a 37x47 picture whose
+// colours and alpha vary across it, as a tile's face.
 void WriteGroundAssets(const ptest::TempDir& dir) {
   std::filesystem::create_directories(dir / "UI");
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 160, 24, SDL_PIXELFORMAT_RGB24);
@@ -255,6 +256,18 @@ void WriteGroundAssets(const ptest::TempDir& dir) {
   }
   ASSERT_EQ(IMG_SavePNG(s, (dir / "UI/ground.png").c_str()), 0);
   SDL_FreeSurface(s);
+  SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, 37, 47, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(t, nullptr);
+  for (int y = 0; y < 47; ++y)
+    for (int x = 0; x < 37; ++x) {
+      SDL_Rect px{x, y, 1, 1};
+      auto a = static_cast<Uint8>(x < 3 || y > 43 ? 90 : 150 + 2 * y);
+      SDL_FillRect(
+          t, &px,
+          SDL_MapRGBA(t->format, static_cast<Uint8>(7 * x), static_cast<Uint8>(5 * y), 200, a));
+    }
+  ASSERT_EQ(IMG_SavePNG(t, (dir / "UI/tile.png").c_str()), 0);
+  SDL_FreeSurface(t);
   std::filesystem::copy(FIFTY_SOURCE_ASSETS "/Fonts", dir / "Fonts");
 }
 
@@ -382,6 +395,92 @@ TEST(EngineWindow, PartialRedrawsOfABoardMatchAFullRedraw) {
       EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << step.name;
       compare(step.name);
     }
+  });
+}
+
+// A place redrawn again and again, as a picked tile's pulse or a tile spinning away, is drawn
+// over a picture of the copies under its change, kept from the redraw before: the window must
+// match a full redraw while the pulse steps, while copies above or below it change, and while
+// the spinning tile shrinks within the place it had at its largest.
+TEST(EngineWindow, RedrawsOverAPictureOfAPlaceMatchAFullRedraw) {
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape) {
+    plat::Scene& scene = engine.scene();
+    const plat::Sprite* face = engine.resources().GetSprite("UI/tile");
+    plat::AddImage(root, "back", ground, {0, 0}, {720, 1280});
+    // Three layers of tiles at fractional places, each overlapping the ones beside and below.
+    std::vector<Node*> tiles;
+    for (int layer = 0; layer < 3; ++layer)
+      for (int i = 0; i < 5; ++i)
+        tiles.push_back(plat::AddImage(
+            root, "tile" + std::to_string(layer) + std::to_string(i), face,
+            {-170.3f + 73.5f * i + 21.7f * layer, 100.4f + 31.3f * layer}, {73.5f, 93.1f},
+            layer == 2 ? plat::Color{1, 1, 1, 1} : plat::Color{0.58f, 0.58f, 0.62f, 1}));
+    Node* box = plat::AddImage(root, "box", nullptr, {-30.6f, 140.2f}, {50.3f, 20.9f},
+                               plat::Color{0.2f, 0.4f, 1, 0.5f});
+    Node* pulsed = tiles[7];    // middle layer: tiles lie on it, one overlaps it
+    Node* under = tiles[2];     // below it
+    Node* above = tiles[12];    // on it
+    Node* spinner = tiles[13];  // on top
+    auto pulse = [&](float k) { pulsed->SetColor({1 - k, 1, 1, 1}); };
+    struct Step {
+      const char* name;
+      bool spin;  // else the pulse
+      std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"the pulse's first step", false, [&] { pulse(0.125f); }},
+        {"the pulse's second step", false, [&] { pulse(0.25f); }},
+        {"the pulse's third step", false, [&] { pulse(0.375f); }},
+        {"the pulse's fourth step", false, [&] { pulse(0.4375f); }},
+        {"a tile on the pulsed one tinted", false,
+         [&] {
+           above->SetColor({0, 1, 1, 1});
+         }},
+        {"the pulse stepping under it", false, [&] { pulse(0.5f); }},
+        {"a tile under the pulsed one dimmed", false,
+         [&] {
+           under->SetColor({0.3f, 0.3f, 0.3f, 1});
+         }},
+        {"the pulse stepping over it", false, [&] { pulse(0.625f); }},
+        {"a box over the pulse", false,
+         [&] {
+           box->SetColor({1, 0.4f, 0.2f, 0.6f});
+         }},
+        {"the pulse stepping back", false, [&] { pulse(0.5f); }},
+        {"a spinning tile at its largest", true,
+         [&] {
+           spinner->SetRotation(30);
+           spinner->SetLocalScale({1.08f, 1.08f});
+         }},
+        {"the spin again at its largest", true, [&] { spinner->SetRotation(60); }},
+        {"the spin shrunk within its place", true,
+         [&] {
+           spinner->SetRotation(90);
+           spinner->SetLocalScale({0.9f, 0.9f});
+         }},
+        {"the spin shrunk further", true,
+         [&] {
+           spinner->SetRotation(150);
+           spinner->SetLocalScale({0.5f, 0.5f});
+         }},
+        {"the spin gone", true, [&] { spinner->SetActive(false); }},
+    };
+    Frames(engine, 4);
+    uint64_t pictured[2] = {};  // frames of the pulse, of the spin, drawn over a picture
+    for (const Step& step : steps) {
+      const uint64_t partialBefore = engine.partialDraws();
+      const uint64_t picturedBefore = engine.renderer().regionPictureDraws();
+      step.change();
+      scene.MarkDirty();
+      Frames(engine, 1);
+      pictured[step.spin] += engine.renderer().regionPictureDraws() - picturedBefore;
+      EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << step.name;
+      EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << "after " << step.name;
+    }
+    // Pictures were drawn from at all: by the pulse from its third step on, and by the spin
+    // within its first place.
+    EXPECT_GE(pictured[0], 3u);
+    EXPECT_GE(pictured[1], 1u);
   });
 }
 

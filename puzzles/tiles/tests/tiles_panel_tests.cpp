@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/renderer.h"
+#include "platform/tests/support.h"
 #include "puzzles/tiles/create_level_board.h"
 #include "puzzles/tiles/itemscr.h"
 #include "puzzles/tiles/kind.h"
@@ -176,6 +178,35 @@ TEST_F(TilePanel, APulseOrASpinAsksForAFrameOnlyWhenItsTileChanges) {
   EXPECT_LE(spin.askedUnchanged, 1) << "only the spin's end, which hides the pair";
   EXPECT_GE(spin.asked, 10) << "the pair spins away";
   EXPECT_FALSE(a->activeSelf());
+}
+
+// The pulse and the spin redraw only their tiles' places, over pictures of what lies under them:
+// each such frame must leave the window as a full redraw leaves it, on a board of stacked tiles.
+TEST_F(TilePanel, APulseAndASpinRedrawnInPartsMatchAFullRedraw) {
+  OpenLevelByTaps(19);
+  Wait(2.5);
+  auto [a, b] = AFreePair();
+  ASSERT_NE(a, nullptr);
+  const uint64_t picturedBefore = engine->renderer().regionPictureDraws();
+  struct Phase {
+    const char* name;
+    Node* tap;
+    int frames;
+  };
+  const Phase phases[] = {{"a picked tile's pulse", a, 70}, {"the pair's spin", b, 40}};
+  for (const Phase& phase : phases) {
+    Tap(phase.tap);
+    int partial = 0;
+    for (int frame = 0; frame < phase.frames; ++frame) {
+      const uint64_t before = engine->partialDraws();
+      Frames(1);
+      if (engine->partialDraws() == before) continue;
+      ++partial;
+      ASSERT_EQ(ptest::PixelsOffAFullRedraw(*engine), 0) << phase.name << ", frame " << frame;
+    }
+    EXPECT_GE(partial, 5) << phase.name << " was redrawn in parts";
+  }
+  EXPECT_GT(engine->renderer().regionPictureDraws(), picturedBefore);
 }
 
 // Restart, undo and the step hint, through the hooks the shell calls and real taps.
