@@ -54,6 +54,14 @@ SDL_Rect Reach(const Rect& d, bool rotated) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether a copy or fill at d covers clip: the software renderer truncates a fill's corner and
+// size to whole pixels (a copy that lands on whole pixels keeps them).
+bool Spans(const Rect& d, const SDL_Rect& clip) {
+  int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  return x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
   return (h ^ v) * 0x100000001b3ull;
 }
@@ -112,13 +120,6 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
                       static_cast<int>(std::ceil(kCanvasHeight * scale))};
   canvasW_ = canvasClip.w;
   canvasH_ = canvasClip.h;
-  // What lies under a screen's opaque background shows nowhere: it is neither scaled nor drawn.
-  HideCovered(canvasClip);
-  for (DrawItem& item : items_)
-    if (!item.text) Finish(item);
-  // Pictures this frame does not draw may go; none of them is in items_.
-  if (target == nullptr) resources_.ReleaseOverBudget();
-
   // A window frame draws into the screen's room too (a bar kept at the screen's top).
   bool roomy = target == nullptr && (roomTop_ > 0 || roomBottom_ > 0);
   SDL_Rect screenClip = canvasClip;
@@ -128,6 +129,13 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
     screenClip.y = top;
     screenClip.h = bottom - top;
   }
+  // What lies under a screen's opaque background, or an opaque veil over the whole screen,
+  // shows nowhere: it is neither scaled nor drawn.
+  HideCovered(canvasClip, screenClip);
+  for (DrawItem& item : items_)
+    if (!item.text) Finish(item);
+  // Pictures this frame does not draw may go; none of them is in items_.
+  if (target == nullptr) resources_.ReleaseOverBudget();
 
   // A software window keeps its pixels between frames: only the places where the list of
   // copies changed are drawn again (a pressed button, moving balls), not the whole screen.
@@ -288,6 +296,8 @@ bool Renderer::RebuildUnder(const SDL_Rect& region, size_t first, size_t held) {
   for (size_t i = first; i < items_.size(); ++i)
     if (!moving_[i]) underItems_.emplace_back(i, items_[i]);
   underFirst_ = first;
+  growSeen_ = 0;
+  ++heldRebuilds_;
   underClip_[0] = region.x;
   underClip_[1] = region.y;
   underClip_[2] = region.w;
@@ -301,7 +311,7 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
   // before it. A cache that holds fewer than that is drawn again.
   std::vector<char> fresh;
   size_t held = MarkFresh(first, fresh);
-  if (!valid || !HeldFits(first) || held > underItems_.size()) {
+  if (!valid || !HeldFits(first) || WorthGrowing(held)) {
     moving_.swap(fresh);
     if (!RebuildUnder(region, first, held)) return false;
   }
@@ -309,6 +319,17 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
   Play(region, first, 1);
   ++heldDraws_;
   return true;
+}
+
+bool Renderer::WorthGrowing(size_t held) {
+  // A copy that moves on every other frame (a pair's spin) stands still in the frames between:
+  // taken in then, it would be dropped again at its next step, and the picture drawn anew in
+  // every frame. A copy joins it once it has stood still for two frames in a row.
+  if (held <= underItems_.size()) {
+    growSeen_ = 0;
+    return false;
+  }
+  return ++growSeen_ >= 2;
 }
 
 void Renderer::SetHolding(bool on) {
@@ -408,10 +429,7 @@ bool Renderer::Covered(const SDL_Rect& clip, size_t& first) const {
   for (size_t i = items_.size(); i-- > 0;) {
     const DrawItem& it = items_[i];
     if (!it.opaque || (it.mod & 0xFF) != 0xFF) continue;
-    // Drawn pixel for pixel from its whole-pixel corner.
-    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
-    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
-    if (x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h) {
+    if (Spans(it.dst, clip)) {
       first = i;
       return true;
     }
@@ -430,10 +448,7 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
     SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
     SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
     if (it.solid) {
-      SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24),
-                             static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8),
-                             static_cast<Uint8>(it.mod));
-      SDL_RenderFillRectF(sdl_, &d);
+      PlayFill(it);
       continue;
     }
     // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
@@ -448,6 +463,18 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
       SDL_RenderCopyExF(sdl_, it.texture, nullptr, &d, it.angle, nullptr,
                         it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
   }
+}
+
+void Renderer::PlayFill(const DrawItem& it) {
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24), static_cast<Uint8>(it.mod >> 16),
+                         static_cast<Uint8>(it.mod >> 8), static_cast<Uint8>(it.mod));
+  SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
+  // Blending a fill at full alpha gives its colour exactly, but the software renderer blends
+  // each pixel: six times the cost of a plain fill, over a whole window for a veil.
+  bool plain = it.opaque;
+  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(sdl_, &d);
+  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {
@@ -509,20 +536,20 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   Emit(item);
 }
 
-void Renderer::HideCovered(const SDL_Rect& canvas) {
+void Renderer::HideCovered(const SDL_Rect& canvas, const SDL_Rect& screen) {
   for (size_t i = items_.size(); i-- > 1;) {
     const DrawItem& it = items_[i];
-    if (it.solid || it.rotated || it.flipped || it.texture == white_ || (it.mod & 0xFF) != 0xFF)
-      continue;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(it.texture, &blend);
-    if (blend != SDL_BLENDMODE_NONE || it.dst.x != std::floor(it.dst.x) ||
-        it.dst.y != std::floor(it.dst.y))
-      continue;
-    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
-    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
-    if (x <= canvas.x && y <= canvas.y && x + w >= canvas.x + canvas.w &&
-        y + h >= canvas.y + canvas.h) {
+    if (it.solid || it.rotated || it.flipped || (it.mod & 0xFF) != 0xFF) continue;
+    bool hides = false;
+    if (it.texture == white_) {
+      hides = Spans(it.dst, screen);  // a veil: the room's band goes under it as well
+    } else {
+      SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(it.texture, &blend);
+      hides = blend == SDL_BLENDMODE_NONE && it.dst.x == std::floor(it.dst.x) &&
+              it.dst.y == std::floor(it.dst.y) && Spans(it.dst, canvas);
+    }
+    if (hides) {
       items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
@@ -548,6 +575,7 @@ void Renderer::Finish(DrawItem& item) {
   if (item.exact && !item.solid) SDL_GetTextureBlendMode(item.texture, &blend);
   item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
                 item.dst.x == std::floor(item.dst.x) && item.dst.y == std::floor(item.dst.y);
+  if (item.solid && (item.mod & 0xFF) == 0xFF) item.opaque = true;
 }
 
 void Renderer::DrawText(const Node& n, const Placed& p) {

@@ -59,6 +59,8 @@ class Renderer {
   // Full window frames copied from a held picture of their steady copies, and whether that
   // picture is kept at all (off: every full frame plays every copy).
   uint64_t heldDraws() const { return heldDraws_; }
+  // Times that picture was drawn anew.
+  uint64_t heldRebuilds() const { return heldRebuilds_; }
   void SetHolding(bool on);
 
  private:
@@ -72,7 +74,8 @@ class Renderer {
     bool rotated = false, flipped = false;
     bool solid = false;     // a plain rectangle, filled rather than copied
     bool exact = false;     // lands on whole pixels at its own size: safe to draw clipped
-    bool opaque = false;    // exact and copied without blending: hides what is under it
+    bool opaque = false;    // exact and copied without blending, or a fill of full alpha:
+                            // hides what is under it
     bool scalable = false;  // a picture that may be drawn from a scaled copy
     bool text = false;      // its place and flags are final when listed
     bool operator==(const DrawItem& o) const;
@@ -94,8 +97,9 @@ class Renderer {
   void DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha);
   void DrawImage(const Node& n, const Placed& p);
   void DrawText(const Node& n, const Placed& p);
-  // Drops the copies under the last opaque one that covers the canvas.
-  void HideCovered(const SDL_Rect& canvas);
+  // Drops the copies under the last opaque picture that covers the canvas, or the last opaque
+  // fill that covers the screen.
+  void HideCovered(const SDL_Rect& canvas, const SDL_Rect& screen);
   // Takes a picture's scaled copy if there is one, and works out how it may be drawn.
   void Finish(DrawItem& item);
   void EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst, uint8_t fade, float angle);
@@ -115,6 +119,8 @@ class Renderer {
   bool Covered(const SDL_Rect& clip, size_t& first) const;
   // Plays the copies from first on: all of them (moving < 0), or those whose moving_ is moving.
   void Play(const SDL_Rect& clip, size_t first, int moving);
+  // A plain rectangle; one of full alpha is filled without blending.
+  void PlayFill(const DrawItem& item);
   // A full window redraw: the copies from first on that the frame on screen drew as well are
   // drawn once into a texture, then copied from it while they stay the same; the others are
   // played over it. False when nothing is held (the frame is played as usual).
@@ -128,6 +134,9 @@ class Renderer {
   size_t MarkFresh(size_t first, std::vector<char>& fresh) const;
   // Draws the held copies into the cached picture again; false when holding does not pay.
   bool RebuildUnder(const SDL_Rect& region, size_t first, size_t held);
+  // Whether the picture should be drawn again to hold more copies: only when more could be
+  // held in this frame and the one before.
+  bool WorthGrowing(size_t held);
   bool SameItem(size_t i, const DrawItem& o) const;
   void DropUnder();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
@@ -160,6 +169,7 @@ class Renderer {
   uint64_t drawn_ = 0;           // window frames drawn
   uint64_t partialDraws_ = 0;
   uint64_t heldDraws_ = 0;
+  uint64_t heldRebuilds_ = 0;
   bool holding_ = true;
 
   struct ScaledKey {
@@ -188,6 +198,7 @@ class Renderer {
   std::vector<std::pair<size_t, DrawItem>> underItems_;  // index in the frame's list, copy
   std::vector<char> moving_;
   size_t underFirst_ = 0;
+  int growSeen_ = 0;       // frames in a row that could have held more copies than the picture does
   int underClip_[4] = {};  // x, y, w, h
 };
 

@@ -331,6 +331,166 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
   });
 }
 
+// A pair's spin steps on every other frame: in the frames between, its copies stand still,
+// but taking them into the held picture then would mean drawing that picture again at each
+// step. The picture is drawn once, and every frame still shows what playing every copy shows.
+TEST(EngineWindow, ACopyMovingOnEveryOtherFrameLeavesTheHeldPictureAlone) {
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape) {
+    plat::AddImage(root, "back", ground, {0, 0}, {720, 1280});
+    for (int i = 0; i < 12; ++i)
+      plat::AddImage(root, "tile" + std::to_string(i), nullptr,
+                     {-300.f + 55 * i, 100.f - 20 * (i % 3)}, {80, 100},
+                     plat::Color{0.1f * static_cast<float>(i), 0.8f, 0.3f, 0.7f});
+    Node* spinner = plat::AddImage(root, "spinner", ground, {0, -300}, {120, 160});
+    plat::Renderer& renderer = engine.renderer();
+    Frames(engine, 3);
+    const uint64_t rebuildsBefore = renderer.heldRebuilds();
+    for (int frame = 0; frame < 24; ++frame) {
+      if (frame % 2 == 0) spinner->rect.rotation += 15;
+      engine.scene().MarkDirty();
+      engine.ForceRedraw();
+      engine.RunOneFrame(0);
+      if (frame == 22 || frame == 23) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> held = engine.WindowPixels(w, h);
+        renderer.SetHolding(false);
+        engine.ForceRedraw();
+        engine.RunOneFrame(0);
+        std::vector<uint32_t> played = engine.WindowPixels(w, h);
+        renderer.SetHolding(true);
+        ASSERT_EQ(held.size(), played.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < held.size(); ++i) differing += held[i] != played[i];
+        EXPECT_EQ(differing, 0u) << (frame == 22 ? "after a step" : "between two steps");
+      }
+    }
+    // Once for the frames before the spin; the two comparisons turn holding off and on again.
+    EXPECT_LE(renderer.heldRebuilds() - rebuildsBefore, 3u);
+    EXPECT_GT(renderer.heldDraws(), 0u);
+  });
+}
+
+// A veil of full alpha over the screen (an ad between two levels) hides what lies under it:
+// nothing under it is drawn, and what moves there draws no frame. One that falls short of the
+// screen by a pixel, leaves the room above the canvas open, or lets a little through, hides
+// nothing. Every row also checks the pixels a player sees.
+TEST(EngineWindow, AnOpaqueVeilHidesWhatIsUnderItOnlyWhereItCoversTheScreen) {
+  const Rgba kBoard{200, 0, 0, 255}, kVeil{10, 12, 20, 255}, kCard{252, 250, 245, 255},
+      kLetterBox{12, 34, 44, 255};
+  struct Case {
+    const char* label;
+    WindowShape window;
+    bool room;
+    Vec2 veilSize;
+    plat::ScreenEdge veilEdge;
+    float veilAlpha;
+    bool hides;
+    Rgba topRow, rightColumn;  // at the window's middle column and its three-quarter row
+  };
+  const Case cases[] = {
+      {"a veil over the whole screen",
+       {720, 1280},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kVeil,
+       kVeil},
+      {"letter-boxed at scale 0.75",
+       {540, 1000},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kLetterBox,
+       kVeil},
+      {"over the room above and below the canvas",
+       {540, 1000},
+       true,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kVeil,
+       kVeil},
+      {"over the canvas but not its room",
+       {540, 1000},
+       true,
+       {720, 1280},
+       plat::ScreenEdge::kNone,
+       1,
+       false,
+       kBoard,
+       kVeil},
+      {"a pixel short of the right edge",
+       {720, 1280},
+       false,
+       {718, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       false,
+       kVeil,
+       kBoard},
+      {"not quite opaque",
+       {720, 1280},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       0.99f,
+       false,
+       Rgba{},
+       Rgba{}},
+  };
+  auto pixel = [](const std::vector<uint32_t>& px, int w, int x, int y) {
+    uint32_t p = px.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
+    return Rgba{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.windowWidth = c.window.w;
+    cfg.windowHeight = c.window.h;
+    auto started = Engine::Start(cfg);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
+    Node* root = engine.scene().root();
+    auto colour = [](Rgba k, float a) {
+      plat::Color c = plat::Color::Rgba(k.r, k.g, k.b);
+      c.a = a;
+      return c;
+    };
+    Node* board = plat::AddImage(root, "board", nullptr, {0, 0}, {720, 1280}, colour(kBoard, 1));
+    board->rect.edge = plat::ScreenEdge::kFill;
+    Node* tile =
+        plat::AddImage(root, "tile", nullptr, {-250, 0}, {100, 100}, plat::Color{0, 0.8f, 0, 1});
+    Node* veil =
+        plat::AddImage(root, "veil", nullptr, {0, 0}, c.veilSize, colour(kVeil, c.veilAlpha));
+    veil->rect.edge = c.veilEdge;
+    plat::AddImage(root, "card", nullptr, {0, 0}, {300, 300}, colour(kCard, 1));
+    if (c.room) engine.UseScreenRoom(plat::Color::Rgba(0, 0, 200));
+    Frames(engine, 2);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = engine.WindowPixels(w, h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(pixel(px, w, w / 2, h / 2), kCard) << "the card over the veil";
+    if (c.veilAlpha == 1) {
+      EXPECT_EQ(pixel(px, w, w / 2, h * 3 / 4), kVeil);
+      EXPECT_EQ(pixel(px, w, w / 2, 1), c.topRow) << "the top row";
+      EXPECT_EQ(pixel(px, w, w - 1, h * 3 / 4), c.rightColumn) << "the right column";
+    } else {
+      EXPECT_NE(pixel(px, w, w / 2, h * 3 / 4), kVeil) << "the board shows through";
+    }
+    const uint64_t drawnBefore = engine.drawn();
+    tile->SetAnchoredPosition({-240, 10});
+    Frames(engine, 1);
+    EXPECT_EQ(engine.drawn() > drawnBefore, !c.hides) << "a tile moved under the veil";
+    EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << "after the tile moved";
+  }
+}
+
 // A board over an opaque picture (with another screen's picture hidden under it): copies taken
 // out of the middle of the list, balls moving far apart, a picture growing among the tiles.
 // Each such frame redraws only some places, and the window must match a full redraw.
