@@ -6,6 +6,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -66,6 +70,63 @@ uint64_t Mix(uint64_t h, uint64_t v) {
   return (h ^ v) * 0x100000001b3ull;
 }
 }  // namespace
+
+bool BlendFillSurface(SDL_Surface* surface, const SDL_Rect& rect, uint32_t rgba) {
+  const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+  if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000 || f->Gmask != 0x0000FF00 ||
+      f->Bmask != 0x000000FF || (f->Amask != 0 && f->Amask != 0xFF000000))
+    return false;
+  SDL_Rect r;
+  SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&rect, &bounds, &r)) return true;
+  // Each channel becomes c * (255 - a) / 255 + colour * a / 255, both divisions truncated, as
+  // SDL does; an XRGB pixel's unused byte is cleared. v / 255 for v up to 255 * 255 is
+  // (v + 1 + (v >> 8)) >> 8, exact, and fits in 16 bits.
+  const uint16_t a = rgba & 0xFF, inva = 255 - a;
+  auto div255 = [](uint32_t v) { return static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8); };
+  const bool withAlpha = f->Amask != 0;
+  // In memory order: blue, green, red, then alpha or the unused byte.
+  const uint16_t mul[4] = {inva, inva, inva, withAlpha ? inva : uint16_t{0}};
+  const uint16_t add[4] = {div255(((rgba >> 8) & 0xFF) * a), div255(((rgba >> 16) & 0xFF) * a),
+                           div255((rgba >> 24) * a), withAlpha ? a : uint16_t{0}};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+#if defined(__SSE2__)
+  const __m128i mulv = _mm_setr_epi16(static_cast<short>(mul[0]), static_cast<short>(mul[1]),
+                                      static_cast<short>(mul[2]), static_cast<short>(mul[3]),
+                                      static_cast<short>(mul[0]), static_cast<short>(mul[1]),
+                                      static_cast<short>(mul[2]), static_cast<short>(mul[3]));
+  const __m128i addv = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                      static_cast<short>(add[2]), static_cast<short>(add[3]),
+                                      static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                      static_cast<short>(add[2]), static_cast<short>(add[3]));
+  const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+  auto blend8 = [&](__m128i px) {  // two pixels, a channel a lane
+    __m128i v = _mm_mullo_epi16(px, mulv);
+    v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    return _mm_add_epi16(v, addv);
+  };
+#endif
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(surface->pixels) +
+                   static_cast<ptrdiff_t>(y) * surface->pitch + static_cast<ptrdiff_t>(r.x) * 4;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= r.w; x += 4) {
+      __m128i* at = reinterpret_cast<__m128i*>(row + x * 4);
+      __m128i px = _mm_loadu_si128(at);
+      __m128i lo = blend8(_mm_unpacklo_epi8(px, zero)), hi = blend8(_mm_unpackhi_epi8(px, zero));
+      _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < r.w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        uint8_t& byte = row[x * 4 + c];
+        byte = static_cast<uint8_t>(div255(byte * uint32_t{mul[c]}) + add[c]);
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
 
 Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resources_(resources) {
   SDL_RendererInfo info;
@@ -448,7 +509,7 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
     SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
     SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
     if (it.solid) {
-      PlayFill(it);
+      PlayFill(it, clip);
       continue;
     }
     // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
@@ -465,7 +526,8 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
   }
 }
 
-void Renderer::PlayFill(const DrawItem& it) {
+void Renderer::PlayFill(const DrawItem& it, const SDL_Rect& clip) {
+  if (!it.opaque && BlendIntoWindow(it, clip)) return;
   SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24), static_cast<Uint8>(it.mod >> 16),
                          static_cast<Uint8>(it.mod >> 8), static_cast<Uint8>(it.mod));
   SDL_FRect d{it.dst.x, it.dst.y, it.dst.w, it.dst.h};
@@ -475,6 +537,24 @@ void Renderer::PlayFill(const DrawItem& it) {
   if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(sdl_, &d);
   if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::BlendIntoWindow(const DrawItem& it, const SDL_Rect& clip) {
+  // Below this the flush it needs costs more than it saves.
+  constexpr int64_t kMinPixels = 64 * 64;
+  if (!software_ || SDL_GetRenderTarget(sdl_) != nullptr) return false;
+  SDL_Window* window = SDL_RenderGetWindow(sdl_);
+  if (!window) return false;
+  // The pixels SDL would fill: corner and size truncated, at least one pixel, within the clip.
+  SDL_Rect r{static_cast<int>(it.dst.x), static_cast<int>(it.dst.y),
+             std::max(static_cast<int>(it.dst.w), 1), std::max(static_cast<int>(it.dst.h), 1)};
+  if (!SDL_IntersectRect(&r, &clip, &r)) return true;
+  if (static_cast<int64_t>(r.w) * r.h < kMinPixels) return false;
+  // What is queued goes under the fill: it is drawn first.
+  if (SDL_RenderFlush(sdl_) != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return false;
+  return BlendFillSurface(surface, r, it.mod);
 }
 
 void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {

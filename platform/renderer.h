@@ -14,10 +14,16 @@
 #include "platform/math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace plat {
+
+// Blends a colour (RGBA, its alpha below 255) over rect of a 32-bit XRGB or ARGB surface with
+// the software renderer's own arithmetic, pixel for pixel, in a loop the compiler can widen.
+// False, and nothing drawn, for another format.
+bool BlendFillSurface(SDL_Surface* surface, const SDL_Rect& rect, uint32_t rgba);
 
 class Node;
 class Resources;
@@ -119,8 +125,12 @@ class Renderer {
   bool Covered(const SDL_Rect& clip, size_t& first) const;
   // Plays the copies from first on: all of them (moving < 0), or those whose moving_ is moving.
   void Play(const SDL_Rect& clip, size_t first, int moving);
-  // A plain rectangle; one of full alpha is filled without blending.
-  void PlayFill(const DrawItem& item);
+  // A plain rectangle within clip; one of full alpha is filled without blending.
+  void PlayFill(const DrawItem& item, const SDL_Rect& clip);
+  // A large translucent fill (a veil, a screen's fade) drawn straight into a software window's
+  // pixels: SDL's own blend of a fill takes about 1.3 ns a pixel, a window's worth each frame.
+  // False when it is not drawn so (another target or format, a small fill).
+  bool BlendIntoWindow(const DrawItem& item, const SDL_Rect& clip);
   // A full window redraw: the copies from first on that the frame on screen drew as well are
   // drawn once into a texture, then copied from it while they stay the same; the others are
   // played over it. False when nothing is held (the frame is played as usual).

@@ -491,6 +491,117 @@ TEST(EngineWindow, AnOpaqueVeilHidesWhatIsUnderItOnlyWhereItCoversTheScreen) {
   }
 }
 
+// The window's own blend of a translucent fill must give SDL's pixels exactly: every alpha over
+// every channel value, for surfaces with and without alpha, against SDL's software renderer
+// filling the same rows.
+TEST(RendererBlend, AFillBlendedIntoPixelsMatchesSdlsOwnBlendForEveryAlphaAndValue) {
+  struct Case {
+    const char* label;
+    Uint32 format;
+    uint32_t colour;  // RGBA; the alpha is the row's
+  };
+  const Case cases[] = {
+      {"a dark veil over XRGB", SDL_PIXELFORMAT_RGB888, 0x0A0C1400},
+      {"a light card over XRGB", SDL_PIXELFORMAT_RGB888, 0xFCFAF500},
+      {"white and black channels over XRGB", SDL_PIXELFORMAT_RGB888, 0xFF00FF00},
+      {"a dark veil over ARGB", SDL_PIXELFORMAT_ARGB8888, 0x0A0C1400},
+      {"mixed channels over ARGB", SDL_PIXELFORMAT_ARGB8888, 0x7F80FE00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Column x holds channel values x, 255 - x and 7x (mod 256), and alpha x.
+    auto make = [&] {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.format);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+          static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+              SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(255 - x),
+                          static_cast<Uint8>(x * 7), static_cast<Uint8>(x));
+      return s;
+    };
+    SDL_Surface* theirs = make();
+    SDL_Surface* ours = make();
+    ASSERT_TRUE(theirs && ours);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (int alpha = 0; alpha < 255; ++alpha) {  // row y takes alpha y
+      // Starts and widths that leave a few pixels past the last group of four.
+      SDL_Rect row{alpha % 3, alpha, 256 - alpha % 3 - alpha % 2, 1};
+      SDL_SetRenderDrawColor(sdl, static_cast<Uint8>(c.colour >> 24),
+                             static_cast<Uint8>(c.colour >> 16), static_cast<Uint8>(c.colour >> 8),
+                             static_cast<Uint8>(alpha));
+      SDL_RenderFillRect(sdl, &row);
+      ASSERT_TRUE(plat::BlendFillSurface(ours, row, c.colour | static_cast<uint32_t>(alpha)));
+    }
+    SDL_RenderFlush(sdl);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        uint32_t a = static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+        uint32_t b = static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+        if (a == b) continue;
+        if (differing++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(differing, 0) << "first at value " << firstX << ", alpha " << firstY;
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(theirs);
+    SDL_FreeSurface(ours);
+  }
+  // Another layout of the channels is left to SDL.
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+  EXPECT_FALSE(plat::BlendFillSurface(other, SDL_Rect{0, 0, 4, 4}, 0x10203080));
+  SDL_FreeSurface(other);
+}
+
+// In a software window a translucent veil is blended straight into the window's pixels: over
+// the copies drawn before it (not under them), within the place a partial frame redraws, and
+// to the pixels SDL gives drawing the same frame into a picture.
+TEST(EngineWindow, ATranslucentVeilInTheWindowMatchesTheSameFrameDrawnByTheRenderer) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  auto started = StartWithAssets(dir, {720, 1280});
+  ASSERT_TRUE(started);
+  Engine& engine = *started;
+  Node* root = engine.scene().root();
+  plat::AddImage(root, "back", engine.resources().GetSprite("UI/ground"), {0, 0}, {720, 1280});
+  Node* tile =
+      plat::AddImage(root, "tile", nullptr, {-200, 100}, {160, 160}, plat::Color{0, 0.8f, 0.2f, 1});
+  Node* veil = plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352},
+                              plat::Color{0.04f, 0.05f, 0.08f, 0.6f});
+  veil->rect.edge = plat::ScreenEdge::kFill;
+  plat::AddImage(root, "card", nullptr, {0, 0}, {400, 500}, plat::Color{0.99f, 0.98f, 0.96f, 0.7f});
+  auto compare = [&](const char* step) {
+    ptest::TempDir shots;
+    const std::string file = shots / "frame.png";
+    ASSERT_TRUE(engine.Screenshot(file));
+    Picture drawn(file);
+    ASSERT_TRUE(drawn.ok());
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = engine.WindowPixels(w, h);
+    ASSERT_EQ(w, drawn.w());
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        Rgba window{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                    static_cast<int>((p >> 8) & 255), 255};
+        Rgba picture = drawn.At(x, y);
+        picture.a = 255;
+        differing += !(window == picture);
+      }
+    EXPECT_EQ(differing, 0) << step;
+  };
+  Frames(engine, 2);
+  compare("the veil over the whole window");
+  const uint64_t partialBefore = engine.partialDraws();
+  tile->SetAnchoredPosition({-180, 120});
+  Frames(engine, 1);
+  EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << "the moved tile redrawn alone";
+  compare("the veil over the tile's place alone");
+  EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0);
+}
+
 // A board over an opaque picture (with another screen's picture hidden under it): copies taken
 // out of the middle of the list, balls moving far apart, a picture growing among the tiles.
 // Each such frame redraws only some places, and the window must match a full redraw.
