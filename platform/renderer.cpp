@@ -623,6 +623,13 @@ void Renderer::HideCovered(const SDL_Rect& canvas, const SDL_Rect& screen) {
     bool hides = false;
     if (it.texture == white_) {
       hides = Spans(it.dst, screen);  // a veil: the room's band goes under it as well
+      // The screen comes back when the veil goes: its pictures keep their scaled copies, or
+      // they would be scaled as drawn for a frame or two, a step off in the last bit.
+      if (hides)
+        for (size_t k = 0; k < i; ++k)
+          if (items_[k].scalable)
+            ScaledCopy(items_[k].texture, static_cast<int>(items_[k].dst.w),
+                       static_cast<int>(items_[k].dst.h));
     } else {
       SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
       SDL_GetTextureBlendMode(it.texture, &blend);
