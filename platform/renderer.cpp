@@ -540,6 +540,12 @@ void Renderer::PlayFill(const DrawItem& it, const SDL_Rect& clip) {
 }
 
 bool Renderer::BlendIntoWindow(const DrawItem& it, const SDL_Rect& clip) {
+#ifdef __EMSCRIPTEN__
+  // The browser's renderer draws with WebGL: no pixels of its own to blend into.
+  (void)it;
+  (void)clip;
+  return false;
+#else
   // Below this the flush it needs costs more than it saves.
   constexpr int64_t kMinPixels = 64 * 64;
   if (!software_ || SDL_GetRenderTarget(sdl_) != nullptr) return false;
@@ -555,6 +561,7 @@ bool Renderer::BlendIntoWindow(const DrawItem& it, const SDL_Rect& clip) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return false;
   return BlendFillSurface(surface, r, it.mod);
+#endif
 }
 
 void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {
