@@ -149,8 +149,8 @@ void CountTiles(plat::Node* n, TileFrameKind& k) {
 }
 
 // The opening of layout 120, then a free pair tapped every pairEvery frames until the board is
-// empty, then built again. FIFTY_BENCH_SLOW_US=N prints every frame over N microseconds, and
-// what it held, on stderr.
+// empty (the ad between two levels opens, and is closed once up), then built again.
+// FIFTY_BENCH_SLOW_US=N prints every frame over N microseconds, and what it held, on stderr.
 void TileFrames(benchmark::State& state, int pairEvery) {
   Game g(19, "9,120");
   if (!g.engine) return state.SkipWithError("the engine did not start");
@@ -164,7 +164,13 @@ void TileFrames(benchmark::State& state, int pairEvery) {
     if (++frame % pairEvery == 0 && control && control->clb) {
       state.PauseTiming();
       const auto& on = control->clb->GetItemsOn();
-      if (control->clb->GetAllItem().empty()) {
+      plat::Node* ad = g.engine->scene().Find("Canvas/Game/ad");
+      plat::Node* close = g.engine->scene().Find("Canvas/Game/ad/interstitial/closeBt");
+      if (ad && ad->activeInHierarchy()) {
+        // The ad between two levels is closed once it is up, as a player closes it; the next
+        // board opens when it has gone, so that board is seen rather than hidden under it.
+        if (close && close->activeInHierarchy() && ad->alpha >= 1) g.Tap(ScreenCentre(close));
+      } else if (control->clb->GetAllItem().empty()) {
         g.shell.gameControl->ShowGame(18);
       } else {
         for (size_t i = 0; i < on.size(); ++i) {

@@ -4,8 +4,8 @@
 # fifty_bench run in a WxH window), medians of RUNS interleaved runs of the game's CPU per frame
 # at p50, p99 and the longest, and the X server's CPU per frame; the software renderer and the
 # OpenGL one (llvmpipe under Xvfb). That benchmark taps a pair every 6 frames, so its last pair
-# and the next board's opening (the interstitial between two levels, the screen fading in) fall
-# within its frames; the row "player pace" is the same board with a pair every 30 frames
+# and the next board's opening (the interstitial between two levels, opening and closed once up,
+# the screen fading in) fall within its frames; the row "player pace" is the same board with a pair every 30 frames
 # (BM_PlayerPaceTilesLayout120), the tile frames alone.
 # Usage: bench/tiles_window.sh [BUILD_DIR] [RUNS] [WxH]
 #   BASELINE=OTHER_BUILD_DIR adds that build's software figures, interleaved, for a

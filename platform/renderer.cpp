@@ -6,6 +6,10 @@
 #include <cmath>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/node.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -66,10 +70,75 @@ SDL_Rect Reach(const Rect& d, bool rotated) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether a copy or fill at d covers clip: the software renderer truncates a fill's corner and
+// size to whole pixels (a copy that lands on whole pixels keeps them).
+bool Spans(const Rect& d, const SDL_Rect& clip) {
+  int x = static_cast<int>(d.x), y = static_cast<int>(d.y);
+  int w = static_cast<int>(d.w), h = static_cast<int>(d.h);
+  return x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
   return (h ^ v) * 0x100000001b3ull;
 }
 }  // namespace
+
+bool BlendFillSurface(SDL_Surface* surface, const SDL_Rect& rect, uint32_t rgba) {
+  const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+  if (!f || f->BytesPerPixel != 4 || f->Rmask != 0x00FF0000 || f->Gmask != 0x0000FF00 ||
+      f->Bmask != 0x000000FF || (f->Amask != 0 && f->Amask != 0xFF000000))
+    return false;
+  SDL_Rect r;
+  SDL_Rect bounds{0, 0, surface->w, surface->h};
+  if (!SDL_IntersectRect(&rect, &bounds, &r)) return true;
+  // Each channel becomes c * (255 - a) / 255 + colour * a / 255, both divisions truncated, as
+  // SDL does; an XRGB pixel's unused byte is cleared. v / 255 for v up to 255 * 255 is
+  // (v + 1 + (v >> 8)) >> 8, exact, and fits in 16 bits.
+  const uint16_t a = rgba & 0xFF, inva = 255 - a;
+  auto div255 = [](uint32_t v) { return static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8); };
+  const bool withAlpha = f->Amask != 0;
+  // In memory order: blue, green, red, then alpha or the unused byte.
+  const uint16_t mul[4] = {inva, inva, inva, withAlpha ? inva : uint16_t{0}};
+  const uint16_t add[4] = {div255(((rgba >> 8) & 0xFF) * a), div255(((rgba >> 16) & 0xFF) * a),
+                           div255((rgba >> 24) * a), withAlpha ? a : uint16_t{0}};
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+#if defined(__SSE2__)
+  const __m128i mulv = _mm_setr_epi16(static_cast<short>(mul[0]), static_cast<short>(mul[1]),
+                                      static_cast<short>(mul[2]), static_cast<short>(mul[3]),
+                                      static_cast<short>(mul[0]), static_cast<short>(mul[1]),
+                                      static_cast<short>(mul[2]), static_cast<short>(mul[3]));
+  const __m128i addv = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                      static_cast<short>(add[2]), static_cast<short>(add[3]),
+                                      static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                      static_cast<short>(add[2]), static_cast<short>(add[3]));
+  const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+  auto blend8 = [&](__m128i px) {  // two pixels, a channel a lane
+    __m128i v = _mm_mullo_epi16(px, mulv);
+    v = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    return _mm_add_epi16(v, addv);
+  };
+#endif
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(surface->pixels) +
+                   static_cast<ptrdiff_t>(y) * surface->pitch + static_cast<ptrdiff_t>(r.x) * 4;
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= r.w; x += 4) {
+      __m128i* at = reinterpret_cast<__m128i*>(row + x * 4);
+      __m128i px = _mm_loadu_si128(at);
+      __m128i lo = blend8(_mm_unpacklo_epi8(px, zero)), hi = blend8(_mm_unpackhi_epi8(px, zero));
+      _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < r.w; ++x)
+      for (int c = 0; c < 4; ++c) {
+        uint8_t& byte = row[x * 4 + c];
+        byte = static_cast<uint8_t>(div255(byte * uint32_t{mul[c]}) + add[c]);
+      }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
 
 Renderer::Renderer(SDL_Renderer* sdl, Resources& resources) : sdl_(sdl), resources_(resources) {
   SDL_RendererInfo info;
@@ -127,13 +196,6 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
                       static_cast<int>(std::ceil(kCanvasHeight * scale))};
   canvasW_ = canvasClip.w;
   canvasH_ = canvasClip.h;
-  // What lies under a screen's opaque background shows nowhere: it is neither scaled nor drawn.
-  HideCovered(canvasClip);
-  for (DrawItem& item : items_)
-    if (!item.text) Finish(item);
-  // Pictures this frame does not draw may go; none of them is in items_.
-  if (target == nullptr) resources_.ReleaseOverBudget();
-
   // A window frame draws into the screen's room too (a bar kept at the screen's top).
   bool roomy = target == nullptr && (roomTop_ > 0 || roomBottom_ > 0);
   SDL_Rect screenClip = canvasClip;
@@ -143,6 +205,13 @@ bool Renderer::Draw(Node* root, SDL_Texture* target, float scale, Vec2 offset, b
     screenClip.y = top;
     screenClip.h = bottom - top;
   }
+  // What lies under a screen's opaque background, or an opaque veil over the whole screen,
+  // shows nowhere: it is neither scaled nor drawn.
+  HideCovered(canvasClip, screenClip);
+  for (DrawItem& item : items_)
+    if (!item.text) Finish(item);
+  // Pictures this frame does not draw may go; none of them is in items_.
+  if (target == nullptr) resources_.ReleaseOverBudget();
 
   // A software window keeps its pixels between frames: only the places where the list of
   // copies changed are drawn again (a pressed button, moving balls), not the whole screen.
@@ -304,6 +373,8 @@ bool Renderer::RebuildUnder(const SDL_Rect& region, size_t first, size_t held) {
   for (size_t i = first; i < items_.size(); ++i)
     if (!moving_[i]) underItems_.emplace_back(i, items_[i]);
   underFirst_ = first;
+  growSeen_ = 0;
+  ++heldRebuilds_;
   underClip_[0] = region.x;
   underClip_[1] = region.y;
   underClip_[2] = region.w;
@@ -317,7 +388,7 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
   // before it. A cache that holds fewer than that is drawn again.
   std::vector<char> fresh;
   size_t held = MarkFresh(first, fresh);
-  if (!valid || !HeldFits(first) || held > underItems_.size()) {
+  if (!valid || !HeldFits(first) || WorthGrowing(held)) {
     moving_.swap(fresh);
     if (!RebuildUnder(region, first, held)) return false;
   }
@@ -325,6 +396,17 @@ bool Renderer::PlayUnder(const SDL_Rect& region, size_t first) {
   Play(region, first, 1);
   ++heldDraws_;
   return true;
+}
+
+bool Renderer::WorthGrowing(size_t held) {
+  // A copy that moves on every other frame (a pair's spin) stands still in the frames between:
+  // taken in then, it would be dropped again at its next step, and the picture drawn anew in
+  // every frame. A copy joins it once it has stood still for two frames in a row.
+  if (held <= underItems_.size()) {
+    growSeen_ = 0;
+    return false;
+  }
+  return ++growSeen_ >= 2;
 }
 
 void Renderer::SetHolding(bool on) {
@@ -375,9 +457,11 @@ bool Renderer::DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& to
     SDL_RenderSetClipRect(sdl_, nullptr);
     for (size_t k = 0; k < hold; ++k) {
       const DrawItem& it = items_[touching[k]];
-      CopyItem(it, SDL_FRect{static_cast<float>(static_cast<int>(it.dst.x) - p.rect.x),
-                             static_cast<float>(static_cast<int>(it.dst.y) - p.rect.y), it.dst.w,
-                             it.dst.h});
+      CopyItem(
+          it,
+          SDL_FRect{static_cast<float>(static_cast<int>(it.dst.x) - p.rect.x),
+                    static_cast<float>(static_cast<int>(it.dst.y) - p.rect.y), it.dst.w, it.dst.h},
+          SDL_Rect{0, 0, p.rect.w, p.rect.h});
       p.held.push_back(it);
     }
   }
@@ -578,10 +662,7 @@ bool Renderer::Covered(const SDL_Rect& clip, size_t& first) const {
   for (size_t i = items_.size(); i-- > 0;) {
     const DrawItem& it = items_[i];
     if (!it.opaque || (it.mod & 0xFF) != 0xFF) continue;
-    // Drawn pixel for pixel from its whole-pixel corner.
-    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
-    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
-    if (x <= clip.x && y <= clip.y && x + w >= clip.x + clip.w && y + h >= clip.y + clip.h) {
+    if (Spans(it.dst, clip)) {
       first = i;
       return true;
     }
@@ -595,18 +676,16 @@ void Renderer::Play(const SDL_Rect& clip, size_t first, int moving) {
     const DrawItem& it = items_[i];
     SDL_Rect reach = Reach(it.dst, it.rotated);
     if (!SDL_HasIntersection(&reach, &clip)) continue;
-    CopyItem(it, SDL_FRect{it.dst.x, it.dst.y, it.dst.w, it.dst.h});
+    CopyItem(it, SDL_FRect{it.dst.x, it.dst.y, it.dst.w, it.dst.h}, clip);
   }
 }
 
-void Renderer::CopyItem(const DrawItem& it, const SDL_FRect& d) {
+void Renderer::CopyItem(const DrawItem& it, const SDL_FRect& d, const SDL_Rect& clip) {
   SDL_SetTextureColorMod(it.texture, static_cast<Uint8>(it.mod >> 24),
                          static_cast<Uint8>(it.mod >> 16), static_cast<Uint8>(it.mod >> 8));
   SDL_SetTextureAlphaMod(it.texture, static_cast<Uint8>(it.mod));
   if (it.solid) {
-    SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24), static_cast<Uint8>(it.mod >> 16),
-                           static_cast<Uint8>(it.mod >> 8), static_cast<Uint8>(it.mod));
-    SDL_RenderFillRectF(sdl_, &d);
+    PlayFill(it, d, clip);
     return;
   }
   // Narrower or lower than a pixel (a tile waiting to grow in): SDL truncates the size and
@@ -620,6 +699,44 @@ void Renderer::CopyItem(const DrawItem& it, const SDL_FRect& d) {
   else
     SDL_RenderCopyExF(sdl_, it.texture, nullptr, &d, it.angle, nullptr,
                       it.flipped ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Renderer::PlayFill(const DrawItem& it, const SDL_FRect& d, const SDL_Rect& clip) {
+  if (!it.opaque && BlendIntoWindow(it, d, clip)) return;
+  SDL_SetRenderDrawColor(sdl_, static_cast<Uint8>(it.mod >> 24), static_cast<Uint8>(it.mod >> 16),
+                         static_cast<Uint8>(it.mod >> 8), static_cast<Uint8>(it.mod));
+  // Blending a fill at full alpha gives its colour exactly, but the software renderer blends
+  // each pixel: six times the cost of a plain fill, over a whole window for a veil.
+  bool plain = it.opaque;
+  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRectF(sdl_, &d);
+  if (plain) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+bool Renderer::BlendIntoWindow(const DrawItem& it, const SDL_FRect& d, const SDL_Rect& clip) {
+#ifdef __EMSCRIPTEN__
+  // The browser's renderer draws with WebGL: no pixels of its own to blend into.
+  (void)it;
+  (void)d;
+  (void)clip;
+  return false;
+#else
+  // Below this the flush it needs costs more than it saves.
+  constexpr int64_t kMinPixels = 64 * 64;
+  if (!software_ || SDL_GetRenderTarget(sdl_) != nullptr) return false;
+  SDL_Window* window = SDL_RenderGetWindow(sdl_);
+  if (!window) return false;
+  // The pixels SDL would fill: corner and size truncated, at least one pixel, within the clip.
+  SDL_Rect r{static_cast<int>(d.x), static_cast<int>(d.y), std::max(static_cast<int>(d.w), 1),
+             std::max(static_cast<int>(d.h), 1)};
+  if (!SDL_IntersectRect(&r, &clip, &r)) return true;
+  if (static_cast<int64_t>(r.w) * r.h < kMinPixels) return false;
+  // What is queued goes under the fill: it is drawn first.
+  if (SDL_RenderFlush(sdl_) != 0) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return false;
+  return BlendFillSurface(surface, r, it.mod);
+#endif
 }
 
 void Renderer::DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha) {
@@ -681,20 +798,27 @@ void Renderer::DrawImage(const Node& n, const Placed& p) {
   Emit(item);
 }
 
-void Renderer::HideCovered(const SDL_Rect& canvas) {
+void Renderer::HideCovered(const SDL_Rect& canvas, const SDL_Rect& screen) {
   for (size_t i = items_.size(); i-- > 1;) {
     const DrawItem& it = items_[i];
-    if (it.solid || it.rotated || it.flipped || it.texture == white_ || (it.mod & 0xFF) != 0xFF)
-      continue;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(it.texture, &blend);
-    if (blend != SDL_BLENDMODE_NONE || it.dst.x != std::floor(it.dst.x) ||
-        it.dst.y != std::floor(it.dst.y))
-      continue;
-    int x = static_cast<int>(it.dst.x), y = static_cast<int>(it.dst.y);
-    int w = static_cast<int>(it.dst.w), h = static_cast<int>(it.dst.h);
-    if (x <= canvas.x && y <= canvas.y && x + w >= canvas.x + canvas.w &&
-        y + h >= canvas.y + canvas.h) {
+    if (it.solid || it.rotated || it.flipped || (it.mod & 0xFF) != 0xFF) continue;
+    bool hides = false;
+    if (it.texture == white_) {
+      hides = Spans(it.dst, screen);  // a veil: the room's band goes under it as well
+      // The screen comes back when the veil goes: its pictures keep their scaled copies, or
+      // they would be scaled as drawn for a frame or two, a step off in the last bit.
+      if (hides)
+        for (size_t k = 0; k < i; ++k)
+          if (items_[k].scalable)
+            ScaledCopy(items_[k].texture, static_cast<int>(items_[k].dst.w),
+                       static_cast<int>(items_[k].dst.h));
+    } else {
+      SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(it.texture, &blend);
+      hides = blend == SDL_BLENDMODE_NONE && it.dst.x == std::floor(it.dst.x) &&
+              it.dst.y == std::floor(it.dst.y) && Spans(it.dst, canvas);
+    }
+    if (hides) {
       items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(i));
       return;
     }
@@ -720,6 +844,7 @@ void Renderer::Finish(DrawItem& item) {
   if (item.exact && !item.solid) SDL_GetTextureBlendMode(item.texture, &blend);
   item.opaque = item.exact && !item.solid && blend == SDL_BLENDMODE_NONE &&
                 item.dst.x == std::floor(item.dst.x) && item.dst.y == std::floor(item.dst.y);
+  if (item.solid && (item.mod & 0xFF) == 0xFF) item.opaque = true;
 }
 
 void Renderer::DrawText(const Node& n, const Placed& p) {

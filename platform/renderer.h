@@ -14,10 +14,16 @@
 #include "platform/math.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
 
 namespace plat {
+
+// Blends a colour (RGBA, its alpha below 255) over rect of a 32-bit XRGB or ARGB surface with
+// the software renderer's own arithmetic, pixel for pixel, in a loop the compiler can widen.
+// False, and nothing drawn, for another format.
+bool BlendFillSurface(SDL_Surface* surface, const SDL_Rect& rect, uint32_t rgba);
 
 class Node;
 class Resources;
@@ -59,6 +65,8 @@ class Renderer {
   // Full window frames copied from a held picture of their steady copies, and whether that
   // picture is kept at all (off: every full frame plays every copy).
   uint64_t heldDraws() const { return heldDraws_; }
+  // Times that picture was drawn anew.
+  uint64_t heldRebuilds() const { return heldRebuilds_; }
   void SetHolding(bool on);
   // Regions of partial frames copied from a picture of what lay under their change.
   uint64_t regionPictureDraws() const { return regionPictureDraws_; }
@@ -74,7 +82,8 @@ class Renderer {
     bool rotated = false, flipped = false;
     bool solid = false;     // a plain rectangle, filled rather than copied
     bool exact = false;     // lands on whole pixels at its own size: safe to draw clipped
-    bool opaque = false;    // exact and copied without blending: hides what is under it
+    bool opaque = false;    // exact and copied without blending, or a fill of full alpha:
+                            // hides what is under it
     bool scalable = false;  // a picture that may be drawn from a scaled copy
     bool text = false;      // its place and flags are final when listed
     bool operator==(const DrawItem& o) const;
@@ -105,8 +114,9 @@ class Renderer {
   void DrawNode(const Node& n, const Affine& parentWorld, float parentAlpha);
   void DrawImage(const Node& n, const Placed& p);
   void DrawText(const Node& n, const Placed& p);
-  // Drops the copies under the last opaque one that covers the canvas.
-  void HideCovered(const SDL_Rect& canvas);
+  // Drops the copies under the last opaque picture that covers the canvas, or the last opaque
+  // fill that covers the screen.
+  void HideCovered(const SDL_Rect& canvas, const SDL_Rect& screen);
   // Takes a picture's scaled copy if there is one, and works out how it may be drawn.
   void Finish(DrawItem& item);
   void EmitText(SDL_Texture* texture, uint64_t content, const Rect& dst, uint8_t fade, float angle);
@@ -126,6 +136,12 @@ class Renderer {
   bool Covered(const SDL_Rect& clip, size_t& first) const;
   // Plays the copies from first on: all of them (moving < 0), or those whose moving_ is moving.
   void Play(const SDL_Rect& clip, size_t first, int moving);
+  // A plain rectangle within clip; one of full alpha is filled without blending.
+  void PlayFill(const DrawItem& item, const SDL_FRect& d, const SDL_Rect& clip);
+  // A large translucent fill (a veil, a screen's fade) drawn straight into a software window's
+  // pixels: SDL's own blend of a fill takes about 1.3 ns a pixel, a window's worth each frame.
+  // False when it is not drawn so (another target or format, a small fill).
+  bool BlendIntoWindow(const DrawItem& item, const SDL_FRect& d, const SDL_Rect& clip);
   // A full window redraw: the copies from first on that the frame on screen drew as well are
   // drawn once into a texture, then copied from it while they stay the same; the others are
   // played over it. False when nothing is held (the frame is played as usual).
@@ -139,14 +155,17 @@ class Renderer {
   size_t MarkFresh(size_t first, std::vector<char>& fresh) const;
   // Draws the held copies into the cached picture again; false when holding does not pay.
   bool RebuildUnder(const SDL_Rect& region, size_t first, size_t held);
+  // Whether the picture should be drawn again to hold more copies: only when more could be
+  // held in this frame and the one before.
+  bool WorthGrowing(size_t held);
   bool SameItem(size_t i, const DrawItem& o) const;
   // The same copy drawn the same way: the same place, flags and texture.
   static bool SameCopy(const DrawItem& a, const DrawItem& b) {
     return a == b && a.texture == b.texture;
   }
   void DropUnder();
-  // One copy as Play draws it, at d (window pixels, or a picture's own).
-  void CopyItem(const DrawItem& it, const SDL_FRect& d);
+  // One copy as Play draws it, at d within clip (window pixels, or a picture's own).
+  void CopyItem(const DrawItem& it, const SDL_FRect& d, const SDL_Rect& clip);
   // A partial window redraw of a region redrawn before (a picked tile's pulse): the copies
   // from first on that lie under the first one that changed there are drawn once into a
   // picture of the region, then copied from it while they stay the same. False when the region
@@ -190,6 +209,7 @@ class Renderer {
   uint64_t drawn_ = 0;           // window frames drawn
   uint64_t partialDraws_ = 0;
   uint64_t heldDraws_ = 0;
+  uint64_t heldRebuilds_ = 0;
   bool holding_ = true;
 
   struct ScaledKey {
@@ -223,6 +243,7 @@ class Renderer {
   std::vector<std::pair<size_t, DrawItem>> underItems_;  // index in the frame's list, copy
   std::vector<char> moving_;
   size_t underFirst_ = 0;
+  int growSeen_ = 0;       // frames in a row that could have held more copies than the picture does
   int underClip_[4] = {};  // x, y, w, h
 };
 

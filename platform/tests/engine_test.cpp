@@ -344,6 +344,277 @@ TEST(EngineWindow, FullRedrawsFromTheHeldPictureMatchPlayingEveryCopy) {
   });
 }
 
+// A pair's spin steps on every other frame: in the frames between, its copies stand still,
+// but taking them into the held picture then would mean drawing that picture again at each
+// step. The picture is drawn once, and every frame still shows what playing every copy shows.
+TEST(EngineWindow, ACopyMovingOnEveryOtherFrameLeavesTheHeldPictureAlone) {
+  ForEachWindowShape([](Engine& engine, Node* root, const plat::Sprite* ground, WindowShape) {
+    plat::AddImage(root, "back", ground, {0, 0}, {720, 1280});
+    for (int i = 0; i < 12; ++i)
+      plat::AddImage(root, "tile" + std::to_string(i), nullptr,
+                     {-300.f + 55 * i, 100.f - 20 * (i % 3)}, {80, 100},
+                     plat::Color{0.1f * static_cast<float>(i), 0.8f, 0.3f, 0.7f});
+    Node* spinner = plat::AddImage(root, "spinner", ground, {0, -300}, {120, 160});
+    plat::Renderer& renderer = engine.renderer();
+    Frames(engine, 3);
+    const uint64_t rebuildsBefore = renderer.heldRebuilds();
+    for (int frame = 0; frame < 24; ++frame) {
+      if (frame % 2 == 0) spinner->rect.rotation += 15;
+      engine.scene().MarkDirty();
+      engine.ForceRedraw();
+      engine.RunOneFrame(0);
+      if (frame == 22 || frame == 23) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> held = engine.WindowPixels(w, h);
+        renderer.SetHolding(false);
+        engine.ForceRedraw();
+        engine.RunOneFrame(0);
+        std::vector<uint32_t> played = engine.WindowPixels(w, h);
+        renderer.SetHolding(true);
+        ASSERT_EQ(held.size(), played.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < held.size(); ++i) differing += held[i] != played[i];
+        EXPECT_EQ(differing, 0u) << (frame == 22 ? "after a step" : "between two steps");
+      }
+    }
+    // Once for the frames before the spin; the two comparisons turn holding off and on again.
+    EXPECT_LE(renderer.heldRebuilds() - rebuildsBefore, 3u);
+    EXPECT_GT(renderer.heldDraws(), 0u);
+  });
+}
+
+// A veil of full alpha over the screen (an ad between two levels) hides what lies under it:
+// nothing under it is drawn, and what moves there draws no frame. One that falls short of the
+// screen by a pixel, leaves the room above the canvas open, or lets a little through, hides
+// nothing. Every row also checks the pixels a player sees.
+TEST(EngineWindow, AnOpaqueVeilHidesWhatIsUnderItOnlyWhereItCoversTheScreen) {
+  const Rgba kBoard{200, 0, 0, 255}, kVeil{10, 12, 20, 255}, kCard{252, 250, 245, 255},
+      kLetterBox{12, 34, 44, 255};
+  struct Case {
+    const char* label;
+    WindowShape window;
+    bool room;
+    Vec2 veilSize;
+    plat::ScreenEdge veilEdge;
+    float veilAlpha;
+    bool hides;
+    Rgba topRow, rightColumn;  // at the window's middle column and its three-quarter row
+  };
+  const Case cases[] = {
+      {"a veil over the whole screen",
+       {720, 1280},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kVeil,
+       kVeil},
+      {"letter-boxed at scale 0.75",
+       {540, 1000},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kLetterBox,
+       kVeil},
+      {"over the room above and below the canvas",
+       {540, 1000},
+       true,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       true,
+       kVeil,
+       kVeil},
+      {"over the canvas but not its room",
+       {540, 1000},
+       true,
+       {720, 1280},
+       plat::ScreenEdge::kNone,
+       1,
+       false,
+       kBoard,
+       kVeil},
+      {"a pixel short of the right edge",
+       {720, 1280},
+       false,
+       {718, 1352},
+       plat::ScreenEdge::kFill,
+       1,
+       false,
+       kVeil,
+       kBoard},
+      {"not quite opaque",
+       {720, 1280},
+       false,
+       {720, 1352},
+       plat::ScreenEdge::kFill,
+       0.99f,
+       false,
+       Rgba{},
+       Rgba{}},
+  };
+  auto pixel = [](const std::vector<uint32_t>& px, int w, int x, int y) {
+    uint32_t p = px.at(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x));
+    return Rgba{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.windowWidth = c.window.w;
+    cfg.windowHeight = c.window.h;
+    auto started = Engine::Start(cfg);
+    ASSERT_TRUE(started);
+    Engine& engine = *started;
+    Node* root = engine.scene().root();
+    auto colour = [](Rgba k, float a) {
+      plat::Color c = plat::Color::Rgba(k.r, k.g, k.b);
+      c.a = a;
+      return c;
+    };
+    Node* board = plat::AddImage(root, "board", nullptr, {0, 0}, {720, 1280}, colour(kBoard, 1));
+    board->rect.edge = plat::ScreenEdge::kFill;
+    Node* tile =
+        plat::AddImage(root, "tile", nullptr, {-250, 0}, {100, 100}, plat::Color{0, 0.8f, 0, 1});
+    Node* veil =
+        plat::AddImage(root, "veil", nullptr, {0, 0}, c.veilSize, colour(kVeil, c.veilAlpha));
+    veil->rect.edge = c.veilEdge;
+    plat::AddImage(root, "card", nullptr, {0, 0}, {300, 300}, colour(kCard, 1));
+    if (c.room) engine.UseScreenRoom(plat::Color::Rgba(0, 0, 200));
+    Frames(engine, 2);
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = engine.WindowPixels(w, h);
+    ASSERT_FALSE(px.empty());
+    EXPECT_EQ(pixel(px, w, w / 2, h / 2), kCard) << "the card over the veil";
+    if (c.veilAlpha == 1) {
+      EXPECT_EQ(pixel(px, w, w / 2, h * 3 / 4), kVeil);
+      EXPECT_EQ(pixel(px, w, w / 2, 1), c.topRow) << "the top row";
+      EXPECT_EQ(pixel(px, w, w - 1, h * 3 / 4), c.rightColumn) << "the right column";
+    } else {
+      EXPECT_NE(pixel(px, w, w / 2, h * 3 / 4), kVeil) << "the board shows through";
+    }
+    const uint64_t drawnBefore = engine.drawn();
+    tile->SetAnchoredPosition({-240, 10});
+    Frames(engine, 1);
+    EXPECT_EQ(engine.drawn() > drawnBefore, !c.hides) << "a tile moved under the veil";
+    EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0) << "after the tile moved";
+  }
+}
+
+// The window's own blend of a translucent fill must give SDL's pixels exactly: every alpha over
+// every channel value, for surfaces with and without alpha, against SDL's software renderer
+// filling the same rows.
+TEST(RendererBlend, AFillBlendedIntoPixelsMatchesSdlsOwnBlendForEveryAlphaAndValue) {
+  struct Case {
+    const char* label;
+    Uint32 format;
+    uint32_t colour;  // RGBA; the alpha is the row's
+  };
+  const Case cases[] = {
+      {"a dark veil over XRGB", SDL_PIXELFORMAT_RGB888, 0x0A0C1400},
+      {"a light card over XRGB", SDL_PIXELFORMAT_RGB888, 0xFCFAF500},
+      {"white and black channels over XRGB", SDL_PIXELFORMAT_RGB888, 0xFF00FF00},
+      {"a dark veil over ARGB", SDL_PIXELFORMAT_ARGB8888, 0x0A0C1400},
+      {"mixed channels over ARGB", SDL_PIXELFORMAT_ARGB8888, 0x7F80FE00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    // Column x holds channel values x, 255 - x and 7x (mod 256), and alpha x.
+    auto make = [&] {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, c.format);
+      for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+          static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+              SDL_MapRGBA(s->format, static_cast<Uint8>(x), static_cast<Uint8>(255 - x),
+                          static_cast<Uint8>(x * 7), static_cast<Uint8>(x));
+      return s;
+    };
+    SDL_Surface* theirs = make();
+    SDL_Surface* ours = make();
+    ASSERT_TRUE(theirs && ours);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(theirs);
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    for (int alpha = 0; alpha < 255; ++alpha) {  // row y takes alpha y
+      // Starts and widths that leave a few pixels past the last group of four.
+      SDL_Rect row{alpha % 3, alpha, 256 - alpha % 3 - alpha % 2, 1};
+      SDL_SetRenderDrawColor(sdl, static_cast<Uint8>(c.colour >> 24),
+                             static_cast<Uint8>(c.colour >> 16), static_cast<Uint8>(c.colour >> 8),
+                             static_cast<Uint8>(alpha));
+      SDL_RenderFillRect(sdl, &row);
+      ASSERT_TRUE(plat::BlendFillSurface(ours, row, c.colour | static_cast<uint32_t>(alpha)));
+    }
+    SDL_RenderFlush(sdl);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) {
+        uint32_t a = static_cast<uint32_t*>(theirs->pixels)[y * theirs->pitch / 4 + x];
+        uint32_t b = static_cast<uint32_t*>(ours->pixels)[y * ours->pitch / 4 + x];
+        if (a == b) continue;
+        if (differing++ == 0) firstX = x, firstY = y;
+      }
+    EXPECT_EQ(differing, 0) << "first at value " << firstX << ", alpha " << firstY;
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(theirs);
+    SDL_FreeSurface(ours);
+  }
+  // Another layout of the channels is left to SDL.
+  SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+  EXPECT_FALSE(plat::BlendFillSurface(other, SDL_Rect{0, 0, 4, 4}, 0x10203080));
+  SDL_FreeSurface(other);
+}
+
+// In a software window a translucent veil is blended straight into the window's pixels: over
+// the copies drawn before it (not under them), within the place a partial frame redraws, and
+// to the pixels SDL gives drawing the same frame into a picture.
+TEST(EngineWindow, ATranslucentVeilInTheWindowMatchesTheSameFrameDrawnByTheRenderer) {
+  ptest::TempDir dir;
+  ASSERT_NO_FATAL_FAILURE(WriteGroundAssets(dir));
+  auto started = StartWithAssets(dir, {720, 1280});
+  ASSERT_TRUE(started);
+  Engine& engine = *started;
+  Node* root = engine.scene().root();
+  plat::AddImage(root, "back", engine.resources().GetSprite("UI/ground"), {0, 0}, {720, 1280});
+  Node* tile =
+      plat::AddImage(root, "tile", nullptr, {-200, 100}, {160, 160}, plat::Color{0, 0.8f, 0.2f, 1});
+  Node* veil = plat::AddImage(root, "veil", nullptr, {0, 0}, {720, 1352},
+                              plat::Color{0.04f, 0.05f, 0.08f, 0.6f});
+  veil->rect.edge = plat::ScreenEdge::kFill;
+  plat::AddImage(root, "card", nullptr, {0, 0}, {400, 500}, plat::Color{0.99f, 0.98f, 0.96f, 0.7f});
+  auto compare = [&](const char* step) {
+    ptest::TempDir shots;
+    const std::string file = shots / "frame.png";
+    ASSERT_TRUE(engine.Screenshot(file));
+    Picture drawn(file);
+    ASSERT_TRUE(drawn.ok());
+    int w = 0, h = 0;
+    std::vector<uint32_t> px = engine.WindowPixels(w, h);
+    ASSERT_EQ(w, drawn.w());
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        Rgba window{static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 255),
+                    static_cast<int>((p >> 8) & 255), 255};
+        Rgba picture = drawn.At(x, y);
+        picture.a = 255;
+        differing += !(window == picture);
+      }
+    EXPECT_EQ(differing, 0) << step;
+  };
+  Frames(engine, 2);
+  compare("the veil over the whole window");
+  const uint64_t partialBefore = engine.partialDraws();
+  tile->SetAnchoredPosition({-180, 120});
+  Frames(engine, 1);
+  EXPECT_EQ(engine.partialDraws(), partialBefore + 1) << "the moved tile redrawn alone";
+  compare("the veil over the tile's place alone");
+  EXPECT_EQ(ptest::PixelsOffAFullRedraw(engine), 0);
+}
+
 // A board over an opaque picture (with another screen's picture hidden under it): copies taken
 // out of the middle of the list, balls moving far apart, a picture growing among the tiles.
 // Each such frame redraws only some places, and the window must match a full redraw.
