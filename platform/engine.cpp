@@ -117,11 +117,13 @@ std::string Engine::OpenSdlAndStore() {
   // Both before the thread: it may decode pictures and render texts.
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  auto openStoreAndPrepare = [this, dataDir] {
+  auto openStore = [this, dataDir] {
     if (dataDir.empty() && !cfg_.memorySettings)
       Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
           "game runs (--data-dir DIR keeps it in DIR)");
     settings_ = std::make_unique<SettingsStore>(dataDir);
+  };
+  auto prepare = [this] {
     std::error_code ec;
     // A pipe would block the start for ever: only a plain file is read.
     if (!kPreparesFirstScreen || firstDrawsFile_.empty() ||
@@ -137,12 +139,17 @@ std::string Engine::OpenSdlAndStore() {
     prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
   };
 #if !defined(__EMSCRIPTEN__)
-  std::thread store = StartBeside(openStoreAndPrepare);
+  // The store and the first screen share nothing: opening the one (about 2 ms of SQLite) need not
+  // hold back the other, which is what the first frame waits for.
+  std::thread store = StartBeside(openStore);
+  std::thread first = firstDrawsFile_.empty() ? std::thread() : StartBeside(prepare);
   why = OpenSdl();
   if (store.joinable()) store.join();
+  if (first.joinable()) first.join();
 #else
   why = OpenSdl();
-  openStoreAndPrepare();
+  openStore();
+  prepare();
 #endif
   if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return why;
