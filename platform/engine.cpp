@@ -212,7 +212,6 @@ std::string Engine::OpenWindow() {
   if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) PlaceWindow(x, y);
   window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   return "";
 }
 
@@ -513,6 +512,9 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
     if (drawn_ == 1) KeepFirstDraws();
+    // Nobody resizes a window before its first picture: the hint, five round trips to the display
+    // server, waits until then.
+    if (drawn_ == 1) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 #ifndef __EMSCRIPTEN__
     // Decoding the icon waits until the player has a picture to look at.
     if (drawn_ == 1 && !cfg_.headless)
