@@ -85,6 +85,7 @@ std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* erro
     if (error) *error = why;
     return nullptr;
   }
+  engine->StartWarmingWindow();
   engine->BuildServices();
   return engine;
 }
@@ -240,6 +241,30 @@ std::string Engine::OpenRenderer() {
   return "";
 }
 
+void Engine::StartWarmingWindow() {
+  SDL_RendererInfo info;
+  if (cfg_.headless || SDL_GetRendererInfo(sdl_, &info) != 0 ||
+      !(info.flags & SDL_RENDERER_SOFTWARE))
+    return;
+  // The software renderer draws into this very surface: asking for it makes nothing new.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0) return;
+  auto* pixels = static_cast<unsigned char*>(surface->pixels);
+  size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+  // Nothing else touches the pixels until the thread is joined: it writes back what it read.
+  warming_ = StartBeside([pixels, bytes] {
+    constexpr size_t kPage = 4096;
+    for (size_t at = 0; at < bytes; at += kPage) {
+      volatile unsigned char* p = pixels + at;
+      *p = *p;
+    }
+  });
+}
+
+void Engine::FinishWarmingWindow() {
+  if (warming_.joinable()) warming_.join();
+}
+
 void Engine::BuildServices() {
   resources_ = std::make_unique<Resources>(sdl_, assetsDir_);
   resources_->Adopt(std::move(prepared_));
@@ -264,6 +289,7 @@ void Engine::BuildServices() {
 }
 
 Engine::~Engine() {
+  FinishWarmingWindow();
   // However the run ends, a save still waiting (the lock or the lack of room may have gone)
   // gets its last try.
   if (settings_ && settings_->waiting()) settings_->Save();
@@ -478,6 +504,7 @@ void Engine::RunOneFrame(double dt) {
 }
 
 void Engine::ReadEvents() {
+  FinishWarmingWindow();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -506,6 +533,7 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
       CollectShownSprites(*scene_->root(), 1.f, shown);
       resources_->Predecode(shown);
     }
+    FinishWarmingWindow();
     // False: the window already shows it.
     if (!renderer_->Draw(scene_->root(), nullptr, scale, off, forced)) return;
     renderer_->Present(window_);
@@ -569,6 +597,7 @@ void Engine::ReportFrame(uint64_t start) {
 }
 
 std::vector<uint32_t> Engine::WindowPixels(int& width, int& height) {
+  FinishWarmingWindow();
   width = height = 0;
   if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
   std::vector<uint32_t> px(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -652,6 +681,7 @@ bool WritePng(SDL_Surface* s, const std::string& file, std::string& error) {
 }
 
 bool Engine::Screenshot(const std::string& file) {
+  FinishWarmingWindow();
   scene_->Layout();
   int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
   SDL_Texture* target =

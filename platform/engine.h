@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -121,6 +122,13 @@ class Engine {
   void PlaceWindow(int& x, int& y);
   std::string OpenRenderer();
   void BuildServices();
+  // A software window's pixels are fresh memory, each page faulted in by its first write: a
+  // thread of its own takes those faults while the scene is built and the first screen's
+  // textures are made, instead of the first frame's clear.
+  void StartWarmingWindow();
+  // Waits for that thread: before anything reads or writes the window's pixels or reads events
+  // (a resize replaces the pixels).
+  void FinishWarmingWindow();
   // After the first frame: what was prepared and not drawn goes, and the list for the next
   // start is written when it changed.
   void KeepFirstDraws();
@@ -162,6 +170,7 @@ class Engine {
   std::string firstDrawsFile_;  // empty: nothing is prepared or kept
   FirstDraws firstDrawsRead_;
   PreparedDraws prepared_;
+  std::thread warming_;
 };
 
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`
