@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -70,6 +71,16 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
 
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {}
 
+// The window's pixels, faulted in some pages at a time by whichever thread comes next.
+struct PixelWarming {
+  unsigned char* pixels = nullptr;
+  size_t bytes = 0;
+  std::atomic<size_t> next{0};  // the first byte not taken yet
+  std::thread helper;
+  // False when every page is taken.
+  bool TouchSome();
+};
+
 std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* error) {
 #if defined(__GLIBC__)
   // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
@@ -81,12 +92,13 @@ std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* erro
   std::string why = engine->OpenSdlAndStore();
   if (why.empty()) why = engine->OpenWindow();
   if (why.empty()) why = engine->OpenRenderer();
+  if (why.empty()) engine->StartWarmingWindow();
+  engine->FinishPreparing();
   if (!why.empty()) {
     Log("engine: " + why);
     if (error) *error = why;
     return nullptr;
   }
-  engine->StartWarmingWindow();
   engine->BuildServices();
   return engine;
 }
@@ -139,22 +151,32 @@ std::string Engine::OpenSdlAndStore() {
     }
     firstDrawsRead_ = FirstDraws::FromText(text);
     prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
+    preparingDone_ = true;
   };
 #if !defined(__EMSCRIPTEN__)
   // The store and the first screen share nothing: opening the one (about 2 ms of SQLite) need not
-  // hold back the other, which is what the first frame waits for.
+  // hold back the other. The store may hold the window's size; the first screen is not needed
+  // until the window and its renderer are open, so it is waited for after them.
   std::thread store = StartBeside(openStore);
-  std::thread first = firstDrawsFile_.empty() ? std::thread() : StartBeside(prepare);
+  if (!firstDrawsFile_.empty()) preparing_ = StartBeside(prepare);
   why = OpenSdl();
   if (store.joinable()) store.join();
-  if (first.joinable()) first.join();
 #else
   why = OpenSdl();
   openStore();
   prepare();
 #endif
-  if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return why;
+}
+
+void Engine::FinishPreparing() {
+  // While the first screen is still being prepared, the window's pixels are warmed here.
+  while (preparing_.joinable() && !preparingDone_ && warming_ && warming_->TouchSome()) {
+  }
+  if (preparing_.joinable()) preparing_.join();
+  // SDL's start is over and no other thread reads the environment now.
+  if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  noSessionBus_ = false;
 }
 
 std::string Engine::PrepareSdl() {
@@ -244,6 +266,7 @@ std::string Engine::OpenRenderer() {
 }
 
 void Engine::StartWarmingWindow() {
+#ifndef __EMSCRIPTEN__  // a browser's canvas is drawn through WebGL
   SDL_RendererInfo info;
   if (cfg_.headless || SDL_GetRendererInfo(sdl_, &info) != 0 ||
       !(info.flags & SDL_RENDERER_SOFTWARE))
@@ -251,20 +274,35 @@ void Engine::StartWarmingWindow() {
   // The software renderer draws into this very surface: asking for it makes nothing new.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0) return;
-  auto* pixels = static_cast<unsigned char*>(surface->pixels);
-  size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
-  // Nothing else touches the pixels until the thread is joined: it writes back what it read.
-  warming_ = StartBeside([pixels, bytes] {
-    constexpr size_t kPage = 4096;
-    for (size_t at = 0; at < bytes; at += kPage) {
-      volatile unsigned char* p = pixels + at;
-      *p = *p;
+  warming_ = std::make_unique<PixelWarming>();
+  warming_->pixels = static_cast<unsigned char*>(surface->pixels);
+  warming_->bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+  warming_->helper = StartBeside([w = warming_.get()] {
+    while (w->TouchSome()) {
     }
   });
+#endif
+}
+
+bool PixelWarming::TouchSome() {
+  constexpr size_t kPage = 4096, kPagesAtOnce = 16;
+  size_t first = next.fetch_add(kPage * kPagesAtOnce);
+  if (first >= bytes) return false;
+  // Nothing else touches the pixels until the warming is over: each page gets back what it had.
+  for (size_t at = first; at < std::min(bytes, first + kPage * kPagesAtOnce); at += kPage) {
+    volatile unsigned char* p = pixels + at;
+    *p = *p;
+  }
+  return true;
 }
 
 void Engine::FinishWarmingWindow() {
-  if (warming_.joinable()) warming_.join();
+  if (!warming_) return;
+  // What the helper has not reached yet is done here rather than waited for.
+  while (warming_->TouchSome()) {
+  }
+  if (warming_->helper.joinable()) warming_->helper.join();
+  warming_.reset();
 }
 
 void Engine::BuildServices() {
@@ -291,6 +329,7 @@ void Engine::BuildServices() {
 }
 
 Engine::~Engine() {
+  FinishPreparing();
   FinishWarmingWindow();
   // However the run ends, a save still waiting (the lock or the lack of room may have gone)
   // gets its last try.
