@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "platform/log.h"
 #include "platform/threads.h"
 #include "platform/window.h"
+#include "platform/x11_atoms.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -69,6 +71,16 @@ EngineConfig HeadlessConfig(const std::string& dataDir, uint64_t seed) {
 
 Engine::Engine(const EngineConfig& cfg) : cfg_(cfg), random_(cfg.seed) {}
 
+// The window's pixels, faulted in some pages at a time by whichever thread comes next.
+struct PixelWarming {
+  unsigned char* pixels = nullptr;
+  size_t bytes = 0;
+  std::atomic<size_t> next{0};  // the first byte not taken yet
+  std::thread helper;
+  // False when every page is taken.
+  bool TouchSome();
+};
+
 std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* error) {
 #if defined(__GLIBC__)
   // Pictures come and go within a budget: decoded ones (over 128 KB) get pages of their own that
@@ -80,6 +92,8 @@ std::unique_ptr<Engine> Engine::Start(const EngineConfig& cfg, std::string* erro
   std::string why = engine->OpenSdlAndStore();
   if (why.empty()) why = engine->OpenWindow();
   if (why.empty()) why = engine->OpenRenderer();
+  if (why.empty()) engine->StartWarmingWindow();
+  engine->FinishPreparing();
   if (!why.empty()) {
     Log("engine: " + why);
     if (error) *error = why;
@@ -117,11 +131,13 @@ std::string Engine::OpenSdlAndStore() {
   // Both before the thread: it may decode pictures and render texts.
   IMG_Init(IMG_INIT_PNG);
   TTF_Init();
-  auto openStoreAndPrepare = [this, dataDir] {
+  auto openStore = [this, dataDir] {
     if (dataDir.empty() && !cfg_.memorySettings)
       Log("settings: neither HOME nor XDG_DATA_HOME is set, so progress is kept only while the "
           "game runs (--data-dir DIR keeps it in DIR)");
     settings_ = std::make_unique<SettingsStore>(dataDir);
+  };
+  auto prepare = [this] {
     std::error_code ec;
     // A pipe would block the start for ever: only a plain file is read.
     if (!kPreparesFirstScreen || firstDrawsFile_.empty() ||
@@ -135,17 +151,32 @@ std::string Engine::OpenSdlAndStore() {
     }
     firstDrawsRead_ = FirstDraws::FromText(text);
     prepared_ = PrepareDraws(assetsDir_, firstDrawsRead_);
+    preparingDone_ = true;
   };
 #if !defined(__EMSCRIPTEN__)
-  std::thread store = StartBeside(openStoreAndPrepare);
+  // The store and the first screen share nothing: opening the one (about 2 ms of SQLite) need not
+  // hold back the other. The store may hold the window's size; the first screen is not needed
+  // until the window and its renderer are open, so it is waited for after them.
+  std::thread store = StartBeside(openStore);
+  if (!firstDrawsFile_.empty()) preparing_ = StartBeside(prepare);
   why = OpenSdl();
   if (store.joinable()) store.join();
 #else
   why = OpenSdl();
-  openStoreAndPrepare();
+  openStore();
+  prepare();
 #endif
-  if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return why;
+}
+
+void Engine::FinishPreparing() {
+  // While the first screen is still being prepared, the window's pixels are warmed here.
+  while (preparing_.joinable() && !preparingDone_ && warming_ && warming_->TouchSome()) {
+  }
+  if (preparing_.joinable()) preparing_.join();
+  // SDL's start is over and no other thread reads the environment now.
+  if (noSessionBus_) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  noSessionBus_ = false;
 }
 
 std::string Engine::PrepareSdl() {
@@ -174,6 +205,7 @@ std::string Engine::PrepareSdl() {
     if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
+  AskSdlAtomsAtOnce();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   noSessionBus_ = NoSessionBus();
@@ -205,7 +237,6 @@ std::string Engine::OpenWindow() {
   if (cfg_.windowWidth <= 0 || cfg_.windowHeight <= 0) PlaceWindow(x, y);
   window_ = SDL_CreateWindow("Fifty", x, y, cfg_.windowWidth, cfg_.windowHeight, flags);
   if (!window_) return std::string("cannot open a window: ") + SDL_GetError();
-  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   return "";
 }
 
@@ -234,6 +265,46 @@ std::string Engine::OpenRenderer() {
   return "";
 }
 
+void Engine::StartWarmingWindow() {
+#ifndef __EMSCRIPTEN__  // a browser's canvas is drawn through WebGL
+  SDL_RendererInfo info;
+  if (cfg_.headless || SDL_GetRendererInfo(sdl_, &info) != 0 ||
+      !(info.flags & SDL_RENDERER_SOFTWARE))
+    return;
+  // The software renderer draws into this very surface: asking for it makes nothing new.
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0) return;
+  warming_ = std::make_unique<PixelWarming>();
+  warming_->pixels = static_cast<unsigned char*>(surface->pixels);
+  warming_->bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+  warming_->helper = StartBeside([w = warming_.get()] {
+    while (w->TouchSome()) {
+    }
+  });
+#endif
+}
+
+bool PixelWarming::TouchSome() {
+  constexpr size_t kPage = 4096, kPagesAtOnce = 16;
+  size_t first = next.fetch_add(kPage * kPagesAtOnce);
+  if (first >= bytes) return false;
+  // Nothing else touches the pixels until the warming is over: each page gets back what it had.
+  for (size_t at = first; at < std::min(bytes, first + kPage * kPagesAtOnce); at += kPage) {
+    volatile unsigned char* p = pixels + at;
+    *p = *p;
+  }
+  return true;
+}
+
+void Engine::FinishWarmingWindow() {
+  if (!warming_) return;
+  // What the helper has not reached yet is done here rather than waited for.
+  while (warming_->TouchSome()) {
+  }
+  if (warming_->helper.joinable()) warming_->helper.join();
+  warming_.reset();
+}
+
 void Engine::BuildServices() {
   resources_ = std::make_unique<Resources>(sdl_, assetsDir_);
   resources_->Adopt(std::move(prepared_));
@@ -258,6 +329,8 @@ void Engine::BuildServices() {
 }
 
 Engine::~Engine() {
+  FinishPreparing();
+  FinishWarmingWindow();
   // However the run ends, a save still waiting (the lock or the lack of room may have gone)
   // gets its last try.
   if (settings_ && settings_->waiting()) settings_->Save();
@@ -472,6 +545,7 @@ void Engine::RunOneFrame(double dt) {
 }
 
 void Engine::ReadEvents() {
+  FinishWarmingWindow();
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(e);
 }
@@ -500,12 +574,16 @@ void Engine::AdvanceAndDraw(double dt, uint64_t start) {
       CollectShownSprites(*scene_->root(), 1.f, shown);
       resources_->Predecode(shown);
     }
+    FinishWarmingWindow();
     // False: the window already shows it.
     if (!renderer_->Draw(scene_->root(), nullptr, scale, off, forced)) return;
     renderer_->Present(window_);
     ++drawn_;
     if (cfg_.reportFrames > 0) ReportFrame(start);
     if (drawn_ == 1) KeepFirstDraws();
+    // Nobody resizes a window before its first picture: the hint, five round trips to the display
+    // server, waits until then.
+    if (drawn_ == 1) SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
 #ifndef __EMSCRIPTEN__
     // Decoding the icon waits until the player has a picture to look at.
     if (drawn_ == 1 && !cfg_.headless)
@@ -560,6 +638,7 @@ void Engine::ReportFrame(uint64_t start) {
 }
 
 std::vector<uint32_t> Engine::WindowPixels(int& width, int& height) {
+  FinishWarmingWindow();
   width = height = 0;
   if (SDL_GetRendererOutputSize(sdl_, &width, &height) != 0) return {};
   std::vector<uint32_t> px(static_cast<size_t>(width) * static_cast<size_t>(height));
@@ -643,6 +722,7 @@ bool WritePng(SDL_Surface* s, const std::string& file, std::string& error) {
 }
 
 bool Engine::Screenshot(const std::string& file) {
+  FinishWarmingWindow();
   scene_->Layout();
   int w = static_cast<int>(kCanvasWidth), h = static_cast<int>(kCanvasHeight);
   SDL_Texture* target =

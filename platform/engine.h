@@ -3,9 +3,11 @@
 // browser animation callback) calls RunOneFrame; nothing in here blocks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -55,6 +57,8 @@ inline constexpr const char* kFirstDrawsFile = "first-screen.txt";
 // reference size, store and web addresses logged instead of opened. An empty dataDir keeps the
 // settings in memory.
 EngineConfig HeadlessConfig(const std::string& dataDir = "", uint64_t seed = 1);
+
+struct PixelWarming;
 
 class Engine {
  public:
@@ -114,6 +118,8 @@ class Engine {
   static bool NoSessionBus();
   // SDL's start, with the settings store opened and the first screen prepared beside it.
   std::string OpenSdlAndStore();
+  // Waits for the first screen's preparing, and gives the environment back its own bus address.
+  void FinishPreparing();
   // What SDL reads at its start: hints and environment variables.
   std::string PrepareSdl();
   std::string OpenSdl();
@@ -121,6 +127,13 @@ class Engine {
   void PlaceWindow(int& x, int& y);
   std::string OpenRenderer();
   void BuildServices();
+  // A software window's pixels are fresh memory, each page faulted in by its first write: a
+  // thread of its own takes those faults while the first screen is prepared, the scene built and
+  // its textures made, instead of the first frame's clear.
+  void StartWarmingWindow();
+  // Ends the warming, touching here what the thread has not reached: before anything reads or
+  // writes the window's pixels or reads events (a resize replaces the pixels).
+  void FinishWarmingWindow();
   // After the first frame: what was prepared and not drawn goes, and the list for the next
   // start is written when it changed.
   void KeepFirstDraws();
@@ -162,6 +175,9 @@ class Engine {
   std::string firstDrawsFile_;  // empty: nothing is prepared or kept
   FirstDraws firstDrawsRead_;
   PreparedDraws prepared_;
+  std::thread preparing_;
+  std::atomic<bool> preparingDone_{false};
+  std::unique_ptr<PixelWarming> warming_;
 };
 
 // Writes a PNG of the surface, checking that every byte reached the file; on failure `error`

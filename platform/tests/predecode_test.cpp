@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -426,6 +427,42 @@ TEST_F(PredecodeTest, AStartDrawsTheSameWhateverTheListOfTheLastOneSays) {
     std::ifstream in(file);
     std::string after((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(after, kept) << row.label << ": the list of what was drawn replaces it";
+  }
+}
+
+// A window's pixels are faulted in on a thread of its own from the start on: whatever the
+// engine does first (a frame, a read of the pixels, a screenshot, or its end) waits for it.
+TEST_F(PredecodeTest, AWindowStartIsReadyForWhateverComesFirst) {
+  ptest::TempDir data;
+  struct Row {
+    const char* label;
+    std::function<bool(plat::Engine&)> first;
+  };
+  const Row rows[] = {
+      {"a frame",
+       [](plat::Engine& e) {
+         e.RunOneFrame(plat::kFixedStep);
+         return e.drawn() == 1;
+       }},
+      {"a read of the window's pixels",
+       [](plat::Engine& e) {
+         int w = 0, h = 0;
+         std::vector<uint32_t> pixels = e.WindowPixels(w, h);
+         return w > 0 && h > 0 && pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h);
+       }},
+      {"a screenshot", [&](plat::Engine& e) { return e.Screenshot(data / "first.png"); }},
+      {"the end", [](plat::Engine&) { return true; }},
+  };
+  for (const Row& row : rows) {
+    plat::EngineConfig cfg = ptest::TestConfig();
+    cfg.headless = false;  // a window of SDL's dummy driver, as the tests run
+    cfg.assetsDir = dir.path();
+    std::unique_ptr<plat::Engine> engine = plat::Engine::Start(cfg);
+    ASSERT_TRUE(engine) << row.label;
+    plat::AddImage(engine->scene().root(), "back", engine->resources().GetSprite("UI/rgb"), {0, 0},
+                   {720, 1280});
+    EXPECT_TRUE(row.first(*engine)) << row.label;
+    engine.reset();  // joins whatever thread is left
   }
 }
 
