@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include "box2d/box2d.h"
-#include "platform/x11_atoms.h"
 
 int main(int argc, char** argv) {
   // One call into each library keeps it among those the program loads, as the game does.
@@ -23,13 +22,11 @@ int main(int argc, char** argv) {
                 b2_version.major, b2_version.minor);
     return 0;
   }
-  // What the game does for its own start as well (platform/engine.cpp): no Compose table, no
-  // frame buffer through OpenGL, no bus started where the session has none, and SDL's atoms
-  // asked for at once.
+  // What the game sets for its own start as well (platform/engine.cpp): no Compose table, no
+  // frame buffer through OpenGL, and no bus started where the session has none.
   setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  plat::AskSdlAtomsAtOnce();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "floor: SDL cannot start: %s\n", SDL_GetError());
     return 1;

@@ -28,7 +28,6 @@
 #include "platform/log.h"
 #include "platform/threads.h"
 #include "platform/window.h"
-#include "platform/x11_atoms.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
@@ -205,7 +204,6 @@ std::string Engine::PrepareSdl() {
     if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
   }
 #endif
-  AskSdlAtomsAtOnce();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   noSessionBus_ = NoSessionBus();
