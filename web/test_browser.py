@@ -837,6 +837,15 @@ def web_app(out: str, results: Results) -> None:
             results.run("with the server gone and the network offline a reload plays, level 1 "
                         "still solved", offline_with_progress)
 
+            def open_level_1_marked():
+                """Level 1 opened from home, the page marked: a reload would clear the mark."""
+                game.tap(f"{GAME}/homeScene/startBt")
+                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
+                time.sleep(0.5)
+                game.tap(f"{LEVELS}/level1")
+                game.until("level 1", lambda s: s["screen"] == "game")
+                browser.evaluate("window.stillHere = true")
+
             def new_build_at_next_start():
                 browser.wait_for(WORKER_READY, 30, await_promise=True)  # the first build cached
                 first = offline_cache(browser)
@@ -845,12 +854,7 @@ def web_app(out: str, results: Results) -> None:
                 game.wait_started()
                 before = browser.evaluate(BUILD_MARK)
                 # The new build downloads while the old one plays; opening a level meanwhile.
-                game.tap(f"{GAME}/homeScene/startBt")
-                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
-                time.sleep(0.5)
-                game.tap(f"{LEVELS}/level1")
-                game.until("level 1", lambda s: s["screen"] == "game")
-                browser.evaluate("window.stillHere = true")
+                open_level_1_marked()
                 browser.wait_for(WORKER_WAITING, 30, await_promise=True)
                 # The page notes the waiting build on the worker's state change, a task of its
                 # own: a reload before it would take the build a start later, as designed.
@@ -915,12 +919,7 @@ def web_app(out: str, results: Results) -> None:
                 started = browser.evaluate(BUILD_MARK)
                 links = browser.evaluate("[...document.querySelectorAll('link[href]')]"
                                          ".filter(l => l.href.startsWith('data:')).length")
-                game.tap(f"{GAME}/homeScene/startBt")
-                game.until("level buttons", lambda s: game.node(f"{LEVELS}/level1", s), 10)
-                time.sleep(0.5)
-                game.tap(f"{LEVELS}/level1")
-                game.until("level 1", lambda s: s["screen"] == "game")
-                browser.evaluate("window.stillHere = true")
+                open_level_1_marked()
                 # Now the browser makes the switch, mid-level.
                 browser.evaluate("window.fiftyLetSwitch = true; navigator.serviceWorker"
                                  ".getRegistration().then(r => r.waiting.postMessage('take-over'))",
