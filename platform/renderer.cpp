@@ -487,14 +487,9 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
     regionOutW_ = outW;
     regionOutH_ = outH;
   }
-  auto drop = [this](RegionPicture& p) {
-    if (!p.texture) return;
-    SDL_DestroyTexture(p.texture);
-    regionPictureBytes_ -= static_cast<size_t>(p.rect.w) * static_cast<size_t>(p.rect.h) * 4;
-  };
   std::erase_if(regionPictures_, [&](RegionPicture& p) {
     if (p.lastDrawn + kRegionPictureKeepFrames >= drawn_) return false;
-    drop(p);
+    FreeRegionPicture(p);
     return true;
   });
   auto within = [&](const RegionPicture& p) {
@@ -545,7 +540,7 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
                                        [](const RegionPicture& x, const RegionPicture& y) {
                                          return x.lastDrawn < y.lastDrawn;
                                        });
-        drop(*oldest);
+        FreeRegionPicture(*oldest);
         regionPictures_.erase(oldest);
       }
       RegionPicture& p = regionPictures_.emplace_back();
@@ -563,11 +558,16 @@ bool Renderer::PlayOverRegionPicture(const SDL_Rect& region, size_t first) {
   return true;
 }
 
+void Renderer::FreeRegionPicture(RegionPicture& p) {
+  if (!p.texture) return;
+  SDL_DestroyTexture(p.texture);
+  p.texture = nullptr;
+  regionPictureBytes_ -= static_cast<size_t>(p.rect.w) * static_cast<size_t>(p.rect.h) * 4;
+}
+
 void Renderer::DropRegionPictures() {
-  for (RegionPicture& p : regionPictures_)
-    if (p.texture) SDL_DestroyTexture(p.texture);
+  for (RegionPicture& p : regionPictures_) FreeRegionPicture(p);
   regionPictures_.clear();
-  regionPictureBytes_ = 0;
 }
 
 void Renderer::DropUnder() {

@@ -178,6 +178,8 @@ class Renderer {
   bool DrawRegionPicture(RegionPicture& p, const std::vector<size_t>& touching);
   // The frame's copies from first on that reach into rect, by index.
   std::vector<size_t> Touching(const SDL_Rect& rect, size_t first) const;
+  // Destroys one picture's texture and takes its bytes off the count.
+  void FreeRegionPicture(RegionPicture& p);
   void DropRegionPictures();
   // Software renderer: a picture drawn at a steady size other than its own is scaled once, not
   // every frame (SDL scales through scratch surfaces). Null until the size has held for two
